@@ -37,7 +37,11 @@ public:
             if (data_) madvise(data_, bytes, MADV_HUGEPAGE);
 #endif
         }
-        if (!data_) data_ = static_cast<uint64_t*>(std::malloc(bytes ? bytes : sizeof(uint64_t)));
+        if (!data_) {
+            // Cache-line aligned, so a bucket of the visited set is one line.
+            bytes = (std::max<size_t>(bytes, 64) + 63) / 64 * 64;
+            data_ = static_cast<uint64_t*>(std::aligned_alloc(64, bytes));
+        }
         if (!data_) throw std::bad_alloc();
         std::memset(data_, 0, bytes);
         bytes_ = bytes;
@@ -65,11 +69,9 @@ private:
 
 // ---------------------------------------------------------------- search core
 //
-// The queue is a pool of fixed-size records: the parent's queue index and the
-// position of every movable block as one cell index of the padded board.
-// Blocks without directions (walls) are the same in every state and live in
-// a base board. The visited set is an open-addressing table of (hash, queue
-// index); equal hashes are confirmed by comparing the stored arrangements.
+// The queue is a pool of fixed-size records: the parent's queue index, the
+// block that moved and the arrangement's key (below). Blocks without
+// directions (walls) are the same in every state and live in a base board.
 
 class KlotskiSolver::Search {
 public:
@@ -96,9 +98,9 @@ struct Setup {
 // Every movable block's place is one small number (its column or row on its
 // line, or its cell when it moves along both axes), packed into the words of
 // a compact key that is exact: two arrangements are the same when their keys
-// are. The visited set is an open-addressing table of these keys alone; the
-// Zobrist hash only says where a key's probe starts, so confirming a hit
-// reads one slot and nothing else.
+// are. The visited set is an open-addressing table of these keys alone, in
+// buckets of one cache line; a hash of the key only says in which bucket its
+// search starts, so confirming a hit reads the key and nothing else.
 class SearchImpl final : public KlotskiSolver::Search {
     // The slides found from one state: hash, moved block, key of each.
     struct Candidates {
@@ -256,26 +258,32 @@ public:
         }
         mcount_ = movs_.size();
         if (pw_ > 64 || height_ + 2 > 64) fast_ = false;
+        for (const Mov& mv : movs_)
+            if (mv.dirEnd - mv.dirBegin > 4) fast_ = false;
         if (fast_) {
-            rowBase_.assign(static_cast<size_t>(height_ + 2), 0);
-            colBase_.assign(static_cast<size_t>(pw_), 0);
+            // Rows of the padded board, then its columns, as bit masks of
+            // the covered cells; the border and the walls are set for good.
             for (int y = 0; y < height_ + 2; ++y)
                 for (int x = 0; x < pw_; ++x)
                     if (base_[static_cast<size_t>(y * pw_ + x)]) {
-                        rowBase_[static_cast<size_t>(y)] |= uint64_t{1} << x;
-                        colBase_[static_cast<size_t>(x)] |= uint64_t{1} << y;
+                        lines_[y] |= uint64_t{1} << x;
+                        lines_[kColumns + x] |= uint64_t{1} << y;
                     }
-        }
-        if (fast_)
-            for (Mov& mv : movs_) {
-                mv.hashBegin = static_cast<int>(blockHash_.size());
-                const int line = mv.alongX ? width_ : height_;
-                for (int v = 0; v + mv.len <= line; ++v) {
-                    uint32_t hv = 0;
-                    for (int i = 0; i < mv.len; ++i) hv ^= deltaOf(mv.cellBase + (v + 1 + i) * mv.cellStep, mv.type);
-                    blockHash_.push_back(hv);
-                }
+            for (const Mov& mv : movs_) {
+                Car car;
+                car.line = static_cast<uint8_t>(mv.alongX ? mv.line : kColumns + mv.line);
+                car.across = static_cast<uint8_t>(mv.alongX ? kColumns : 0);
+                car.bit = uint64_t{1} << mv.line;
+                car.len = static_cast<uint8_t>(mv.len);
+                car.lenMask = mv.lenMask;
+                car.word = static_cast<uint8_t>(mv.word);
+                car.shift = static_cast<uint8_t>(mv.shift);
+                car.field = mv.mask;
+                car.dirs = static_cast<uint8_t>(mv.dirEnd - mv.dirBegin);
+                for (int d = mv.dirBegin; d < mv.dirEnd; ++d) car.forward[d - mv.dirBegin] = dirs_[static_cast<size_t>(d)].delta > 0;
+                cars_.push_back(car);
             }
+        }
         size_t maxCand = 1;
         for (const Mov& mv : movs_)
             maxCand += static_cast<size_t>(mv.dirEnd - mv.dirBegin) * static_cast<size_t>(std::min(std::max(width_, height_), kMaxSlide));
@@ -286,13 +294,13 @@ public:
             c.keys.resize(maxCand * words_);
         }
         stride_ = 8 + 8 * words_;
-        slotWords_ = words_;
+        slotsPer_ = words_ >= kBucketWords ? 1 : kBucketWords / words_;
         occ_.resize(cells_);
         pos_.resize(mcount_);
         key_.resize(words_);
-        table_ = WordBuffer(kInitialSlots * slotWords_);
-        mask_ = kInitialSlots - 1;
         bits_ = kInitialBits;
+        mask_ = (size_t{1} << bits_) - 1;
+        table_ = WordBuffer((mask_ + 1) * slotsPer_ * words_);
 
         std::fill(key_.begin(), key_.end(), 0);
         key_[words_ - 1] = kUsed;
@@ -302,25 +310,21 @@ public:
         }
         if (fast_) {
             // The board of the start state, from which gatherFast moves on.
-            std::memcpy(rows_, rowBase_.data(), rowBase_.size() * sizeof(uint64_t));
-            std::memcpy(cols_, colBase_.data(), colBase_.size() * sizeof(uint64_t));
             coord_.assign(mcount_, 0);
             fieldAt_.assign(words_ * 64, kNoMover);
             moved_.assign(mcount_, 0);
-            boardHash_ = baseHash_;
             for (size_t m = 0; m < mcount_; ++m) {
-                const Mov& mv = movs_[m];
+                const Car& car = cars_[m];
                 for (int b = 0; b < 64; ++b)
-                    if ((mv.mask << mv.shift) >> b & 1) fieldAt_[static_cast<size_t>(mv.word) * 64 + static_cast<size_t>(b)] = static_cast<uint16_t>(m);
-                const int c = static_cast<int>((key_[static_cast<size_t>(mv.word)] >> mv.shift) & mv.mask) + 1;
+                    if ((car.field << car.shift) >> b & 1) fieldAt_[size_t{car.word} * 64 + static_cast<size_t>(b)] = static_cast<uint16_t>(m);
+                const int c = static_cast<int>((key_[car.word] >> car.shift) & car.field) + 1;
                 coord_[m] = c;
-                (mv.alongX ? rows_ : cols_)[mv.line] |= mv.lenMask << c;
-                for (int i = 0; i < mv.len; ++i) (mv.alongX ? cols_ : rows_)[c + i] |= uint64_t{1} << mv.line;
-                boardHash_ ^= blockHash_[static_cast<size_t>(mv.hashBegin + c - 1)];
+                lines_[car.line] |= car.lenMask << c;
+                for (int i = 0; i < car.len; ++i) lines_[car.across + c + i] |= car.bit;
             }
             boardKey_ = key_;
         }
-        insert(hashOf(start.data()), key_.data(), kNoParent, kNoMover);
+        insert(bucketHash(key_.data()), key_.data(), kNoParent, kNoMover);
     }
 
     // Block numbers are kept in 16 bits.
@@ -409,12 +413,24 @@ private:
         int len = 0, line = 0, cellBase = 0, cellStep = 1;
         uint64_t lenMask = 0;
         int values = 1;    // places on its line (cells of the board for a block moving both ways)
-        int hashBegin = 0; // blockHash_[hashBegin + value]: the hash part of the block at that place
         // Its place in the key: position = base + value * stride.
         int word = 0, shift = 0;
         uint64_t mask = 0;
         int base = 0, stride = 1;
     };
+    // A movable block as gatherFast sees it.
+    struct Car {
+        uint64_t lenMask = 0; // len low bits
+        uint64_t bit = 0;     // its line's bit in the lines it crosses
+        uint64_t field = 0;   // its key field, unshifted
+        uint8_t line = 0;     // lines_ index of its own line
+        uint8_t across = 0;   // lines_ index of the crossing line at coordinate 0
+        uint8_t len = 0, word = 0, shift = 0;
+        uint8_t dirs = 0;     // directions, tried in order
+        bool forward[4] = {}; // towards higher coordinates
+    };
+    static constexpr int kColumns = 64; // lines_ holds rows from 0, columns from here
+
     // One slide direction of one block. lead: cells just beyond the moving
     // face (must be free); trail: the block's cells that a one-cell step
     // leaves. Both relative to the block's position.
@@ -432,8 +448,8 @@ private:
     static constexpr uint64_t kUsed = uint64_t{1} << 63;
     static constexpr size_t kChunkBits = 12;
     static constexpr size_t kChunkStates = size_t{1} << kChunkBits;
-    static constexpr int kInitialBits = 10;
-    static constexpr size_t kInitialSlots = size_t{1} << kInitialBits;
+    static constexpr size_t kBucketWords = 8; // 64 bytes
+    static constexpr int kInitialBits = 8;
 
     int pad(int x, int y) const { return (y + 1) * pw_ + (x + 1); }
     Int2 unpad(int c) const { return {c % pw_ - 1, c / pw_ - 1}; }
@@ -507,25 +523,21 @@ private:
 
     // gather for boards of cars: each movable block one cell thick on its
     // line. Free runs come from row and column bit masks, so a slide costs
-    // no test per cell.
+    // no test per cell, and a slide by k cells adds k to the block's field.
     template <size_t K>
     void gatherFast(size_t index, Candidates& out) {
         uint64_t* key = key_.data();
         const size_t words = K ? K : words_;
         std::memcpy(key, keyOf(index), words * sizeof(uint64_t));
         const size_t skip = skipMover_ ? moverOf(index) : kNoMover;
-        const Mov* movs = movs_.data();
-        const Dir* dirs = dirs_.data();
+        const Car* cars = cars_.data();
         const size_t mcount = mcount_;
         int* coord = coord_.data(); // line coordinates of the blocks on the board below
-        const uint32_t* blockHash = blockHash_.data();
-        uint64_t* rows = rows_;
-        uint64_t* cols = cols_;
+        uint64_t* lines = lines_;
 
         // The board of the previous state becomes this one: states come in
         // queue order and neighbours differ in a few blocks, so only the
         // blocks whose key fields changed are taken off and put back.
-        uint32_t h = boardHash_;
         uint64_t* was = boardKey_.data();
         size_t changed = 0;
         uint16_t* moved = moved_.data();
@@ -533,70 +545,101 @@ private:
             uint64_t diff = key[w] ^ was[w];
             while (diff) {
                 const size_t m = fieldAt_[w * 64 + static_cast<size_t>(__builtin_ctzll(diff))];
-                const Mov& mv = movs[m];
-                diff &= ~(mv.mask << mv.shift);
+                const Car& car = cars[m];
+                diff &= ~(car.field << car.shift);
                 moved[changed++] = static_cast<uint16_t>(m);
                 // Off the board first: another changed block may move in here.
                 const int from = coord[m];
-                (mv.alongX ? rows : cols)[mv.line] &= ~(mv.lenMask << from);
-                uint64_t* across = mv.alongX ? cols : rows;
-                for (int i = 0; i < mv.len; ++i) across[from + i] &= ~(uint64_t{1} << mv.line);
-                h ^= blockHash[mv.hashBegin + from - 1];
+                lines[car.line] &= ~(car.lenMask << from);
+                for (int i = 0; i < car.len; ++i) lines[car.across + from + i] &= ~car.bit;
             }
             was[w] = key[w];
         }
         for (size_t i = 0; i < changed; ++i) {
             const size_t m = moved[i];
-            const Mov& mv = movs[m];
-            const int to = static_cast<int>((key[mv.word] >> mv.shift) & mv.mask) + 1;
-            (mv.alongX ? rows : cols)[mv.line] |= mv.lenMask << to;
-            uint64_t* across = mv.alongX ? cols : rows;
-            for (int k = 0; k < mv.len; ++k) across[to + k] |= uint64_t{1} << mv.line;
-            h ^= blockHash[mv.hashBegin + to - 1];
+            const Car& car = cars[m];
+            const int to = static_cast<int>((key[car.word] >> car.shift) & car.field) + 1;
+            lines[car.line] |= car.lenMask << to;
+            for (int k = 0; k < car.len; ++k) lines[car.across + to + k] |= car.bit;
             coord[m] = to;
         }
-        boardHash_ = h;
+
+        // Slides that commute with the one that made this state were looked
+        // up already. Say block A slid from parent p to make this state, and
+        // block B < A, or the block p's own parent moved (which p skips), now
+        // slides through no cell A swept. Then p + B was looked up before
+        // this state was, so it is queued earlier (or an earlier state holds
+        // it) and its neighbour p + B + A, which is this state + B, was
+        // looked up before this state's turn. (Arrangements one slide from a
+        // state are all looked up by that state or, for the block it skips,
+        // by the state before it that moved that block.) Skipping such
+        // lookups leaves the queue exactly as it was.
+        size_t before = 0, parentMover = kNoMover; // blocks m < before, and parentMover, may be pruned
+        uint64_t swept = 0;                        // cells A swept, on A's line
+        int sweptLo = 0, sweptHi = 0;
+        const Car* slid = nullptr;
+        if (skip != kNoMover) {
+            const uint32_t parent = parentOf(index);
+            slid = cars + skip;
+            const int from = static_cast<int>((keyOf(parent)[slid->word] >> slid->shift) & slid->field) + 1;
+            const int to = coord[skip];
+            sweptLo = std::min(from, to);
+            sweptHi = std::max(from, to) + slid->len;
+            swept = ((uint64_t{1} << (sweptHi - sweptLo)) - 1) << sweptLo;
+            before = skip;
+            parentMover = moverOf(parent);
+        }
+
         const uint64_t* table = table_.data();
-        const size_t slotWords = slotWords_;
+        const size_t bucketWords = (K ? (K >= kBucketWords ? 1 : kBucketWords / K) : slotsPer_) * words;
+        const int bucketShift = 32 - bits_;
         size_t n = 0;
         uint32_t* outHash = out.hash.data();
         uint16_t* outMover = out.mover.data();
         uint64_t* outKeys = out.keys.data();
         for (size_t m = 0; m < mcount; ++m) {
             if (m == skip) continue;
-            const Mov& mv = movs[m];
-            const uint64_t bits = mv.alongX ? rows[mv.line] : cols[mv.line];
+            const Car& car = cars[m];
+            // Slides of up to doneAhead / doneBehind cells commute with A's:
+            // the cells of this block's line that A swept stop them, and a
+            // block that may not be pruned counts every cell as swept. Most
+            // blocks that may be pruned have no swept cell on their line.
+            uint64_t blocked = ~uint64_t{0};
+            if (m < before || m == parentMover) {
+                const int x = car.line - slid->across;
+                blocked = car.line == slid->line ? swept : (x >= sweptLo && x < sweptHi) ? slid->bit : 0;
+                if (blocked == 0) continue;
+            }
+            const uint64_t bits = lines[car.line];
             const int c = coord[m];
             // Free cells ahead and behind; the border bits end both runs.
-            const int ahead = __builtin_ctzll(bits >> (c + mv.len));
+            // (Lines are at most 64 cells, so no run is over kMaxSlide.)
+            const int ahead = __builtin_ctzll(bits >> (c + car.len));
             const int behind = __builtin_clzll(bits << (64 - c));
-            if ((ahead | behind) == 0) continue;
-            const uint32_t* bh = blockHash + mv.hashBegin;
-            const uint64_t original = key[mv.word];
-            const uint64_t cleared = original & ~(mv.mask << mv.shift);
-            const uint64_t value = (original >> mv.shift) & mv.mask;
-            for (int di = mv.dirBegin; di < mv.dirEnd; ++di) {
-                const bool forward = dirs[di].delta > 0;
-                int free = forward ? ahead : behind;
-                if (free > kMaxSlide) free = kMaxSlide;
-                const uint32_t hOut = h ^ bh[value];
-                const int64_t dv = forward ? 1 : -1;
-                uint64_t v = value;
-                for (int k = 1; k <= free; ++k) {
-                    v += static_cast<uint64_t>(dv);
-                    const uint32_t hk = hOut ^ bh[v];
-                    key[mv.word] = cleared | (v << mv.shift);
-                    const uint64_t* slot = table + bucket(hk) * slotWords;
-                    __builtin_prefetch(slot);
-                    // Slots of 1, 2 or 4 words never straddle a cache line.
-                    if (slotWords & (slotWords - 1)) __builtin_prefetch(slot + slotWords - 1);
+            const int doneAhead = __builtin_ctzll((blocked | uint64_t{1} << 63) >> (c + car.len));
+            const int doneBehind = __builtin_clzll((blocked | 1) << (64 - c));
+            if (doneAhead >= ahead && doneBehind >= behind) continue;
+            uint64_t* field = key + car.word;
+            const uint64_t original = *field;
+            const uint64_t unit = uint64_t{1} << car.shift;
+            for (int d = 0; d < car.dirs; ++d) {
+                const bool forward = car.forward[d];
+                const int free = forward ? ahead : behind;
+                const int done = std::min(forward ? doneAhead : doneBehind, free);
+                const uint64_t step = forward ? unit : uint64_t{0} - unit;
+                uint64_t value = original + step * static_cast<uint64_t>(done);
+                for (int k = done + 1; k <= free; ++k) {
+                    value += step;
+                    *field = value;
+                    const uint32_t hk = mixKey<K>(key);
+                    __builtin_prefetch(table + static_cast<size_t>((hk * 2654435769u) >> bucketShift) * bucketWords);
                     outHash[n] = hk;
                     outMover[n] = static_cast<uint16_t>(m);
                     std::memcpy(outKeys + n * words, key, words * sizeof(uint64_t));
                     ++n;
                 }
             }
-            key[mv.word] = original;
+            *field = original;
         }
         out.n = n;
     }
@@ -659,15 +702,16 @@ private:
                     p += step;
                     v += d.dvalue;
                     key[mv.word] = cleared | (static_cast<uint64_t>(v) << mv.shift);
-                    const uint64_t* slot = table + bucket(hk) * slotWords_;
-                    __builtin_prefetch(slot);
-                    __builtin_prefetch(slot + slotWords_ - 1);
+                    const uint32_t bh = patternCheck_ ? hk : mixKey<0>(key);
+                    const uint64_t* bucket = table + bucketOf(bh) * slotsPer_ * words_;
+                    __builtin_prefetch(bucket);
+                    __builtin_prefetch(bucket + slotsPer_ * words_ - 1);
                     if (out.n == out.hash.size()) {
                         out.hash.resize(out.n * 2 + 16);
                         out.mover.resize(out.n * 2 + 16);
                         out.keys.resize((out.n * 2 + 16) * words_);
                     }
-                    out.hash[out.n] = hk;
+                    out.hash[out.n] = bh;
                     out.mover[out.n] = static_cast<uint16_t>(m);
                     std::memcpy(out.keys.data() + out.n * words_, key, words_ * sizeof(uint64_t));
                     ++out.n;
@@ -685,7 +729,22 @@ private:
         c.n = 0;
     }
 
-    size_t bucket(uint32_t h) const { return static_cast<size_t>((h * 2654435769u) >> (32 - bits_)); }
+    // Where a bucket hash starts its search: buckets of one cache line
+    // (kBucketWords words), taken in turn when one is full.
+    size_t bucketOf(uint32_t h) const { return static_cast<size_t>((h * 2654435769u) >> (32 - bits_)); }
+
+    // The bucket hash of a key. Where interchangeable blocks can trade places
+    // two keys may name one arrangement, so there it is the Zobrist hash of
+    // the cells (the same for both); elsewhere the key is exact and a
+    // multiplicative hash of its words is cheaper and spreads as well.
+    template <size_t K>
+    uint32_t mixKey(const uint64_t* key) const {
+        const size_t words = K ? K : words_;
+        uint64_t x = 0;
+        for (size_t w = 0; w < words; ++w) x = (x ^ key[w]) * 0x9E3779B97F4A7C15ull;
+        return static_cast<uint32_t>(x >> 32);
+    }
+    uint32_t bucketHash(const uint64_t* key) const { return patternCheck_ ? hashOfKey(key) : mixKey<0>(key); }
 
     bool samePattern(const uint64_t* a, const uint64_t* b) const {
         // Same cells for every class: each class's positions agree as sets.
@@ -707,26 +766,45 @@ private:
     }
 
     // Queues the arrangement unless one really equal to it is queued already.
-    // The visited set holds the keys themselves; the hash only picks where
-    // a key's search starts.
+    // The visited set holds the keys themselves; the hash only picks the
+    // bucket where a key's search starts. A bucket fills from its front and
+    // nothing is ever taken out, so its used slots come first.
     template <size_t K = 0>
     void insert(uint32_t h, const uint64_t* key, uint32_t parent, uint16_t mover) {
         uint64_t* table = table_.data();
         const size_t words = K ? K : words_;
-        size_t slot = bucket(h);
-        uint64_t* s;
+        const size_t per = K ? (K >= kBucketWords ? 1 : kBucketWords / K) : slotsPer_;
+        size_t b = bucketOf(h);
+        uint64_t* free;
         while (true) {
-            s = table + slot * words;
-            if (s[words - 1] == 0) break;
-            bool equal = true;
-            for (size_t w = 0; w < words; ++w)
-                if (s[w] != key[w]) {
-                    equal = false;
+            uint64_t* s = table + b * per * words;
+            if constexpr (K == 1) {
+                // One-word keys (cars only, so no pattern check): the whole
+                // bucket is compared without a branch per slot.
+                const uint64_t k = key[0];
+                bool hit = false;
+                for (size_t i = 0; i < kBucketWords; ++i) hit |= s[i] == k;
+                if (hit) return;
+                if (s[kBucketWords - 1] == 0) {
+                    size_t n = 0;
+                    while (s[n] != 0) ++n;
+                    free = s + n;
                     break;
                 }
-            if (equal) return;
-            if (patternCheck_ && hashOfKey(s) == h && samePattern(s, key)) return;
-            slot = (slot + 1) & mask_;
+            } else {
+                size_t i = 0;
+                for (; i < per; ++i) {
+                    const uint64_t* e = s + i * words;
+                    if (e[words - 1] == 0) break;
+                    if (std::memcmp(e, key, words * sizeof(uint64_t)) == 0) return;
+                    if (patternCheck_ && hashOfKey(e) == h && samePattern(e, key)) return;
+                }
+                if (i < per) {
+                    free = s + i * words;
+                    break;
+                }
+            }
+            b = (b + 1) & mask_;
         }
         const size_t index = count_;
         if ((index >> kChunkBits) >= chunks_.size()) chunks_.emplace_back(new uint8_t[kChunkStates * stride_]);
@@ -735,33 +813,36 @@ private:
         std::memcpy(rec + 4, &mover, sizeof mover);
         std::memcpy(rec + 8, key, words * sizeof(uint64_t));
         ++count_;
-        std::memcpy(s, key, words * sizeof(uint64_t));
-        if (count_ * 5 > (mask_ + 1) * 3) grow();
+        std::memcpy(free, key, words * sizeof(uint64_t));
+        if (count_ * 4 > (mask_ + 1) * per * 3) grow();
     }
 
     uint32_t hashOfKey(const uint64_t* key) const {
-        if (fast_) {
-            uint32_t h = baseHash_;
-            for (const Mov& mv : movs_) h ^= blockHash_[static_cast<size_t>(mv.hashBegin) + ((key[mv.word] >> mv.shift) & mv.mask)];
-            return h;
-        }
         std::vector<int> pos(mcount_);
         decode(key, pos.data());
         return hashOf(pos.data());
     }
 
     void grow() {
-        const size_t oldSlots = mask_ + 1;
-        WordBuffer old(oldSlots * 2 * slotWords_);
+        const size_t bucketWords = slotsPer_ * words_;
+        const size_t oldBuckets = mask_ + 1;
+        WordBuffer old(oldBuckets * 2 * bucketWords);
         std::swap(old, table_);
         ++bits_;
-        mask_ = oldSlots * 2 - 1;
-        for (size_t i = 0; i < oldSlots; ++i) {
-            const uint64_t* s = old.data() + i * slotWords_;
-            if (s[slotWords_ - 1] == 0) continue;
-            size_t slot = bucket(hashOfKey(s));
-            while (table_.data()[slot * slotWords_ + slotWords_ - 1] != 0) slot = (slot + 1) & mask_;
-            std::memcpy(table_.data() + slot * slotWords_, s, slotWords_ * sizeof(uint64_t));
+        mask_ = oldBuckets * 2 - 1;
+        uint64_t* table = table_.data();
+        for (size_t i = 0; i < oldBuckets * slotsPer_; ++i) {
+            const uint64_t* e = old.data() + i * words_;
+            if (e[words_ - 1] == 0) continue;
+            for (size_t b = bucketOf(bucketHash(e));; b = (b + 1) & mask_) {
+                uint64_t* s = table + b * bucketWords;
+                size_t j = 0;
+                while (j < slotsPer_ && s[j * words_ + words_ - 1] != 0) ++j;
+                if (j < slotsPer_) {
+                    std::memcpy(s + j * words_, e, words_ * sizeof(uint64_t));
+                    break;
+                }
+            }
         }
     }
 
@@ -778,21 +859,19 @@ private:
     bool patternCheck_ = false;
     bool skipMover_ = false;
     bool fast_ = true;
-    std::vector<uint64_t> rowBase_, colBase_;
     // The board gatherFast last worked on: row and column masks, its key,
     // its hash and each block's line coordinate.
-    uint64_t rows_[64] = {}, cols_[64] = {};
+    uint64_t lines_[2 * kColumns] = {};
+    std::vector<Car> cars_;
     std::vector<uint64_t> boardKey_;
     std::vector<int> coord_;
     std::vector<uint16_t> fieldAt_, moved_;
-    uint32_t boardHash_ = 0;
-    std::vector<uint32_t> blockHash_;
     int escapeMov_ = -1;
     int escapeCell_ = -1;
     int64_t escapeValue_ = -1; // the escape block's key value at the goal, -1 when it cannot get there
     bool escapeReachable_ = false;
     bool staticSolved_ = false;
-    size_t mcount_ = 0, words_ = 1, stride_ = 0, slotWords_ = 2, count_ = 0;
+    size_t mcount_ = 0, words_ = 1, stride_ = 0, slotsPer_ = 1, count_ = 0;
     std::vector<std::unique_ptr<uint8_t[]>> chunks_;
     std::vector<int> pos_;
     std::vector<uint64_t> key_;

@@ -7,10 +7,12 @@
 // is taken from the queue, so the first goal found is a shortest solution and
 // ties go to the goal that was queued first.
 //
-// Arrangements are told apart by which shape covers which cell. A 32-bit
-// Zobrist hash of that picks the bucket; a state counts as visited only when
-// an arrangement that is really the same was queued before, so two different
-// boards that share a hash are both explored.
+// Arrangements are told apart by which shape covers which cell. A state
+// counts as visited only when an arrangement that is really the same was
+// queued before, so two different boards that share a 32-bit Zobrist hash are
+// both explored. Lookups that are sure to find a queued arrangement (slides
+// that commute with the one that made the state) are skipped, which leaves the
+// queue unchanged.
 
 #include "game/solver/GameState.h"
 #include "game/solver/SolveStep.h"

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace solvertest;
 
 namespace {
@@ -221,4 +223,126 @@ TEST(KlotskiSolver, BlocksThatMoveAlongBothAxes) {
     const auto moves = c.solve();
     ASSERT_TRUE(moves);
     EXPECT_EQ(*moves, (std::vector<SolveStep>{{1, 1, 1, {3, 0}}, {2, 1, 1, {0, 2}}, {3, 1, 1, {-3, 0}}}));
+}
+
+namespace {
+
+// A plain breadth-first search in the solver's order (blocks in state order,
+// their directions in list order, slides by 1, 2, ... cells), with every
+// arrangement kept as its full position list: what the queue must be however
+// the solver trims its work.
+struct PlainState {
+    int64_t parent;
+    int32_t mover;
+    std::vector<Int2> positions;
+};
+
+std::vector<PlainState> plainSearch(const KlotskiProblem& p, const std::vector<BlockDesp>& blocks) {
+    const int w = p.boardSize.x, h = p.boardSize.y;
+    std::vector<PlainState> queue{{-1, 0, {}}};
+    for (const BlockDesp& b : blocks) queue[0].positions.push_back(b.position);
+    auto flat = [](const std::vector<Int2>& v) {
+        std::vector<int> out;
+        for (Int2 c : v) out.insert(out.end(), {c.x, c.y});
+        return out;
+    };
+    std::set<std::vector<int>> seen{flat(queue[0].positions)};
+    for (size_t i = 0; i < queue.size(); ++i) {
+        const std::vector<Int2> pos = queue[i].positions;
+        if (pos.back() == p.escapePoint) break;
+        std::vector<int> cell(static_cast<size_t>(w * h), -1);
+        for (size_t b = 0; b < blocks.size(); ++b)
+            for (int y = 0; y < blocks[b].shape.y; ++y)
+                for (int x = 0; x < blocks[b].shape.x; ++x)
+                    cell[static_cast<size_t>((pos[b].y + y) * w + pos[b].x + x)] = static_cast<int>(b);
+        for (size_t b = 0; b < blocks.size(); ++b)
+            for (Int2 d : blocks[b].directions)
+                for (int k = 1;; ++k) {
+                    const Int2 at{pos[b].x + d.x * k, pos[b].y + d.y * k};
+                    bool free = at.x >= 0 && at.y >= 0 && at.x + blocks[b].shape.x <= w && at.y + blocks[b].shape.y <= h;
+                    for (int y = 0; free && y < blocks[b].shape.y; ++y)
+                        for (int x = 0; free && x < blocks[b].shape.x; ++x) {
+                            const int c = cell[static_cast<size_t>((at.y + y) * w + at.x + x)];
+                            free = c < 0 || c == static_cast<int>(b);
+                        }
+                    if (!free) break;
+                    std::vector<Int2> next = pos;
+                    next[b] = at;
+                    if (seen.insert(flat(next)).second) queue.push_back({static_cast<int64_t>(i), static_cast<int32_t>(b), next});
+                }
+    }
+    return queue;
+}
+
+// Cars of length 2 and 3 dropped at random on a 6 x 6 board round a two-cell
+// escape car, each with one or both of its directions in either order, and
+// now and then a one-cell wall.
+KlotskiProblem randomCarPark(std::mt19937& gen) {
+    KlotskiProblem p;
+    p.boardSize = {6, 6};
+    std::vector<bool> used(36, false);
+    auto place = [&](Int2 shape, Int2 at) {
+        if (at.x + shape.x > 6 || at.y + shape.y > 6) return false;
+        for (int y = 0; y < shape.y; ++y)
+            for (int x = 0; x < shape.x; ++x)
+                if (used[static_cast<size_t>((at.y + y) * 6 + at.x + x)]) return false;
+        for (int y = 0; y < shape.y; ++y)
+            for (int x = 0; x < shape.x; ++x) used[static_cast<size_t>((at.y + y) * 6 + at.x + x)] = true;
+        return true;
+    };
+    auto dirs = [&](Int2 a) {
+        const Int2 b{-a.x, -a.y};
+        switch (gen() % 4) {
+        case 0: return std::vector<Int2>{a};
+        case 1: return std::vector<Int2>{b, a};
+        default: return std::vector<Int2>{a, b};
+        }
+    };
+    const int escapeX = static_cast<int>(gen() % 3);
+    place({2, 1}, {escapeX, 3});
+    p.blocks.push_back(BlockDesp({2, 1}, {escapeX, 3}, kRightLeft, 1, true));
+    p.escapePoint = {4, 3};
+    for (int tries = 0; tries < 40 && p.blocks.size() < 13; ++tries) {
+        const int len = gen() % 3 == 0 ? 3 : 2;
+        const bool across = gen() % 2 == 0;
+        const Int2 shape = across ? Int2{len, 1} : Int2{1, len};
+        const Int2 at{static_cast<int>(gen() % 6), static_cast<int>(gen() % 6)};
+        if (!place(shape, at)) continue;
+        const int id = static_cast<int>(p.blocks.size()) + 1;
+        p.blocks.push_back(BlockDesp(shape, at, dirs(across ? Int2{1, 0} : Int2{0, 1}), id, false));
+    }
+    for (int tries = 0; tries < 3; ++tries) {
+        const Int2 at{static_cast<int>(gen() % 6), static_cast<int>(gen() % 6)};
+        if (gen() % 3 == 0 && place({1, 1}, at)) p.blocks.push_back(BlockDesp({1, 1}, at, {}, 90 + tries, false));
+    }
+    return p;
+}
+
+} // namespace
+
+TEST(KlotskiSolver, QueueIsThatOfAPlainSearch) {
+    // Random car parks, searched to the goal and, with the exit out of reach,
+    // over their whole cluster: the same states in the same order with the
+    // same parents and movers as a search that looks every slide up.
+    std::mt19937 gen(2024);
+    size_t states = 0;
+    for (int board = 0; board < 60; ++board) {
+        KlotskiProblem p = randomCarPark(gen);
+        if (board % 2) p.escapePoint = {-1, -1};
+        KlotskiProblem solved = p;
+        Recorder rec;
+        KlotskiSolver solver(solved, rec.hooks(static_cast<uint32_t>(board)));
+        solver.solve();
+        const std::vector<PlainState> plain = plainSearch(p, solved.blocks);
+        ASSERT_EQ(solver.stateCount(), plain.size()) << "board " << board;
+        for (size_t i = 0; i < plain.size(); ++i) {
+            const Klotski::QueuedState q = solver.queuedState(i);
+            ASSERT_EQ(q.parent, plain[i].parent) << "board " << board << " state " << i;
+            ASSERT_EQ(q.moveBlockIndex, plain[i].mover) << "board " << board << " state " << i;
+            ASSERT_EQ(q.positions, plain[i].positions) << "board " << board << " state " << i;
+        }
+        states += plain.size();
+    }
+    // Enough boards that the trimmed lookups were really exercised.
+    EXPECT_GT(states, 20000u);
 }
