@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <new>
 #include <random>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
@@ -274,6 +277,8 @@ public:
                 car.line = static_cast<uint8_t>(mv.alongX ? mv.line : kColumns + mv.line);
                 car.across = static_cast<uint8_t>(mv.alongX ? kColumns : 0);
                 car.bit = uint64_t{1} << mv.line;
+                car.bit2 = mv.len >= 2 ? car.bit : 0;
+                car.bit3 = mv.len >= 3 ? car.bit : 0;
                 car.len = static_cast<uint8_t>(mv.len);
                 car.lenMask = mv.lenMask;
                 car.word = static_cast<uint8_t>(mv.word);
@@ -281,6 +286,7 @@ public:
                 car.field = mv.mask;
                 car.dirs = static_cast<uint8_t>(mv.dirEnd - mv.dirBegin);
                 for (int d = mv.dirBegin; d < mv.dirEnd; ++d) car.forward[d - mv.dirBegin] = dirs_[static_cast<size_t>(d)].delta > 0;
+                if (cars_.size() < 64) lineBlocks_[car.line] |= uint64_t{1} << cars_.size();
                 cars_.push_back(car);
             }
         }
@@ -352,22 +358,24 @@ public:
     template <size_t K, bool Fast>
     std::optional<size_t> runWith() {
         bool nextReady = false;
+        size_t cur = 1; // cand_[cur] holds state i's slides
         for (size_t i = 0; i < count_; ++i) {
-            std::swap(cand_[0], cand_[1]);
+            cur ^= 1;
+            Candidates& now = cand_[cur];
             if (!nextReady) {
                 if (isGoalKey(keyOf(i))) return i;
-                gatherAny<K, Fast>(i, cand_[0]);
+                gatherAny<K, Fast>(i, now);
             }
             nextReady = i + 1 < count_;
             if (nextReady) {
                 if (isGoalKey(keyOf(i + 1))) {
                     // The goal is taken before its parent's queue runs on.
-                    lookUp<K>(i, cand_[0]);
+                    lookUp<K>(i, now);
                     return i + 1;
                 }
-                gatherAny<K, Fast>(i + 1, cand_[1]);
+                gatherAny<K, Fast>(i + 1, cand_[cur ^ 1]);
             }
-            lookUp<K>(i, cand_[0]);
+            lookUp<K>(i, now);
         }
         return std::nullopt;
     }
@@ -422,6 +430,8 @@ private:
     struct Car {
         uint64_t lenMask = 0; // len low bits
         uint64_t bit = 0;     // its line's bit in the lines it crosses
+        uint64_t bit2 = 0;    // bit when it is two or more cells long, else 0
+        uint64_t bit3 = 0;    // bit when it is three or more cells long, else 0
         uint64_t field = 0;   // its key field, unshifted
         uint8_t line = 0;     // lines_ index of its own line
         uint8_t across = 0;   // lines_ index of the crossing line at coordinate 0
@@ -449,7 +459,7 @@ private:
     static constexpr size_t kChunkBits = 12;
     static constexpr size_t kChunkStates = size_t{1} << kChunkBits;
     static constexpr size_t kBucketWords = 8; // 64 bytes
-    static constexpr int kInitialBits = 8;
+    static constexpr int kInitialBits = 11; // 128 KB of one-word keys
 
     int pad(int x, int y) const { return (y + 1) * pw_ + (x + 1); }
     Int2 unpad(int c) const { return {c % pw_ - 1, c / pw_ - 1}; }
@@ -551,7 +561,12 @@ private:
                 // Off the board first: another changed block may move in here.
                 const int from = coord[m];
                 lines[car.line] &= ~(car.lenMask << from);
-                for (int i = 0; i < car.len; ++i) lines[car.across + from + i] &= ~car.bit;
+                // Cars are two or three cells long: no loop to mispredict.
+                uint64_t* cross = lines + car.across + from;
+                cross[0] &= ~car.bit;
+                cross[1] &= ~car.bit2;
+                cross[2] &= ~car.bit3;
+                for (int i = 3; i < car.len; ++i) cross[i] &= ~car.bit;
             }
             was[w] = key[w];
         }
@@ -560,7 +575,11 @@ private:
             const Car& car = cars[m];
             const int to = static_cast<int>((key[car.word] >> car.shift) & car.field) + 1;
             lines[car.line] |= car.lenMask << to;
-            for (int k = 0; k < car.len; ++k) lines[car.across + to + k] |= car.bit;
+            uint64_t* cross = lines + car.across + to;
+            cross[0] |= car.bit;
+            cross[1] |= car.bit2;
+            cross[2] |= car.bit3;
+            for (int k = 3; k < car.len; ++k) cross[k] |= car.bit;
             coord[m] = to;
         }
 
@@ -597,18 +616,17 @@ private:
         uint32_t* outHash = out.hash.data();
         uint16_t* outMover = out.mover.data();
         uint64_t* outKeys = out.keys.data();
-        for (size_t m = 0; m < mcount; ++m) {
-            if (m == skip) continue;
+        // The slides of block m, in direction order. When it may be pruned,
+        // slides of up to doneAhead / doneBehind cells commute with A's: the
+        // cells of its line that A swept stop them. Most blocks that may be
+        // pruned have no swept cell on their line.
+        auto slides = [&](size_t m, bool mayPrune) __attribute__((always_inline)) {
             const Car& car = cars[m];
-            // Slides of up to doneAhead / doneBehind cells commute with A's:
-            // the cells of this block's line that A swept stop them, and a
-            // block that may not be pruned counts every cell as swept. Most
-            // blocks that may be pruned have no swept cell on their line.
-            uint64_t blocked = ~uint64_t{0};
-            if (m < before || m == parentMover) {
+            uint64_t blocked = 0;
+            if (mayPrune) {
                 const int x = car.line - slid->across;
                 blocked = car.line == slid->line ? swept : (x >= sweptLo && x < sweptHi) ? slid->bit : 0;
-                if (blocked == 0) continue;
+                if (blocked == 0) return;
             }
             const uint64_t bits = lines[car.line];
             const int c = coord[m];
@@ -616,9 +634,12 @@ private:
             // (Lines are at most 64 cells, so no run is over kMaxSlide.)
             const int ahead = __builtin_ctzll(bits >> (c + car.len));
             const int behind = __builtin_clzll(bits << (64 - c));
-            const int doneAhead = __builtin_ctzll((blocked | uint64_t{1} << 63) >> (c + car.len));
-            const int doneBehind = __builtin_clzll((blocked | 1) << (64 - c));
-            if (doneAhead >= ahead && doneBehind >= behind) continue;
+            int doneAhead = 0, doneBehind = 0;
+            if (mayPrune) {
+                doneAhead = __builtin_ctzll((blocked | uint64_t{1} << 63) >> (c + car.len));
+                doneBehind = __builtin_clzll((blocked | 1) << (64 - c));
+            }
+            if (doneAhead >= ahead && doneBehind >= behind) return;
             uint64_t* field = key + car.word;
             const uint64_t original = *field;
             const uint64_t unit = uint64_t{1} << car.shift;
@@ -640,6 +661,25 @@ private:
                 }
             }
             *field = original;
+        };
+        if (mcount <= 64) {
+            // Of the blocks before A only those on a line A swept can slide
+            // past it; the others are skipped without a look.
+            uint64_t later = mcount == 64 ? ~uint64_t{0} : (uint64_t{1} << mcount) - 1;
+            if (slid) {
+                uint64_t touched = lineBlocks_[slid->line];
+                for (int x = sweptLo; x < sweptHi; ++x) touched |= lineBlocks_[slid->across + x];
+                const uint64_t earlier = (uint64_t{1} << skip) - 1;
+                for (uint64_t todo = touched & earlier; todo; todo &= todo - 1) slides(static_cast<size_t>(__builtin_ctzll(todo)), true);
+                later &= ~(earlier | uint64_t{1} << skip);
+            }
+            for (; later; later &= later - 1) {
+                const size_t m = static_cast<size_t>(__builtin_ctzll(later));
+                slides(m, m == parentMover);
+            }
+        } else {
+            for (size_t m = 0; m < mcount; ++m)
+                if (m != skip) slides(m, m < before || m == parentMover);
         }
         out.n = n;
     }
@@ -765,6 +805,26 @@ private:
         return true;
     }
 
+    // Whether a bucket of one-word keys holds k.
+    static bool bucketHas(const uint64_t* s, uint64_t k) {
+        static_assert(kBucketWords == 8);
+#if defined(__SSE2__)
+        // Two keys per compare: a key matches when both its halves do.
+        const __m128i kk = _mm_set1_epi64x(static_cast<long long>(k));
+        const __m128i* v = reinterpret_cast<const __m128i*>(s);
+        const int m0 = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_load_si128(v + 0), kk));
+        const int m1 = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_load_si128(v + 1), kk));
+        const int m2 = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_load_si128(v + 2), kk));
+        const int m3 = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_load_si128(v + 3), kk));
+        auto pair = [](int m) { return (m & 0xFF) == 0xFF || (m & 0xFF00) == 0xFF00; };
+        return pair(m0) | pair(m1) | pair(m2) | pair(m3);
+#else
+        bool hit = false;
+        for (size_t i = 0; i < kBucketWords; ++i) hit |= s[i] == k;
+        return hit;
+#endif
+    }
+
     // Queues the arrangement unless one really equal to it is queued already.
     // The visited set holds the keys themselves; the hash only picks the
     // bucket where a key's search starts. A bucket fills from its front and
@@ -782,9 +842,7 @@ private:
                 // One-word keys (cars only, so no pattern check): the whole
                 // bucket is compared without a branch per slot.
                 const uint64_t k = key[0];
-                bool hit = false;
-                for (size_t i = 0; i < kBucketWords; ++i) hit |= s[i] == k;
-                if (hit) return;
+                if (bucketHas(s, k)) return;
                 if (s[kBucketWords - 1] == 0) {
                     size_t n = 0;
                     while (s[n] != 0) ++n;
@@ -861,7 +919,8 @@ private:
     bool fast_ = true;
     // The board gatherFast last worked on: row and column masks, its key,
     // its hash and each block's line coordinate.
-    uint64_t lines_[2 * kColumns] = {};
+    uint64_t lines_[2 * kColumns + 2] = {}; // two spare: updates of short blocks touch three lines
+    uint64_t lineBlocks_[2 * kColumns] = {}; // the first 64 blocks by the line they are on
     std::vector<Car> cars_;
     std::vector<uint64_t> boardKey_;
     std::vector<int> coord_;
