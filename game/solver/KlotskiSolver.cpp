@@ -307,6 +307,7 @@ public:
         bits_ = kInitialBits;
         mask_ = (size_t{1} << bits_) - 1;
         table_ = WordBuffer((mask_ + 1) * slotsPer_ * words_);
+        fill_.assign(mask_ + 1, 0);
 
         std::fill(key_.begin(), key_.end(), 0);
         key_[words_ - 1] = kUsed;
@@ -765,7 +766,11 @@ private:
     void lookUp(size_t index, Candidates& c) {
         const uint32_t parent = static_cast<uint32_t>(index);
         const size_t words = K ? K : words_;
-        for (size_t i = 0; i < c.n; ++i) insert<K>(c.hash[i], c.keys.data() + i * words, parent, c.mover[i]);
+        if constexpr (K == 1) {
+            for (size_t i = 0; i < c.n; ++i) insertOne(c.hash[i], c.keys[i], parent, c.mover[i]);
+        } else {
+            for (size_t i = 0; i < c.n; ++i) insert<K>(c.hash[i], c.keys.data() + i * words, parent, c.mover[i]);
+        }
         c.n = 0;
     }
 
@@ -805,6 +810,36 @@ private:
         return true;
     }
 
+    // insert for one-word keys (cars only, so no pattern check). A bucket's
+    // fill count says where its first free slot is. The key and the record
+    // are written whether the key is new or not, so nothing waits on the
+    // test: a known key goes to a spare word, and its record, past the end
+    // of the queue, is written over by the next.
+    void insertOne(uint32_t h, uint64_t k, uint32_t parent, uint16_t mover) {
+        uint64_t* table = table_.data();
+        uint8_t* fill = fill_.data();
+        size_t b = bucketOf(h);
+        bool known;
+        size_t f;
+        while (true) {
+            known = bucketHas(table + b * kBucketWords, k);
+            f = fill[b];
+            if (known || f < kBucketWords) break;
+            b = (b + 1) & mask_;
+        }
+        uint64_t* dest = table + b * kBucketWords + f;
+        dest = known ? &spare_ : dest;
+        *dest = k;
+        fill[b] = static_cast<uint8_t>(f + !known);
+        if ((count_ >> kChunkBits) >= chunks_.size()) chunks_.emplace_back(new uint8_t[kChunkStates * stride_]);
+        uint8_t* rec = record(count_);
+        std::memcpy(rec, &parent, sizeof parent);
+        std::memcpy(rec + 4, &mover, sizeof mover);
+        std::memcpy(rec + 8, &k, sizeof k);
+        count_ += !known;
+        if (count_ * 4 > (mask_ + 1) * kBucketWords * 3) grow();
+    }
+
     // Whether a bucket of one-word keys holds k.
     static bool bucketHas(const uint64_t* s, uint64_t k) {
         static_assert(kBucketWords == 8);
@@ -812,12 +847,13 @@ private:
         // Two keys per compare: a key matches when both its halves do.
         const __m128i kk = _mm_set1_epi64x(static_cast<long long>(k));
         const __m128i* v = reinterpret_cast<const __m128i*>(s);
-        const int m0 = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_load_si128(v + 0), kk));
-        const int m1 = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_load_si128(v + 1), kk));
-        const int m2 = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_load_si128(v + 2), kk));
-        const int m3 = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_load_si128(v + 3), kk));
-        auto pair = [](int m) { return (m & 0xFF) == 0xFF || (m & 0xFF00) == 0xFF00; };
-        return pair(m0) | pair(m1) | pair(m2) | pair(m3);
+        auto same = [&kk](__m128i x) {
+            const __m128i e = _mm_cmpeq_epi32(x, kk);
+            return _mm_and_si128(e, _mm_shuffle_epi32(e, _MM_SHUFFLE(2, 3, 0, 1)));
+        };
+        const __m128i any = _mm_or_si128(_mm_or_si128(same(_mm_load_si128(v)), same(_mm_load_si128(v + 1))),
+                                         _mm_or_si128(same(_mm_load_si128(v + 2)), same(_mm_load_si128(v + 3))));
+        return _mm_movemask_epi8(any) != 0;
 #else
         bool hit = false;
         for (size_t i = 0; i < kBucketWords; ++i) hit |= s[i] == k;
@@ -838,29 +874,16 @@ private:
         uint64_t* free;
         while (true) {
             uint64_t* s = table + b * per * words;
-            if constexpr (K == 1) {
-                // One-word keys (cars only, so no pattern check): the whole
-                // bucket is compared without a branch per slot.
-                const uint64_t k = key[0];
-                if (bucketHas(s, k)) return;
-                if (s[kBucketWords - 1] == 0) {
-                    size_t n = 0;
-                    while (s[n] != 0) ++n;
-                    free = s + n;
-                    break;
-                }
-            } else {
-                size_t i = 0;
-                for (; i < per; ++i) {
-                    const uint64_t* e = s + i * words;
-                    if (e[words - 1] == 0) break;
-                    if (std::memcmp(e, key, words * sizeof(uint64_t)) == 0) return;
-                    if (patternCheck_ && hashOfKey(e) == h && samePattern(e, key)) return;
-                }
-                if (i < per) {
-                    free = s + i * words;
-                    break;
-                }
+            size_t i = 0;
+            for (; i < per; ++i) {
+                const uint64_t* e = s + i * words;
+                if (e[words - 1] == 0) break;
+                if (std::memcmp(e, key, words * sizeof(uint64_t)) == 0) return;
+                if (patternCheck_ && hashOfKey(e) == h && samePattern(e, key)) return;
+            }
+            if (i < per) {
+                free = s + i * words;
+                break;
             }
             b = (b + 1) & mask_;
         }
@@ -872,6 +895,7 @@ private:
         std::memcpy(rec + 8, key, words * sizeof(uint64_t));
         ++count_;
         std::memcpy(free, key, words * sizeof(uint64_t));
+        ++fill_[b];
         if (count_ * 4 > (mask_ + 1) * per * 3) grow();
     }
 
@@ -889,15 +913,15 @@ private:
         ++bits_;
         mask_ = oldBuckets * 2 - 1;
         uint64_t* table = table_.data();
+        fill_.assign(mask_ + 1, 0);
         for (size_t i = 0; i < oldBuckets * slotsPer_; ++i) {
             const uint64_t* e = old.data() + i * words_;
             if (e[words_ - 1] == 0) continue;
             for (size_t b = bucketOf(bucketHash(e));; b = (b + 1) & mask_) {
-                uint64_t* s = table + b * bucketWords;
-                size_t j = 0;
-                while (j < slotsPer_ && s[j * words_ + words_ - 1] != 0) ++j;
+                const size_t j = fill_[b];
                 if (j < slotsPer_) {
-                    std::memcpy(s + j * words_, e, words_ * sizeof(uint64_t));
+                    std::memcpy(table + b * bucketWords + j * words_, e, words_ * sizeof(uint64_t));
+                    fill_[b] = static_cast<uint8_t>(j + 1);
                     break;
                 }
             }
@@ -936,6 +960,8 @@ private:
     std::vector<uint64_t> key_;
     Candidates cand_[2];
     WordBuffer table_;
+    std::vector<uint8_t> fill_; // used slots of each bucket
+    uint64_t spare_ = 0;        // where insertOne writes a key it already has
     size_t mask_ = 0;
     int bits_ = 0;
 };

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <unordered_set>
 
 using namespace solvertest;
 
@@ -242,11 +242,11 @@ std::vector<PlainState> plainSearch(const KlotskiProblem& p, const std::vector<B
     std::vector<PlainState> queue{{-1, 0, {}}};
     for (const BlockDesp& b : blocks) queue[0].positions.push_back(b.position);
     auto flat = [](const std::vector<Int2>& v) {
-        std::vector<int> out;
-        for (Int2 c : v) out.insert(out.end(), {c.x, c.y});
+        std::string out;
+        for (Int2 c : v) out.append({static_cast<char>(c.x), static_cast<char>(c.y)});
         return out;
     };
-    std::set<std::vector<int>> seen{flat(queue[0].positions)};
+    std::unordered_set<std::string> seen{flat(queue[0].positions)};
     for (size_t i = 0; i < queue.size(); ++i) {
         const std::vector<Int2> pos = queue[i].positions;
         if (pos.back() == p.escapePoint) break;
@@ -274,20 +274,21 @@ std::vector<PlainState> plainSearch(const KlotskiProblem& p, const std::vector<B
     return queue;
 }
 
-// Cars of length 2 and 3 dropped at random on a 6 x 6 board round a two-cell
-// escape car, each with one or both of its directions in either order, and
-// now and then a one-cell wall.
-KlotskiProblem randomCarPark(std::mt19937& gen) {
+// Cars of length 2 and 3 dropped at random on a size x size board round a
+// two-cell escape car, each with one or both of its directions in either
+// order, and now and then a one-cell wall. Crowded 8 x 8 boards need keys
+// of two words.
+KlotskiProblem randomCarPark(std::mt19937& gen, int size, size_t cars) {
     KlotskiProblem p;
-    p.boardSize = {6, 6};
-    std::vector<bool> used(36, false);
+    p.boardSize = {size, size};
+    std::vector<bool> used(static_cast<size_t>(size * size), false);
     auto place = [&](Int2 shape, Int2 at) {
-        if (at.x + shape.x > 6 || at.y + shape.y > 6) return false;
+        if (at.x + shape.x > size || at.y + shape.y > size) return false;
         for (int y = 0; y < shape.y; ++y)
             for (int x = 0; x < shape.x; ++x)
-                if (used[static_cast<size_t>((at.y + y) * 6 + at.x + x)]) return false;
+                if (used[static_cast<size_t>((at.y + y) * size + at.x + x)]) return false;
         for (int y = 0; y < shape.y; ++y)
-            for (int x = 0; x < shape.x; ++x) used[static_cast<size_t>((at.y + y) * 6 + at.x + x)] = true;
+            for (int x = 0; x < shape.x; ++x) used[static_cast<size_t>((at.y + y) * size + at.x + x)] = true;
         return true;
     };
     auto dirs = [&](Int2 a) {
@@ -298,21 +299,23 @@ KlotskiProblem randomCarPark(std::mt19937& gen) {
         default: return std::vector<Int2>{a, b};
         }
     };
+    auto cell = [&] { return Int2{static_cast<int>(gen() % static_cast<uint32_t>(size)), static_cast<int>(gen() % static_cast<uint32_t>(size))}; };
+    const int row = size / 2;
     const int escapeX = static_cast<int>(gen() % 3);
-    place({2, 1}, {escapeX, 3});
-    p.blocks.push_back(BlockDesp({2, 1}, {escapeX, 3}, kRightLeft, 1, true));
-    p.escapePoint = {4, 3};
-    for (int tries = 0; tries < 40 && p.blocks.size() < 13; ++tries) {
+    place({2, 1}, {escapeX, row});
+    p.blocks.push_back(BlockDesp({2, 1}, {escapeX, row}, kRightLeft, 1, true));
+    p.escapePoint = {size - 2, row};
+    for (int tries = 0; tries < 600 && p.blocks.size() < cars; ++tries) {
         const int len = gen() % 3 == 0 ? 3 : 2;
         const bool across = gen() % 2 == 0;
         const Int2 shape = across ? Int2{len, 1} : Int2{1, len};
-        const Int2 at{static_cast<int>(gen() % 6), static_cast<int>(gen() % 6)};
+        const Int2 at = cell();
         if (!place(shape, at)) continue;
         const int id = static_cast<int>(p.blocks.size()) + 1;
         p.blocks.push_back(BlockDesp(shape, at, dirs(across ? Int2{1, 0} : Int2{0, 1}), id, false));
     }
     for (int tries = 0; tries < 3; ++tries) {
-        const Int2 at{static_cast<int>(gen() % 6), static_cast<int>(gen() % 6)};
+        const Int2 at = cell();
         if (gen() % 3 == 0 && place({1, 1}, at)) p.blocks.push_back(BlockDesp({1, 1}, at, {}, 90 + tries, false));
     }
     return p;
@@ -326,8 +329,8 @@ TEST(KlotskiSolver, QueueIsThatOfAPlainSearch) {
     // same parents and movers as a search that looks every slide up.
     std::mt19937 gen(2024);
     size_t states = 0;
-    for (int board = 0; board < 60; ++board) {
-        KlotskiProblem p = randomCarPark(gen);
+    for (int board = 0; board < 65; ++board) {
+        KlotskiProblem p = board < 60 ? randomCarPark(gen, 6, 13) : randomCarPark(gen, 8, 25);
         if (board % 2) p.escapePoint = {-1, -1};
         KlotskiProblem solved = p;
         Recorder rec;
@@ -344,5 +347,5 @@ TEST(KlotskiSolver, QueueIsThatOfAPlainSearch) {
         states += plain.size();
     }
     // Enough boards that the trimmed lookups were really exercised.
-    EXPECT_GT(states, 20000u);
+    EXPECT_GT(states, 100000u);
 }
