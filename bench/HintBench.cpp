@@ -1,6 +1,8 @@
 // A hint's solve as the game runs it on the main thread: the live board of
 // each shipped level's start turned into a solver problem and solved. The
-// hardest shipped levels must stay well inside one 16 ms frame.
+// hardest shipped levels must stay well inside one 16 ms frame. A search
+// never leaves its start's cluster, so no board in play costs more than the
+// walk of the largest shipped cluster (exit out of reach), timed last.
 
 #include "engine/Resources.h"
 #include "game/board/BoardGrid.h"
@@ -30,15 +32,19 @@ KlotskiProblem problemOf(const LevelDesp& lv) {
     return SolveInput::ConstructSolveInput(cars, w, h, {lv.x - 1, lv.y - 1});
 }
 
-// The n shipped levels that take the search longest, hardest first.
-std::vector<ShippedBoard> hardestShipped(size_t n) {
+// The n shipped levels that take the search longest, hardest first; with
+// wholeCluster, each level's exit is put out of reach first.
+std::vector<ShippedBoard> hardestShipped(size_t n, bool wholeCluster = false) {
     std::vector<ShippedBoard> out;
     auto text = engine::Resources::loadText("tessaroo/levelsData");
     std::string why;
     auto cat = text ? LevelCatalogue::parse(*text, &why) : std::nullopt;
     if (!cat) return out;
     for (const LevelGroup& g : cat->groups)
-        for (const LevelDesp& lv : g.levels) out.push_back({g.name + "-" + std::to_string(lv.lvid), lv.minSteps, problemOf(lv), 0});
+        for (const LevelDesp& lv : g.levels) {
+            out.push_back({g.name + "-" + std::to_string(lv.lvid), lv.minSteps, problemOf(lv), 0});
+            if (wholeCluster) out.back().problem.escapePoint = {-1, -1};
+        }
     // Hardest for the search: the most states it queues.
     auto gen = std::make_shared<std::mt19937>(7u);
     Klotski::SolverHooks hooks;
@@ -78,5 +84,28 @@ void BM_HintSolveShipped(benchmark::State& state) {
     state.counters["states"] = static_cast<double>(states);
 }
 BENCHMARK(BM_HintSolveShipped)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// The bound on any hint: every arrangement of the largest shipped cluster.
+void BM_HintSolveLargestCluster(benchmark::State& state) {
+    static const auto boards = hardestShipped(1, true);
+    if (boards.empty()) {
+        state.SkipWithError("the shipped catalogue was not found (set GLIMBROOK_ASSETS)");
+        return;
+    }
+    const ShippedBoard& b = boards.front();
+    state.SetLabel(b.name);
+    auto gen = std::make_shared<std::mt19937>(7u);
+    Klotski::SolverHooks hooks;
+    hooks.random = [gen] { return static_cast<int32_t>((*gen)()); };
+    size_t states = 0;
+    for (auto _ : state) {
+        KlotskiProblem p = b.problem;
+        KlotskiSolver solver(p, hooks);
+        benchmark::DoNotOptimize(solver.solve());
+        states = solver.stateCount();
+    }
+    state.counters["states"] = static_cast<double>(states);
+}
+BENCHMARK(BM_HintSolveLargestCluster)->Unit(benchmark::kMillisecond);
 
 } // namespace
