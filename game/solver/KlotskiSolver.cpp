@@ -353,14 +353,22 @@ public:
             gather(index, out);
     }
 
-    // Two states in flight: the slides of the next state are worked out (and
-    // their slots fetched) before those of this one are looked up, so the
-    // memory waits overlap. Lookups still happen strictly in queue order.
+    // While the visited set is small (it stays in the cache) each state is
+    // expanded and its slides looked up in turn. Past that, two states are in
+    // flight: the slides of the next state are worked out (and their buckets
+    // fetched) before those of this one are looked up, so the memory waits
+    // overlap. Lookups always happen strictly in queue order.
     template <size_t K, bool Fast>
     std::optional<size_t> runWith() {
+        size_t i = 0;
+        for (; i < count_ && count_ < kOverlapFrom; ++i) {
+            if (isGoalKey(keyOf(i))) return i;
+            gatherAny<K, Fast>(i, cand_[0]);
+            lookUp<K>(i, cand_[0]);
+        }
         bool nextReady = false;
         size_t cur = 1; // cand_[cur] holds state i's slides
-        for (size_t i = 0; i < count_; ++i) {
+        for (; i < count_; ++i) {
             cur ^= 1;
             Candidates& now = cand_[cur];
             if (!nextReady) {
@@ -460,6 +468,7 @@ private:
     static constexpr size_t kChunkBits = 12;
     static constexpr size_t kChunkStates = size_t{1} << kChunkBits;
     static constexpr size_t kBucketWords = 8; // 64 bytes
+    static constexpr size_t kOverlapFrom = size_t{1} << 17; // states: a visited set of 1 MB and more
     static constexpr int kInitialBits = 11; // 128 KB of one-word keys
 
     int pad(int x, int y) const { return (y + 1) * pw_ + (x + 1); }
