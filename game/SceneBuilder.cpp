@@ -16,12 +16,14 @@
 #include "game/screens/IosScreenBottom.h"
 #include "game/screens/MainCameraAutoFix.h"
 #include "game/screens/PageBase.h"
+#include "game/screens/PageWidgets.h"
 #include "game/screens/PlayPage.h"
 
 #include <algorithm>
 #include <string>
 
 using namespace engine;
+using namespace pagewidgets;
 
 namespace {
 
@@ -122,53 +124,6 @@ void buildBoard(Node& root, GameManager& gm) {
 
 // ---- pages: one canvas each, laid out in units of a 1080 x 1920 screen
 
-const Color kPale = Color::rgb(0xc9d2ff);
-const Color kGold = Color::rgb(0xffe27a);
-
-// A page node named after its class: a canvas over the whole screen,
-// inactive until wired (a page refreshes when it becomes active).
-Node& pageNode(Node& root, const std::string& name, int order) {
-    Node& page = root.addChild(name);
-    page.setActive(false);
-    auto& canvas = page.addComponent<Canvas>();
-    canvas.sortingOrder = order;
-    canvas.setScaleFactor(std::min(static_cast<float>(Screen::width()) / 1080.0f, static_cast<float>(Screen::height()) / 1920.0f));
-    page.addComponent<RectTransform>();
-    page.addComponent<CanvasScreenAutoFix>();
-    return page;
-}
-
-Node& uiImage(Node& parent, const std::string& name, const std::string& picture, const RectTransform::Layout& l, Color c = Color::white()) {
-    Node& n = ui::addNode(parent, name, l);
-    n.addComponent<Image>(picture.empty() ? nullptr : Sprite::load(picture), c);
-    return n;
-}
-
-Node& uiText(Node& parent, const std::string& name, std::string text, float size, const RectTransform::Layout& l, Color c = Color::white(),
-             bool bold = false) {
-    Node& n = ui::addNode(parent, name, l);
-    n.addComponent<Text>(std::move(text), size, c, bold);
-    return n;
-}
-
-template <typename Fn>
-Node& uiButton(Node& parent, const std::string& name, const std::string& picture, const std::string& label, float labelSize,
-               const RectTransform::Layout& l, Fn onClick) {
-    Node& b = uiImage(parent, name, picture, l);
-    b.addComponent<Button>().addListener(onClick);
-    if (!label.empty()) uiText(b, "label", label, labelSize, ui::stretch(0, 8, 0, 0), Color::white(), true);
-    return b;
-}
-
-// A round button whose "on" and "off" children are its enabled and disabled looks.
-Node& onOffButton(Node& parent, const std::string& name, const std::string& label, const RectTransform::Layout& l) {
-    Node& b = uiImage(parent, name, "round_button", l);
-    b.addComponent<Button>();
-    uiText(b, "on", label, 34, ui::stretch(), Color::white(), true);
-    uiText(b, "off", label, 34, ui::stretch(), Color::rgb(0xffffff, 0.45f), true).setActive(false);
-    return b;
-}
-
 void buildHomePage(Node& root) {
     Node& page = pageNode(root, "HomePage", 30);
     auto& home = page.addComponent<HomePage>();
@@ -222,8 +177,7 @@ void buildFinishPage(Node& root) {
     const Float2 mid{0.5f, 0.5f};
     uiImage(page, "dim", "", ui::stretch(), Color::black(0.55f)).addComponent<ModalLayer>();
     uiImage(page, "panel", "panel", ui::at(mid, {0, 60}, {800, 800}));
-    // Dark ink on the light panel.
-    const Color ink = Color::rgb(0x2a2f73), muted = Color::rgb(0x6b74a8);
+    const Color ink = kInk, muted = kMuted;
     uiText(page, "title", "Level complete", 74, ui::at(mid, {0, 370}, {760, 100}), ink, true);
     Node& stars = ui::addNode(page, "stars", ui::at(mid, {0, 210}, {560, 200}));
     // A faint slot under each star shows the stars not earned.

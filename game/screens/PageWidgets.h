@@ -1,0 +1,45 @@
+#pragma once
+// The building blocks of the pages' scene content, shared by the page
+// builders: a page canvas laid out in units of a 1080 x 1920 screen, and
+// pictures, labels and buttons on it.
+
+#include "engine/Node.h"
+#include "engine/ui/Ui.h"
+
+#include <string>
+#include <utility>
+
+namespace pagewidgets {
+
+inline const engine::Color kPale = engine::Color::rgb(0xc9d2ff);
+inline const engine::Color kGold = engine::Color::rgb(0xffe27a);
+// Dark ink and its muted form, for text on the light panel.
+inline const engine::Color kInk = engine::Color::rgb(0x2a2f73);
+inline const engine::Color kMuted = engine::Color::rgb(0x6b74a8);
+
+// A page node named after its class: a canvas over the whole screen with
+// the given drawing order, inactive until wired (a page refreshes when it
+// becomes active).
+engine::Node& pageNode(engine::Node& root, const std::string& name, int order);
+
+// A picture ("" for a plain coloured rectangle).
+engine::Node& uiImage(engine::Node& parent, const std::string& name, const std::string& picture, const engine::RectTransform::Layout& l,
+                      engine::Color c = engine::Color::white());
+
+engine::Node& uiText(engine::Node& parent, const std::string& name, std::string text, float size, const engine::RectTransform::Layout& l,
+                     engine::Color c = engine::Color::white(), bool bold = false);
+
+// A picture that is a button, with an optional bold label.
+template <typename Fn>
+engine::Node& uiButton(engine::Node& parent, const std::string& name, const std::string& picture, const std::string& label, float labelSize,
+                       const engine::RectTransform::Layout& l, Fn onClick) {
+    engine::Node& b = uiImage(parent, name, picture, l);
+    b.addComponent<engine::Button>().addListener(std::move(onClick));
+    if (!label.empty()) uiText(b, "label", label, labelSize, engine::ui::stretch(0, 8, 0, 0), engine::Color::white(), true);
+    return b;
+}
+
+// A round button whose "on" and "off" children are its enabled and disabled looks.
+engine::Node& onOffButton(engine::Node& parent, const std::string& name, const std::string& label, const engine::RectTransform::Layout& l);
+
+} // namespace pagewidgets
