@@ -14,6 +14,7 @@
 #include "game/screens/FinishPage.h"
 #include "game/screens/HomePage.h"
 #include "game/screens/IosScreenBottom.h"
+#include "game/screens/LevelsScene.h"
 #include "game/screens/MainCameraAutoFix.h"
 #include "game/screens/PageBase.h"
 #include "game/screens/PageWidgets.h"
@@ -222,6 +223,7 @@ void SceneBuilder::Build(Node& root) {
     buildFinishPage(root);
     buildAdBreak(root, gm);
     buildHomePage(root);
+    LevelsScene::Build(root);
     // Popups over every page (the more-coins offer) open on "Canvas".
     Node& overlay = pageNode(root, "Canvas", 50);
     overlay.setActive(true);

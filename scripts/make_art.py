@@ -252,6 +252,58 @@ def white():
     return svg(16, 16, '<rect x="0" y="0" width="16" height="16" fill="#ffffff"/>\n')
 
 
+# ---- level and group lists
+
+def level_tile(top, bottom, rim):
+    """A rounded square level button (220 x 220)."""
+    defs = vgrad("t", top, bottom)
+    b = '<rect x="6" y="16" width="208" height="200" rx="44" ry="44" fill="#0b1026" fill-opacity="0.3"/>\n'
+    b += f'<rect x="6" y="4" width="208" height="200" rx="44" ry="44" fill="{rim}"/>\n'
+    b += '<rect x="12" y="8" width="196" height="188" rx="40" ry="40" fill="url(#t)"/>\n'
+    b += '<rect x="36" y="18" width="148" height="26" rx="13" ry="13" fill="#ffffff" fill-opacity="0.45"/>\n'
+    return svg(220, 220, b, defs)
+
+
+def group_entry():
+    """A wide rounded card for one group (900 x 200)."""
+    defs = vgrad("g", "#ffffff", "#e6eaff")
+    b = '<rect x="4" y="16" width="892" height="180" rx="48" ry="48" fill="#0b1026" fill-opacity="0.3"/>\n'
+    b += '<rect x="4" y="4" width="892" height="180" rx="48" ry="48" fill="url(#g)"/>\n'
+    b += '<rect x="40" y="14" width="820" height="30" rx="15" ry="15" fill="#ffffff" fill-opacity="0.7"/>\n'
+    return svg(900, 200, b, defs)
+
+
+def tag_frame():
+    """A white frame with a corner tag around a group card; tinted per group."""
+    b = '<rect x="9" y="9" width="882" height="170" rx="44" ry="44" fill="none" stroke="#ffffff" stroke-width="12"/>\n'
+    b += '<path d="M 4 56 A 52 52 0 0 1 56 4 L 150 4 L 4 150 Z" fill="#ffffff"/>\n'
+    return svg(900, 200, b)
+
+
+def lock_icon():
+    defs = vgrad("l", "#8e98d6", "#4d5899")
+    b = '<path d="M 34 58 L 34 42 A 26 26 0 0 1 86 42 L 86 58" fill="none" stroke="#4d5899" stroke-width="12" stroke-linecap="round"/>\n'
+    b += '<rect x="20" y="56" width="80" height="62" rx="14" ry="14" fill="url(#l)"/>\n'
+    b += '<circle cx="60" cy="82" r="9" fill="#2a2f73"/>\n<rect x="56" y="84" width="8" height="18" rx="4" ry="4" fill="#2a2f73"/>\n'
+    return svg(120, 130, b, defs)
+
+
+def groups_title(page, colour):
+    """The ribbon over a page of groups: one, two or three stars for the page's tier."""
+    defs = vgrad("r", shade(colour, 0.35), shade(colour, -0.15))
+    b = f'<path d="M 0 40 L 70 40 L 70 130 L 0 130 L 30 85 Z" fill="{shade(colour, -0.4)}"/>\n'
+    b += f'<path d="M 640 40 L 570 40 L 570 130 L 640 130 L 610 85 Z" fill="{shade(colour, -0.4)}"/>\n'
+    b += '<rect x="40" y="24" width="560" height="100" rx="24" ry="24" fill="#0b1026" fill-opacity="0.3"/>\n'
+    b += '<rect x="40" y="14" width="560" height="100" rx="24" ry="24" fill="url(#r)" stroke="#ffffff" stroke-width="6"/>\n'
+    pts = [(0, -34), (10, -11), (34, -10), (15, 6), (21, 30), (0, 17), (-21, 30), (-15, 6), (-34, -10), (-10, -11)]
+    n = page + 1
+    for i in range(n):
+        cx = 320 + (i - (n - 1) / 2) * 84
+        d = "M " + " L ".join(f"{cx + x:.1f} {64 + y:.1f}" for x, y in pts) + " Z"
+        b += f'<path d="{d}" fill="#ffe27a" stroke="#ffffff" stroke-width="5" stroke-linejoin="round"/>\n'
+    return svg(640, 140, b, defs)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     pictures = {
@@ -278,6 +330,14 @@ def main():
         "background": background(),
         "panel": panel(),
         "white": white(),
+        "level_white": level_tile("#ffffff", "#e3e8ff", "#b9c2f0"),
+        "level_yellow": level_tile("#fff3a0", "#ffc21a", "#e09a00"),
+        "group_entry": group_entry(),
+        "tag_frame": tag_frame(),
+        "lock": lock_icon(),
+        "groups_title_0": groups_title(0, "#22c55e"),
+        "groups_title_1": groups_title(1, "#f59e0b"),
+        "groups_title_2": groups_title(2, "#ef4444"),
     }
     # Every board size from 4 to 8 cells a side, and an exit marker per height.
     for cols in range(4, 9):

@@ -13,6 +13,7 @@
 #include "game/progress/ApplicationModel.h"
 #include "game/screens/FinishPage.h"
 #include "game/screens/HomePage.h"
+#include "game/screens/LevelsPage.h"
 #include "game/screens/PageBase.h"
 #include "game/screens/PlayPage.h"
 #include "game/screens/MusicController.h"
@@ -147,11 +148,14 @@ void GameManager::OnNextClick() {
         InitGame();
         return;
     }
+    // After a group's last level: the level list of the group the store names.
     if (PlayPage::Instance) PlayPage::Instance->Hide();
-    // The group's level list comes with the level selection page; until then
-    // the end of a group leads home.
-    Log::debug("the group " + group + " is finished");
-    if (HomePage::Instance) HomePage::Instance->Show();
+    if (LevelsPage::Instance) {
+        LevelsPage::Instance->currGroupName = group;
+        LevelsPage::Instance->Show();
+    } else if (HomePage::Instance) {
+        HomePage::Instance->Show();
+    }
 }
 
 void GameManager::GotoLevel(const std::string& groupName, int lvId) {

@@ -2,6 +2,7 @@
 
 #include "game/board/GameManager.h"
 #include "game/progress/ApplicationModel.h"
+#include "game/screens/ModelsPage.h"
 #include "game/screens/MusicController.h"
 
 HomePage::HomePage() {
@@ -26,4 +27,10 @@ void HomePage::OnPlayClick() {
 void HomePage::OnSettingClick() {
     MusicController::PlayMusicByName("Click");
     if (settingPage) settingPage->setActive(true);
+}
+
+void HomePage::OnLevelsClick() {
+    MusicController::PlayMusicByName("Click");
+    Hide();
+    if (ModelsPage::Instance) ModelsPage::Instance->Show();
 }

@@ -18,6 +18,8 @@ public:
 
     void OnPlayClick();
     void OnSettingClick();
+    // The levels button: hide home, show the group selection page.
+    void OnLevelsClick();
 
     void onEnable() override;
     const char* typeName() const override { return "HomePage"; }

@@ -3,6 +3,7 @@
 #include "game/board/GameManager.h"
 #include "game/progress/ApplicationModel.h"
 #include "game/screens/HomePage.h"
+#include "game/screens/LevelsPage.h"
 #include "game/screens/MusicController.h"
 
 PlayPage::PlayPage() {
@@ -28,12 +29,21 @@ void PlayPage::RefreshButtons(int currMoves) {
     }
 }
 
-void PlayPage::OnHomeClick() {
+void PlayPage::OnHomeClick() { leaveLevel(false); }
+
+void PlayPage::OnReturnclick() { leaveLevel(true); }
+
+void PlayPage::leaveLevel(bool toLevelList) {
     GameManager* gm = GameManager::Instance;
     if (!gm || gm->isTutorSolving || gm->success) return;
     MusicController::PlayMusicByName("Click");
     Hide();
-    if (HomePage::Instance) HomePage::Instance->Show();
+    if (!toLevelList) {
+        if (HomePage::Instance) HomePage::Instance->Show();
+    } else if (LevelsPage::Instance) {
+        LevelsPage::Instance->SetData(ApplicationModel::currModelName());
+        LevelsPage::Instance->Show();
+    }
     gm->ShowInterAD("return_game");
     gm->LogFinish(0, "interrupt");
     gm->ReleaseGame();

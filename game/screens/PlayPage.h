@@ -1,7 +1,7 @@
 #pragma once
 // The page over the board while a level is played: the group and level,
-// the move count, the look of the undo and restart buttons, and the home
-// button that leaves the level.
+// the move count, the look of the undo and restart buttons, and the return
+// and home buttons that leave the level.
 
 #include "game/screens/PageBase.h"
 
@@ -25,7 +25,13 @@ public:
     // Opens the tips dialog: a hint for a rewarded video. onTipUse runs once,
     // when the video is earned (PlayPageTip.cpp).
     void ShowTip(std::function<void()> onTipUse);
+    // Leave the level for the current group's level list, or for home; the
+    // level is logged as interrupted before its board is released.
+    void OnReturnclick();
     void OnHomeClick();
 
     const char* typeName() const override { return "PlayPage"; }
+
+private:
+    void leaveLevel(bool toLevelList);
 };

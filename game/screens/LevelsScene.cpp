@@ -1,0 +1,122 @@
+#include "game/screens/LevelsScene.h"
+
+#include "engine/ui/Ui.h"
+#include "game/screens/HomePage.h"
+#include "game/screens/LevelsPage.h"
+#include "game/screens/ModelsPage.h"
+#include "game/screens/PageWidgets.h"
+#include "game/screens/PlayPage.h"
+
+using namespace engine;
+using namespace pagewidgets;
+
+namespace {
+
+constexpr int kOrderModels = 32;
+constexpr int kOrderLevels = 34;
+const Float2 kTop{0.5f, 1}, kMid{0.5f, 0.5f};
+
+Node& returnButton(Node& page, std::function<void()> onClick) {
+    return uiButton(page, "return btn", "round_button", "BACK", 28, ui::at({0, 1}, {110, -110}, {130, 130}), std::move(onClick));
+}
+
+// One page of groups: a vertical list of entries, one a row of 220 units.
+Node& buildPageTemplate(Node& parent) {
+    Node& page = ui::addNode(parent, "PagePref", ui::stretch());
+    page.setActive(false);
+    ScrollView& list = ui::addScrollView(page, "list", ui::stretch(), 0);
+    auto& grid = list.content.get()->addComponent<GridLayout>();
+    grid.columns = 1;
+    grid.cellSize = {900, 200};
+    grid.spacing = {0, ModelsPage::kRowHeight - 200};
+    grid.paddingTop = 10;
+    return page;
+}
+
+Node& buildGroupTemplate(Node& parent) {
+    Node& entry = uiImage(parent, "groupPrefab", "group_entry", ui::at(kTop, {0, 0}, {900, 200}));
+    entry.setActive(false);
+    entry.addComponent<Button>();
+    uiImage(entry, "tagframe", "tag_frame", ui::stretch()).setActive(false);
+    Node& name = uiText(entry, "group name", "", 60, ui::stretch(90, 10, 300, 0), kInk, true);
+    name.getComponent<Text>()->alignment = Text::Align::MiddleLeft;
+    name.getComponent<Text>()->bestFit = true;
+    Node& progress = ui::addNode(entry, "progress", ui::at({1, 0.5f}, {-50, 4}, {260, 120}));
+    Node& count = uiText(progress, "progress", "", 56, ui::stretch(), kMuted, true);
+    count.getComponent<Text>()->alignment = Text::Align::MiddleRight;
+    uiImage(entry, "lock", "lock", ui::at({1, 0.5f}, {-70, 4}, {92, 100}));
+    return entry;
+}
+
+void buildModelsPage(Node& root, LevelsPage& levels) {
+    Node& page = pageNode(root, "ModelsPage", kOrderModels);
+    auto& models = page.addComponent<ModelsPage>();
+    uiImage(page, "bg", "background", ui::stretch()).addComponent<ModalLayer>();
+    uiText(page, "title", "Groups", 84, ui::at(kTop, {0, -110}, {700, 110}), Color::white(), true);
+    models.groupTitleName = &uiImage(page, "groupTitleName", "groups_title_0", ui::at(kTop, {0, -250}, {640, 140}));
+    for (int p = 0; p < ModelsPage::kPages; ++p) models.groupNames.push_back(Sprite::load("groups_title_" + std::to_string(p)));
+    models.scroll = &ui::addPagedView(page, "scroll", ui::stretch(0, 60, 0, 380));
+    models.PagePref = &buildPageTemplate(page);
+    models.groupPrefab = &buildGroupTemplate(page);
+    models.levelsPage = &levels;
+    for (uint32_t c : {0x1f9d55u, 0xd97706u, 0xdc2626u, 0x7c3aedu, 0x0891b2u}) models.firsGroupColors.push_back(Color::rgb(c));
+    for (uint32_t c : {0x22c55eu, 0xf59e0bu, 0xef4444u, 0x8b5cf6u, 0x06b6d4u, 0xec4899u, 0x3b82f6u, 0x84cc16u})
+        models.secondTagColors.push_back(Color::rgb(c));
+    returnButton(page, [] {
+        if (ModelsPage::Instance) ModelsPage::Instance->OnReturnClick();
+    });
+}
+
+// A level button: its number, and under it three star slots with the
+// stars earned on top. Everything stays inside the tile (the list skips
+// tiles outside its view with all they hold).
+Node& buildLevelTemplate(Node& parent) {
+    Node& btn = uiImage(parent, "btnPrefab", "level_white", ui::at(kTop, {0, 0}, {220, 220}));
+    btn.setActive(false);
+    btn.addComponent<Button>();
+    uiText(btn, "lvid", "", 84, ui::stretch(0, 70, 0, 16), kInk, true);
+    Node& slot = ui::addNode(btn, "slot", ui::stretch());
+    Node& stars = ui::addNode(btn, "stars", ui::stretch());
+    for (int k = 0; k < 3; ++k) {
+        const auto l = ui::at({0.5f, 0}, {static_cast<float>(k - 1) * 58, k == 1 ? 58.0f : 50.0f}, {56, 56});
+        uiImage(slot, "slot" + std::to_string(k), "star", l, Color::rgb(0x2a2f73, 0.18f));
+        uiImage(stars, "s" + std::to_string(k), "star", l);
+    }
+    return btn;
+}
+
+LevelsPage& buildLevelsPage(Node& root) {
+    Node& page = pageNode(root, "LevelsPage", kOrderLevels);
+    auto& levels = page.addComponent<LevelsPage>();
+    uiImage(page, "bg", "background", ui::stretch()).addComponent<ModalLayer>();
+    levels.headTitle = &uiText(page, "headTitle", "", 84, ui::at(kTop, {0, -110}, {700, 110}), Color::white(), true);
+    levels.headTitle->getComponent<Text>()->bestFit = true;
+    levels.scroll = &ui::addScrollView(page, "scroll", ui::stretch(0, 40, 0, 230), 0);
+    auto& grid = levels.scroll->content.get()->addComponent<GridLayout>();
+    grid.columns = LevelsPage::kColumns;
+    grid.cellSize = {220, 220};
+    grid.spacing = {32, LevelsPage::kRowHeight - 220};
+    grid.paddingTop = 16;
+    levels.btnPrefab = &buildLevelTemplate(page);
+    levels.whiteImage = Sprite::load("level_white");
+    levels.yelloImage = Sprite::load("level_yellow");
+    returnButton(page, [] {
+        if (LevelsPage::Instance) LevelsPage::Instance->OnReturnClick();
+    });
+    return levels;
+}
+
+} // namespace
+
+void LevelsScene::Build(Node& root) {
+    LevelsPage& levels = buildLevelsPage(root);
+    buildModelsPage(root, levels);
+    if (Node* play = root.tryFind("PlayPage"))
+        uiButton(*play, "return btn", "round_button", "LEVELS", 24, ui::at({1, 1}, {-110, -110}, {130, 130}), [] {
+            if (PlayPage::Instance) PlayPage::Instance->OnReturnclick();
+        });
+    if (Node* home = root.tryFind("HomePage"))
+        uiButton(*home, "levels btn", "button_blue", "Levels", 60, ui::at(kMid, {0, -760}, {480, 144}), [] {
+            if (HomePage::Instance) HomePage::Instance->OnLevelsClick();
+        });
+}
