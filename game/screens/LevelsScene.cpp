@@ -53,9 +53,9 @@ void buildModelsPage(Node& root, LevelsPage& levels) {
     auto& models = page.addComponent<ModelsPage>();
     uiImage(page, "bg", "background", ui::stretch()).addComponent<ModalLayer>();
     uiText(page, "title", "Groups", 84, ui::at(kTop, {0, -110}, {700, 110}), Color::white(), true);
-    models.groupTitleName = &uiImage(page, "groupTitleName", "groups_title_0", ui::at(kTop, {0, -250}, {640, 140}));
+    models.groupTitleName = &uiImage(page, "groupTitleName", "groups_title_0", ui::at(kTop, {0, -240}, {640, 140}));
     for (int p = 0; p < ModelsPage::kPages; ++p) models.groupNames.push_back(Sprite::load("groups_title_" + std::to_string(p)));
-    models.scroll = &ui::addPagedView(page, "scroll", ui::stretch(0, 60, 0, 380));
+    models.scroll = &ui::addPagedView(page, "scroll", ui::stretch(0, 60, 0, 400));
     models.PagePref = &buildPageTemplate(page);
     models.groupPrefab = &buildGroupTemplate(page);
     models.levelsPage = &levels;
@@ -74,11 +74,11 @@ Node& buildLevelTemplate(Node& parent) {
     Node& btn = uiImage(parent, "btnPrefab", "level_white", ui::at(kTop, {0, 0}, {220, 220}));
     btn.setActive(false);
     btn.addComponent<Button>();
-    uiText(btn, "lvid", "", 84, ui::stretch(0, 70, 0, 16), kInk, true);
+    uiText(btn, "lvid", "", 80, ui::stretch(0, 86, 0, 14), kInk, true);
     Node& slot = ui::addNode(btn, "slot", ui::stretch());
     Node& stars = ui::addNode(btn, "stars", ui::stretch());
     for (int k = 0; k < 3; ++k) {
-        const auto l = ui::at({0.5f, 0}, {static_cast<float>(k - 1) * 58, k == 1 ? 58.0f : 50.0f}, {56, 56});
+        const auto l = ui::at({0.5f, 0}, {static_cast<float>(k - 1) * 56, k == 1 ? 34.0f : 28.0f}, {52, 52});
         uiImage(slot, "slot" + std::to_string(k), "star", l, Color::rgb(0x2a2f73, 0.18f));
         uiImage(stars, "s" + std::to_string(k), "star", l);
     }
