@@ -6,6 +6,8 @@
 #include "game/screens/ModelsPage.h"
 #include "game/screens/MusicController.h"
 
+#include <algorithm>
+
 using namespace engine;
 
 namespace {

@@ -3,6 +3,7 @@
 // the return buttons, and the end of a group.
 
 #include "engine/Audio.h"
+#include "engine/Camera.h"
 #include "engine/PrefsStore.h"
 #include "engine/ui/Ui.h"
 #include "game/SceneBuilder.h"
@@ -263,6 +264,22 @@ TEST(LevelPage, OpensAtTheTopAndScrollsToThePlayersRow) {
         h.advance(0.6);
         EXPECT_NEAR(contentY(), target, 0.5f);
     }
+}
+
+TEST(LevelPage, APlayersDragTakesOverFromTheOpeningScroll) {
+    auto hp = startGame({{passedKey("B"), 90}});
+    GameHarness& h = *hp;
+    showLevels(h, "B");
+    const float target = 19 * 252 - viewHeight() / 2;
+    h.advance(0.2);
+    const float before = contentY();
+    ASSERT_GT(before, 0);
+    // The finger pulls the list back towards its top.
+    engine::Camera* cam = engine::Camera::main();
+    h.drag(cam->screenToWorld({270, 450}), cam->screenToWorld({270, 700}), 0.25f);
+    h.advance(1.5);
+    EXPECT_LT(contentY(), before);
+    EXPECT_LT(contentY(), target - 1000);
 }
 
 TEST(LevelPage, TheButtonPoolGrowsOnlyAndHidesWhatASmallerGroupDoesNotUse) {

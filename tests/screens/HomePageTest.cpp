@@ -71,7 +71,7 @@ TEST(HomePage, SettingsButtonClicksAndKeepsTheHomePage) {
 
 TEST(HomePage, TheBoardUnderItTakesNoTouches) {
     GameHarness h;
-    // The last level of a group leads home with its board still laid out.
+    // A level laid out while the home page is shown (its board stays under the page).
     GameManager& gm = *GameManager::Instance;
     gm.GotoLevel("Welcome", 1);
     h.advance(0.1);
