@@ -140,12 +140,16 @@ TEST(GroupPage, EntriesSitOnPagesOfEightWithProgressOrALock) {
         const bool open = id != 8;
         EXPECT_EQ(h.find(e + "/progress")->activeSelf(), open);
         EXPECT_EQ(h.find(e + "/lock")->activeSelf(), !open);
-        if (open) EXPECT_EQ(label(h, e + "/progress/progress"), (id == 1 ? "12/" : "0/") + std::to_string(kGroups[static_cast<size_t>(id)].second));
+        if (open) {
+            EXPECT_EQ(label(h, e + "/progress/progress"), (id == 1 ? "12/" : "0/") + std::to_string(kGroups[static_cast<size_t>(id)].second));
+        }
         const engine::Color name = h.find(e + "/group name")->getComponent<engine::Text>()->color();
         EXPECT_EQ(name, id >= 3 && id <= 7 ? page.firsGroupColors[static_cast<size_t>(id - 3)] : pagewidgets::kInk);
         Node* tag = h.find(e + "/tagframe");
         EXPECT_EQ(tag->activeSelf(), id >= 8);
-        if (id >= 8) EXPECT_EQ(tag->getComponent<engine::Image>()->color(), page.secondTagColors[static_cast<size_t>(id % 8)]);
+        if (id >= 8) {
+            EXPECT_EQ(tag->getComponent<engine::Image>()->color(), page.secondTagColors[static_cast<size_t>(id % 8)]);
+        }
     }
     auto* title = page.groupTitleName->getComponent<engine::Image>();
     EXPECT_EQ(title->sprite, page.groupNames[0]);
@@ -208,8 +212,9 @@ TEST(LevelPage, ButtonsShowStarsTheNextLevelAndLocksAsStored) {
             EXPECT_FLOAT_EQ(img->color().a, i > passed ? 0.7f : 1.0f);
             EXPECT_EQ(h.find(b + "/slot")->activeSelf(), i < passed);
             EXPECT_EQ(h.find(b + "/stars")->activeSelf(), i < passed);
-            if (i < passed)
+            if (i < passed) {
                 for (int k = 0; k < 3; ++k) EXPECT_EQ(h.find(b + "/stars/s" + std::to_string(k))->activeSelf(), k < stars[static_cast<size_t>(i)]) << k;
+            }
         }
     }
 }
