@@ -49,11 +49,13 @@ void LevelsPage::onEnable() {
     while (content && btnPrefab && static_cast<int>(btns.size()) < n) {
         Node& b = btnPrefab->clone(content);
         b.setName("lv" + std::to_string(btns.size() + 1));
-        btns.push_back(&b);
+        btns.emplace_back(&b);
     }
     const int passed = ApplicationModel::GetPassedLevelCount(currGroupName);
-    for (int i = 0; i < n && i < static_cast<int>(btns.size()); ++i) setupButton(*btns[static_cast<size_t>(i)], i, passed);
-    for (size_t i = static_cast<size_t>(std::max(n, 0)); i < btns.size(); ++i) btns[i]->setActive(false);
+    for (int i = 0; i < n && i < static_cast<int>(btns.size()); ++i)
+        if (Node* b = btns[static_cast<size_t>(i)].get()) setupButton(*b, i, passed);
+    for (size_t i = static_cast<size_t>(std::max(n, 0)); i < btns.size(); ++i)
+        if (Node* b = btns[i].get()) b->setActive(false);
 
     if (!crt) return;
     crt->setHeight(static_cast<float>(rowsFor(n)) * kRowHeight);
@@ -68,7 +70,8 @@ void LevelsPage::onEnable() {
 
 void LevelsPage::onDisable() {
     scrollTween_.kill();
-    for (Node* b : btns) b->setActive(false);
+    for (const NodeRef& ref : btns)
+        if (Node* b = ref.get()) b->setActive(false);
 }
 
 void LevelsPage::setupButton(Node& btn, int i, int passed) {

@@ -30,7 +30,9 @@ public:
     engine::SpritePtr whiteImage;            // passed and locked levels
     engine::SpritePtr yelloImage;            // the next level to play
     std::string currGroupName;               // the group shown
-    std::vector<engine::Node*> btns;         // button pool, in level order; only grows
+    // Button pool, in level order; only grows. Weak handles: the page is
+    // switched off after its children when the scene is torn down.
+    std::vector<engine::NodeRef> btns;
 
     // Names the group to show; called before the page is activated.
     void SetData(std::string groupName);
