@@ -166,6 +166,19 @@ TextureInfo SdlGraphics::textureFromSvg(std::string_view svg, int width, int hei
         platform::logError(std::string("SVG could not be read: ") + IMG_GetError());
         return {};
     }
+    // The rasteriser rounds its size up, so a float error in its scale can
+    // give a row or column more than asked (765 wide at 192 / 765 comes out
+    // 193). That extra line holds a sliver of coverage at most; cut it off,
+    // else a picture drawn at the size it was asked for gets stretched.
+    if (width > 0 && height > 0 && (s->w > width || s->h > height)) {
+        SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, std::min(s->w, width), std::min(s->h, height), 32, SDL_PIXELFORMAT_ARGB8888);
+        if (cut) {
+            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(s, nullptr, cut, nullptr);
+            SDL_FreeSurface(s);
+            s = cut;
+        }
+    }
     return adopt(s);
 }
 
