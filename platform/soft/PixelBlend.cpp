@@ -23,6 +23,16 @@ inline void store2(uint32_t* p, U16x8 v) {
     const U8x8 b = __builtin_convertvector(v, U8x8);
     std::memcpy(p, &b, sizeof b);
 }
+// One pixel in the low four lanes.
+inline U16x8 load1(const uint32_t* p) {
+    U8x8 v{};
+    std::memcpy(&v, p, 4);
+    return __builtin_convertvector(v, U16x8);
+}
+inline void store1(uint32_t* p, U16x8 v) {
+    const U8x8 b = __builtin_convertvector(v, U8x8);
+    std::memcpy(p, &b, 4);
+}
 // Each pixel's alpha in all four of its lanes.
 inline U16x8 alphas(U16x8 v) { return __builtin_shufflevector(v, v, 3, 3, 3, 3, 7, 7, 7, 7); }
 // x / 255 rounded down, exact for x <= 255 * 255.
@@ -46,15 +56,12 @@ void blendRow(uint32_t* dst, const uint32_t* src, int n, Op op) {
         store2(dst + i, a);
         store2(dst + i + 2, b);
     }
-    if (i == n) return;
-    // The last one to three pixels through a small buffer.
-    uint32_t s[4] = {}, d[4] = {};
-    const size_t bytes = static_cast<size_t>(n - i) * 4;
-    std::memcpy(s, src + i, bytes);
-    std::memcpy(d, dst + i, bytes);
-    store2(d, op(load2(s), load2(d)));
-    store2(d + 2, op(load2(s + 2), load2(d + 2)));
-    std::memcpy(dst + i, d, bytes);
+    // Edges are mostly one to three pixels: two, then one.
+    if (n - i >= 2) {
+        store2(dst + i, op(load2(src + i), load2(dst + i)));
+        i += 2;
+    }
+    if (i < n) store1(dst + i, op(load1(src + i), load1(dst + i)));
 }
 } // namespace
 
