@@ -118,11 +118,8 @@ void SdlGraphics::beginFrame(RGBA c) {
         // Plain stores: SDL's fill streams past the cache, and the sprites
         // drawn next would then read the whole frame back from memory.
         const uint32_t value = (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
-        if (px.stride == px.width) {
-            soft::fill(px.pixels, static_cast<size_t>(px.width) * static_cast<size_t>(px.height), value);
-        } else {
-            for (int y = 0; y < px.height; ++y) soft::fill(px.pixels + static_cast<size_t>(y) * static_cast<size_t>(px.stride), static_cast<size_t>(px.width), value);
-        }
+        for (int y = 0; y < px.height; ++y)
+            soft::fill(px.pixels + static_cast<ptrdiff_t>(y) * px.stride, static_cast<size_t>(px.width), value);
         return;
     }
     if (target_) SDL_SetRenderTarget(renderer_, target_);
@@ -170,9 +167,10 @@ TextureInfo SdlGraphics::adopt(void* surfacePtr) {
         }
         SDL_UnlockSurface(surface);
     }
-    std::shared_ptr<const soft::SpanTexture> span;
+    std::unique_ptr<const soft::SpanTexture> span;
     if (surface_ && surface->format->format == SDL_PIXELFORMAT_ARGB8888 && SDL_LockSurface(surface) == 0) {
-        span = std::make_shared<const soft::SpanTexture>(static_cast<const uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4);
+        const auto* pixels = static_cast<const uint32_t*>(surface->pixels);
+        span = std::make_unique<const soft::SpanTexture>(pixels, surface->w, surface->h, surface->pitch / 4);
         SDL_UnlockSurface(surface);
     }
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);

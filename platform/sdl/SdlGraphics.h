@@ -79,7 +79,7 @@ private:
         int width = 0, height = 0;
         bool opaque = false;    // no see-through pixel: copied unless faded
         bool blending = true;   // the blend mode set on it now
-        std::shared_ptr<const soft::SpanTexture> span;  // for drawing straight into the surface
+        std::unique_ptr<const soft::SpanTexture> span;  // for drawing straight into the surface
     };
     std::unordered_map<TextureId, Tex> textures_;
     TextureId nextId_ = 1;

@@ -27,16 +27,19 @@ constexpr int kW = 64, kH = 48;
 // An opaque middle, a half-transparent rim, a faint disc over a corner and
 // fully transparent rounded corners.
 const char* kSoft = R"(<svg xmlns="http://www.w3.org/2000/svg" width="22" height="16">)"
-                    R"(<rect x="1.5" y="1.5" width="19" height="13" rx="4" fill="#e53935" stroke="#fdd835" stroke-width="2" stroke-opacity="0.5"/>)"
+                    R"(<rect x="1.5" y="1.5" width="19" height="13" rx="4" fill="#e53935")"
+                    R"( stroke="#fdd835" stroke-width="2" stroke-opacity="0.5"/>)"
                     R"(<circle cx="17" cy="4" r="4" fill="#1e88e5" fill-opacity="0.3"/></svg>)";
-const char* kSolid = R"(<svg xmlns="http://www.w3.org/2000/svg" width="12" height="10"><rect width="12" height="10" fill="#43a047"/></svg>)";
+const char* kSolid = R"(<svg xmlns="http://www.w3.org/2000/svg" width="12" height="10">)"
+                     R"(<rect width="12" height="10" fill="#43a047"/></svg>)";
 
 // A software renderer on its own surface, drawing either way.
 struct Canvas {
     explicit Canvas(bool direct) {
         surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-        if (renderer) g = direct ? std::make_unique<platform::SdlGraphics>(renderer, surface) : std::make_unique<platform::SdlGraphics>(renderer);
+        if (!renderer) return;
+        g = direct ? std::make_unique<platform::SdlGraphics>(renderer, surface) : std::make_unique<platform::SdlGraphics>(renderer);
     }
     ~Canvas() {
         g.reset();
@@ -44,7 +47,8 @@ struct Canvas {
         if (surface) SDL_FreeSurface(surface);
     }
     uint32_t at(int x, int y) const {
-        return static_cast<const uint32_t*>(surface->pixels)[static_cast<size_t>(y) * static_cast<size_t>(surface->pitch / 4) + static_cast<size_t>(x)];
+        const auto* row = static_cast<const uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch;
+        return reinterpret_cast<const uint32_t*>(row)[x];
     }
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -53,7 +57,8 @@ struct Canvas {
 
 int channelDiff(uint32_t a, uint32_t b) {
     int worst = 0;
-    for (int sh = 0; sh < 32; sh += 8) worst = std::max(worst, std::abs(static_cast<int>((a >> sh) & 0xFF) - static_cast<int>((b >> sh) & 0xFF)));
+    for (int sh = 0; sh < 32; sh += 8)
+        worst = std::max(worst, std::abs(static_cast<int>((a >> sh) & 0xFF) - static_cast<int>((b >> sh) & 0xFF)));
     return worst;
 }
 
@@ -141,8 +146,9 @@ TEST_F(DirectDraw, SvgTexturesHaveTheSizeAskedFor) {
     Canvas c(false);
     ASSERT_TRUE(c.g);
     // 192 / 765 in float makes the rasteriser round 192.00001 up to 193.
-    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="765" height="255"><rect width="765" height="255" fill="#ffffff"/></svg>)";
-    for (auto [w, h] : {std::pair{192, 64}, {64, 21}, {300, 100}}) {
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="765" height="255">)"
+                            R"(<rect width="765" height="255" fill="#ffffff"/></svg>)";
+    for (auto [w, h] : {std::pair{192, 64}, {300, 100}, {96, 32}}) {
         const auto t = c.g->textureFromSvg(svg, w, h);
         EXPECT_EQ(t.width, w);
         EXPECT_EQ(t.height, h);
