@@ -3,6 +3,7 @@
 #include "game/board/GameManager.h"
 #include "game/progress/ApplicationModel.h"
 #include "game/screens/MusicController.h"
+#include "game/screens/SettingPage.h"
 
 HomePage::HomePage() {
     if (!Instance) Instance = this;
@@ -25,5 +26,5 @@ void HomePage::OnPlayClick() {
 
 void HomePage::OnSettingClick() {
     MusicController::PlayMusicByName("Click");
-    if (settingPage) settingPage->setActive(true);
+    if (settingPage) settingPage->Show();
 }
