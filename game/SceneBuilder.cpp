@@ -19,6 +19,7 @@
 #include "game/screens/PageBase.h"
 #include "game/screens/PageWidgets.h"
 #include "game/screens/PlayPage.h"
+#include "game/screens/SettingPage.h"
 
 #include <algorithm>
 #include <string>
@@ -224,6 +225,7 @@ void SceneBuilder::Build(Node& root) {
     buildAdBreak(root, gm);
     buildHomePage(root);
     LevelsScene::Build(root);
+    SettingPage::Build(root);
     // Popups over every page (the more-coins offer) open on "Canvas".
     Node& overlay = pageNode(root, "Canvas", 50);
     overlay.setActive(true);

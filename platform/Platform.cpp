@@ -12,6 +12,11 @@ void Platform::openUrl(const std::string& url) {
     systemOpenUrl(url);
 }
 
+const SystemInfo& Platform::systemInfo() {
+    if (!systemInfo_) systemInfo_ = readSystemInfo();
+    return *systemInfo_;
+}
+
 void Platform::hapticSelection() { platform::logDebug("haptic selection"); }
 
 } // namespace platform

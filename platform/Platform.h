@@ -6,9 +6,11 @@
 // clock and scripted input.
 
 #include "engine/Types.h"
+#include "platform/SystemInfo.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -116,11 +118,17 @@ public:
     // The short "selection" haptic; desktops have none and log it.
     virtual void hapticSelection();
 
+    // The product and the device, read from the system on the first ask
+    // and kept; tests put their own in.
+    const SystemInfo& systemInfo();
+    void setSystemInfo(SystemInfo info) { systemInfo_ = std::move(info); }
+
 protected:
     virtual void systemOpenUrl(const std::string& url) = 0;
 
 private:
     UrlOpener opener_;
+    std::optional<SystemInfo> systemInfo_;
     bool multiTouch_ = false;
 };
 

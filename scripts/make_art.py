@@ -9,6 +9,7 @@ fill-opacity), gradient coordinates written with %.
 
 Run from anywhere: python3 scripts/make_art.py
 """
+import math
 import os
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "pictures")
@@ -304,6 +305,63 @@ def groups_title(page, colour):
     return svg(640, 140, b, defs)
 
 
+# ---- the settings popup: switches, row backdrop and icons
+
+def toggle(on):
+    """A pill switch: green with the knob right when on, grey with the knob left when off."""
+    top, bottom = ("#7cf08e", "#22b455") if on else ("#d5d9ef", "#a9afd0")
+    defs = vgrad("t", top, bottom)
+    b = '<rect x="0" y="8" width="200" height="104" rx="52" ry="52" fill="#0b1026" fill-opacity="0.25"/>\n'
+    b += f'<rect x="0" y="0" width="200" height="104" rx="52" ry="52" fill="{shade(bottom, -0.25)}"/>\n'
+    b += '<rect x="5" y="5" width="190" height="94" rx="47" ry="47" fill="url(#t)"/>\n'
+    cx = 148 if on else 52
+    b += f'<circle cx="{cx}" cy="56" r="40" fill="#0b1026" fill-opacity="0.25"/>\n'
+    b += f'<circle cx="{cx}" cy="52" r="40" fill="#ffffff"/>\n'
+    b += f'<ellipse cx="{cx - 10}" cy="36" rx="16" ry="9" fill="#eef1ff"/>\n'
+    return svg(200, 112, b, defs)
+
+
+def settings_row():
+    return svg(680, 150, '<rect x="0" y="0" width="680" height="150" rx="40" ry="40" fill="#eef0ff"/>\n')
+
+
+def icon_disc(colour, body):
+    """A round icon: a coloured disc with a white drawing on it."""
+    defs = vgrad("d", shade(colour, 0.35), colour)
+    b = f'<circle cx="60" cy="60" r="56" fill="{shade(colour, -0.2)}"/>\n<circle cx="60" cy="58" r="52" fill="url(#d)"/>\n'
+    return svg(120, 120, b + body, defs)
+
+
+def icon_sound():
+    body = '<path d="M 26 48 L 42 48 L 62 30 L 62 86 L 42 68 L 26 68 Z" fill="#ffffff" stroke="#ffffff" stroke-width="4" stroke-linejoin="round"/>\n'
+    body += '<path d="M 74 44 Q 84 58 74 72" fill="none" stroke="#ffffff" stroke-width="7" stroke-linecap="round"/>\n'
+    body += '<path d="M 84 34 Q 100 58 84 82" fill="none" stroke="#ffffff" stroke-width="7" stroke-linecap="round"/>\n'
+    return icon_disc("#3a7cf0", body)
+
+
+def icon_vibrate():
+    body = '<rect x="42" y="26" width="36" height="64" rx="8" ry="8" fill="#ffffff"/>\n'
+    body += '<rect x="48" y="34" width="24" height="42" rx="3" ry="3" fill="#8b5cf6"/>\n'
+    for side in (-1, 1):
+        x0 = 60 + side * 28
+        body += (f'<path d="M {x0} 40 L {x0 + side * 6} 48 L {x0} 56 L {x0 + side * 6} 64 L {x0} 72" fill="none" '
+                 'stroke="#ffffff" stroke-width="5" stroke-linecap="round" stroke-linejoin="round"/>\n')
+    return icon_disc("#8b5cf6", body)
+
+
+def gear():
+    """A white cog for the settings button."""
+    pts = []
+    teeth, r_out, r_in = 8, 44, 33
+    for i in range(teeth * 4):
+        a = 2 * math.pi * i / (teeth * 4) - math.pi / 2
+        r = r_out if i % 4 in (1, 2) else r_in
+        pts.append(f"{50 + r * math.cos(a):.1f} {50 + r * math.sin(a):.1f}")
+    b = f'<path d="M {" L ".join(pts)} Z" fill="#ffffff" stroke="#ffffff" stroke-width="4" stroke-linejoin="round"/>\n'
+    b += '<circle cx="50" cy="50" r="15" fill="#d98e00"/>\n'
+    return svg(100, 100, b)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     pictures = {
@@ -338,6 +396,12 @@ def main():
         "groups_title_0": groups_title(0, "#22c55e"),
         "groups_title_1": groups_title(1, "#f59e0b"),
         "groups_title_2": groups_title(2, "#ef4444"),
+        "toggle_on": toggle(True),
+        "toggle_off": toggle(False),
+        "settings_row": settings_row(),
+        "icon_sound": icon_sound(),
+        "icon_vibrate": icon_vibrate(),
+        "gear": gear(),
     }
     # Every board size from 4 to 8 cells a side, and an exit marker per height.
     for cols in range(4, 9):

@@ -4,6 +4,7 @@
 #include "game/progress/ApplicationModel.h"
 #include "game/screens/ModelsPage.h"
 #include "game/screens/MusicController.h"
+#include "game/screens/SettingPage.h"
 
 HomePage::HomePage() {
     if (!Instance) Instance = this;
@@ -26,7 +27,7 @@ void HomePage::OnPlayClick() {
 
 void HomePage::OnSettingClick() {
     MusicController::PlayMusicByName("Click");
-    if (settingPage) settingPage->setActive(true);
+    if (settingPage) settingPage->Show();
 }
 
 void HomePage::OnLevelsClick() {

@@ -4,6 +4,8 @@
 
 #include "game/screens/PageBase.h"
 
+class SettingPage;
+
 class HomePage final : public PageBase {
 public:
     // The first home page made; cleared when it goes.
@@ -12,7 +14,7 @@ public:
     ~HomePage() override;
 
     engine::Node* currProgress = nullptr;  // label
-    engine::Node* settingPage = nullptr;   // the settings popup
+    SettingPage* settingPage = nullptr;    // the settings popup
     std::string highestGroup;
     int highestLvid = 0;
 

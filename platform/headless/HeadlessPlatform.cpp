@@ -22,7 +22,7 @@ HeadlessPlatform::HeadlessPlatform(Int2 screen) : sdl_(true) {
         platform::logError(std::string("no software renderer: ") + SDL_GetError());
         return;
     }
-    graphics_ = std::make_unique<SdlGraphics>(renderer_);
+    graphics_ = std::make_unique<SdlGraphics>(renderer_, surface_);
     audio_ = std::make_unique<SdlAudio>();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlGraphics.h"
 
 #include "platform/PlatformLog.h"
+#include "platform/soft/PixelBlend.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -38,6 +39,20 @@ std::vector<uint32_t> codePoints(std::string_view s) {
 
 SdlGraphics::SdlGraphics(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlGraphics::SdlGraphics(SDL_Renderer* renderer, SDL_Surface* surface) : SdlGraphics(renderer) {
+    // Only a plain ARGB surface that needs no locking is written directly.
+    if (surface && surface->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(surface) && surface->pitch % 4 == 0)
+        surface_ = surface;
+}
+
+bool SdlGraphics::directPixels(soft::PixelTarget& out) const {
+    if (!surface_ || target_) return false;
+    // Whatever SDL still holds back must land first.
+    SDL_RenderFlush(renderer_);
+    out = {static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4};
+    return true;
 }
 
 SdlGraphics::~SdlGraphics() {
@@ -99,6 +114,14 @@ Int2 SdlGraphics::outputSize() const {
 }
 
 void SdlGraphics::beginFrame(RGBA c) {
+    if (soft::PixelTarget px; directPixels(px)) {
+        // Plain stores: SDL's fill streams past the cache, and the sprites
+        // drawn next would then read the whole frame back from memory.
+        const uint32_t value = (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+        for (int y = 0; y < px.height; ++y)
+            soft::fill(px.pixels + static_cast<ptrdiff_t>(y) * px.stride, static_cast<size_t>(px.width), value);
+        return;
+    }
     if (target_) SDL_SetRenderTarget(renderer_, target_);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
@@ -144,6 +167,12 @@ TextureInfo SdlGraphics::adopt(void* surfacePtr) {
         }
         SDL_UnlockSurface(surface);
     }
+    std::unique_ptr<const soft::SpanTexture> span;
+    if (surface_ && surface->format->format == SDL_PIXELFORMAT_ARGB8888 && SDL_LockSurface(surface) == 0) {
+        const auto* pixels = static_cast<const uint32_t*>(surface->pixels);
+        span = std::make_unique<const soft::SpanTexture>(pixels, surface->w, surface->h, surface->pitch / 4);
+        SDL_UnlockSurface(surface);
+    }
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
     TextureInfo info{0, surface->w, surface->h};
     SDL_FreeSurface(surface);
@@ -154,7 +183,7 @@ TextureInfo SdlGraphics::adopt(void* surfacePtr) {
     SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     info.id = nextId_++;
-    textures_[info.id] = Tex{tex, RGBA{255, 255, 255, 255}, info.width, info.height, opaque, !opaque};
+    textures_[info.id] = Tex{tex, RGBA{255, 255, 255, 255}, info.width, info.height, opaque, !opaque, std::move(span)};
     return info;
 }
 
@@ -165,6 +194,19 @@ TextureInfo SdlGraphics::textureFromSvg(std::string_view svg, int width, int hei
     if (!s) {
         platform::logError(std::string("SVG could not be read: ") + IMG_GetError());
         return {};
+    }
+    // The rasteriser rounds its size up, so a float error in its scale can
+    // give a row or column more than asked (765 wide at 192 / 765 comes out
+    // 193). That extra line holds a sliver of coverage at most; cut it off,
+    // else a picture drawn at the size it was asked for gets stretched.
+    if (width > 0 && height > 0 && (s->w > width || s->h > height)) {
+        SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, std::min(s->w, width), std::min(s->h, height), 32, SDL_PIXELFORMAT_ARGB8888);
+        if (cut) {
+            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(s, nullptr, cut, nullptr);
+            SDL_FreeSurface(s);
+            s = cut;
+        }
     }
     return adopt(s);
 }
@@ -224,32 +266,47 @@ void SdlGraphics::destroyTexture(TextureId id) {
 void SdlGraphics::drawTexture(TextureId id, const FRect* src, const FRect& dst, float angle, RGBA tint, Flip flip) {
     auto it = textures_.find(id);
     if (it == textures_.end() || tint.a == 0) return;
-    SDL_Texture* t = it->second.texture;
-    // Changing a modulation makes the software renderer choose its blitter
-    // again, so set it only when it changes.
-    if (!(it->second.tint == tint)) {
-        SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
-        SDL_SetTextureAlphaMod(t, tint.a);
-        it->second.tint = tint;
-    }
-    if (it->second.opaque) {
-        const bool blend = tint.a < 255;  // a faded opaque picture blends
-        if (blend != it->second.blending) {
-            SDL_SetTextureBlendMode(t, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-            it->second.blending = blend;
-        }
-    }
+    Tex& tx = it->second;
     SDL_Rect s{};
     if (src) s = {static_cast<int>(src->x), static_cast<int>(src->y), static_cast<int>(src->w + 0.5f), static_cast<int>(src->h + 0.5f)};
     SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
+    const int sw = src ? s.w : tx.width, sh = src ? s.h : tx.height;
     if (angle == 0.0f) {
         // Whole pixels, and the texture's own size when it is within a pixel
         // of it: the software renderer then copies instead of stretching.
-        const int sw = src ? s.w : it->second.width, sh = src ? s.h : it->second.height;
         float w = std::round(d.w), h = std::round(d.h);
         if (std::abs(d.w - static_cast<float>(sw)) < 1.0f) w = static_cast<float>(sw);
         if (std::abs(d.h - static_cast<float>(sh)) < 1.0f) h = static_cast<float>(sh);
         d = {std::round(d.x + d.w / 2 - w / 2), std::round(d.y + d.h / 2 - h / 2), w, h};
+    }
+    // Drawn 1:1, white or only faded: straight into the surface's pixels.
+    const bool inside = !src || (s.x >= 0 && s.y >= 0 && s.w > 0 && s.h > 0 && s.x + s.w <= tx.width && s.y + s.h <= tx.height);
+    if (tx.span && angle == 0.0f && flip == Flip::None && tint.r == 255 && tint.g == 255 && tint.b == 255 && inside &&
+        d.w == static_cast<float>(sw) && d.h == static_cast<float>(sh)) {
+        soft::PixelTarget px;
+        if (directPixels(px)) {
+            ++directDraws_;
+            // Off the target altogether (also keeps the int casts in range).
+            if (!(d.x < static_cast<float>(px.width) && d.y < static_cast<float>(px.height) && d.x + d.w > 0 && d.y + d.h > 0)) return;
+            const soft::IRect part = src ? soft::IRect{s.x, s.y, s.w, s.h} : soft::IRect{0, 0, tx.width, tx.height};
+            tx.span->draw(px, part, static_cast<int>(d.x), static_cast<int>(d.y), tint.a);
+            return;
+        }
+    }
+    SDL_Texture* t = tx.texture;
+    // Changing a modulation makes the software renderer choose its blitter
+    // again, so set it only when it changes.
+    if (!(tx.tint == tint)) {
+        SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(t, tint.a);
+        tx.tint = tint;
+    }
+    if (tx.opaque) {
+        const bool blend = tint.a < 255;  // a faded opaque picture blends
+        if (blend != tx.blending) {
+            SDL_SetTextureBlendMode(t, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            tx.blending = blend;
+        }
     }
     if (angle == 0.0f && flip == Flip::None)
         SDL_RenderCopyF(renderer_, t, src ? &s : nullptr, &d);

@@ -5,11 +5,14 @@
 // with DejaVu Sans.
 
 #include "platform/Platform.h"
+#include "platform/soft/SpanTexture.h"
 
 #include <map>
+#include <memory>
 #include <unordered_map>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
@@ -18,6 +21,11 @@ namespace platform {
 class SdlGraphics final : public Graphics {
 public:
     explicit SdlGraphics(SDL_Renderer* renderer);
+    // A software renderer and the surface it draws on: the clear and the
+    // common sprite draw (unturned, unflipped, at the texture's own size,
+    // white or only faded) then write straight into the surface's pixels
+    // instead of going through SDL's per-pixel blitters.
+    SdlGraphics(SDL_Renderer* renderer, SDL_Surface* surface);
     ~SdlGraphics() override;
 
     Int2 outputSize() const override;
@@ -46,6 +54,8 @@ public:
     // A point of the window's output pixels in logical pixels.
     Float2 outputToLogical(Float2 px) const;
     size_t textureCount() const { return textures_.size(); }
+    // Sprite draws that went straight into the surface's pixels.
+    size_t directDrawCount() const { return directDraws_; }
 
     // The font file used for text ("" when none was found).
     static std::string fontPath(bool bold);
@@ -53,11 +63,14 @@ public:
 private:
     TextureInfo adopt(void* surface);  // takes an SDL_Surface*
     TTF_Font* font(int pixelSize, bool bold) const;
+    // The surface's pixels when drawing straight into them is possible now.
+    bool directPixels(soft::PixelTarget& out) const;
 
     // Where the logical picture goes in the window's output pixels.
     void letterbox(float& x, float& y, float& w, float& h) const;
 
     SDL_Renderer* renderer_;
+    SDL_Surface* surface_ = nullptr;  // the software renderer's own, when known
     SDL_Texture* target_ = nullptr;
     Int2 logical_{};
     struct Tex {
@@ -66,9 +79,11 @@ private:
         int width = 0, height = 0;
         bool opaque = false;    // no see-through pixel: copied unless faded
         bool blending = true;   // the blend mode set on it now
+        std::unique_ptr<const soft::SpanTexture> span;  // for drawing straight into the surface
     };
     std::unordered_map<TextureId, Tex> textures_;
     TextureId nextId_ = 1;
+    size_t directDraws_ = 0;
     mutable std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     mutable bool fontWarned_ = false;
 };

@@ -1,0 +1,34 @@
+#pragma once
+// The settings popup over the home page: the vibration and sound switches
+// (the progress store's flags, which the sound player and the haptic read
+// on every call), the privacy page, the support mail and close. It keeps no
+// state of its own: each switch shows its "toggle_on" or "toggle_off" child
+// as the stored flag says.
+
+#include "engine/Node.h"
+
+class SettingPage final : public engine::Component {
+public:
+    // Settings of the game. The reserved ".example" domain keeps a build
+    // whose real addresses are not filled in from writing to a stranger.
+    static constexpr const char* PrivacyPolicyUrl = "https://glimbrook.example/privacy";
+    static constexpr const char* SupportEmail = "support@glimbrook.example";
+
+    // Builds the popup (inactive) under root as "SettingPage" and hands it
+    // to the home page, which must be built already.
+    static SettingPage& Build(engine::Node& root);
+
+    // Opens the popup with its switches matching the stored flags.
+    void Show();
+    void OnVibrateClick();
+    void OnMusicClick();
+    void OnPrivacyClik();
+    void OnContactUs();
+    void OnCloseClick();
+
+    const char* typeName() const override { return "SettingPage"; }
+
+private:
+    // Shows "bg/<row>/toggle_on" when on and "bg/<row>/toggle_off" when off.
+    void showSwitch(const char* row, bool on);
+};

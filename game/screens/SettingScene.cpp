@@ -1,0 +1,60 @@
+// The settings popup's scene content: a dimmed screen that keeps every
+// touch from the home page below, and a panel with the two switch rows,
+// the privacy and contact buttons and the close button.
+
+#include "engine/ui/Popup.h"
+#include "engine/ui/Ui.h"
+#include "game/screens/HomePage.h"
+#include "game/screens/PageWidgets.h"
+#include "game/screens/SettingPage.h"
+
+using namespace engine;
+using namespace pagewidgets;
+
+namespace {
+
+const Float2 kMid{0.5f, 0.5f};
+
+// A switch row: the whole row is the button; "toggle_on" and "toggle_off"
+// are the two looks of its switch.
+template <typename Fn>
+Node& switchRow(Node& bg, const std::string& name, const std::string& icon, const std::string& label, float y, Fn onClick) {
+    Node& row = uiImage(bg, name, "settings_row", ui::at(kMid, {0, y}, {700, 150}));
+    row.addComponent<Button>().addListener(std::move(onClick));
+    // Pinned at the row's left and right edges: positions are the gaps to them.
+    uiImage(row, "icon", icon, ui::at({0, 0.5f}, {36, 0}, {104, 104}));
+    Node& text = uiText(row, "label", label, 54, ui::at({0, 0.5f}, {172, 0}, {300, 90}), kInk, true);
+    text.getComponent<Text>()->alignment = Text::Align::MiddleLeft;
+    uiImage(row, "toggle_on", "toggle_on", ui::at({1, 0.5f}, {-36, 0}, {180, 101}));
+    uiImage(row, "toggle_off", "toggle_off", ui::at({1, 0.5f}, {-36, 0}, {180, 101})).setActive(false);
+    return row;
+}
+
+} // namespace
+
+SettingPage& SettingPage::Build(Node& root) {
+    // Above the home page (30), below the ad break (40) and the overlay canvas (50).
+    Node& page = pageNode(root, "SettingPage", 35);
+    auto& setting = page.addComponent<SettingPage>();
+    Node& dim = uiImage(page, "dim", "", ui::stretch(), Color::black(0.6f));
+    auto& popup = dim.addComponent<Popup>();
+    Node& bg = uiImage(page, "bg", "panel", ui::at(kMid, {0, 20}, {840, 1000}));
+    popup.panel = &bg;
+
+    uiText(bg, "title", "Settings", 80, ui::at({0.5f, 1}, {0, -100}, {600, 110}), kInk, true);
+    uiButton(bg, "close btn", "close", "", 0, ui::at({1, 1}, {-62, -62}, {96, 96}), [&setting] { setting.OnCloseClick(); });
+    switchRow(bg, "vibrations", "icon_vibrate", "Vibration", 190, [&setting] { setting.OnVibrateClick(); });
+    switchRow(bg, "music", "icon_sound", "Sound", 10, [&setting] { setting.OnMusicClick(); });
+    uiButton(bg, "privacy btn", "button_blue", "Privacy policy", 52, ui::at(kMid, {0, -180}, {560, 130}), [&setting] { setting.OnPrivacyClik(); });
+    uiButton(bg, "contact btn", "button_green", "Contact us", 52, ui::at(kMid, {0, -340}, {560, 130}), [&setting] { setting.OnContactUs(); });
+
+    // The home page's settings button opens this popup and wears a cog.
+    if (Node* homeNode = root.childNamed("HomePage")) {
+        if (auto* home = homeNode->getComponent<HomePage>()) home->settingPage = &setting;
+        if (Node* btn = homeNode->childNamed("setting btn")) {
+            if (Node* label = btn->childNamed("label")) label->setActive(false);
+            uiImage(*btn, "gear", "gear", ui::at(kMid, {0, 4}, {80, 80}));
+        }
+    }
+    return setting;
+}

@@ -1,0 +1,170 @@
+#include "platform/SystemInfo.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <utility>
+
+#if __has_include(<sys/utsname.h>)
+#include <sys/utsname.h>
+#define GLIMBROOK_HAS_UNAME 1
+#endif
+
+namespace platform {
+
+namespace {
+
+std::string trim(std::string s) {
+    auto blank = [](unsigned char c) { return std::isspace(c) || c == '\0'; };
+    while (!s.empty() && blank(static_cast<unsigned char>(s.back()))) s.pop_back();
+    size_t i = 0;
+    while (i < s.size() && blank(static_cast<unsigned char>(s[i]))) ++i;
+    return s.substr(i);
+}
+
+// A small system file's text, trimmed; empty when it cannot be read.
+std::string readSmallFile(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    std::string text(4096, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    return trim(std::move(text));
+}
+
+// PRETTY_NAME of an os-release file: KEY=value lines, the value maybe quoted.
+std::string osReleaseName() {
+    for (const char* path : {"/etc/os-release", "/usr/lib/os-release"}) {
+        std::ifstream in(path);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.rfind("PRETTY_NAME=", 0) != 0) continue;
+            std::string v = trim(line.substr(12));
+            if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+            std::string out;
+            for (size_t i = 0; i < v.size(); ++i) {
+                if (v[i] == '\\' && i + 1 < v.size()) ++i;
+                out += v[i];
+            }
+            if (!out.empty()) return out;
+        }
+    }
+    return {};
+}
+
+struct Uname {
+    std::string sysname, release, machine;
+};
+
+Uname readUname() {
+    Uname u;
+#ifdef GLIMBROOK_HAS_UNAME
+    utsname n{};
+    if (uname(&n) == 0) {
+        u.sysname = n.sysname;
+        u.release = n.release;
+        u.machine = n.machine;
+    }
+#endif
+    if (u.sysname.empty()) u.sysname = SDL_GetPlatform();
+    return u;
+}
+
+std::string deviceModel(const Uname& u) {
+    // Single-board computers name themselves in the device tree; PCs in DMI.
+    std::string model = readSmallFile("/proc/device-tree/model");
+    if (model.empty()) {
+        const std::string vendor = readSmallFile("/sys/devices/virtual/dmi/id/sys_vendor");
+        const std::string product = readSmallFile("/sys/devices/virtual/dmi/id/product_name");
+        model = trim(vendor + " " + product);
+    }
+    return model.empty() ? u.machine : model;
+}
+
+std::string operatingSystem(const Uname& u) {
+    std::string kernel = u.sysname;
+    for (const std::string* part : {&u.release, &u.machine})
+        if (!part->empty()) kernel += " " + *part;
+    const std::string pretty = osReleaseName();
+    return pretty.empty() ? kernel : pretty + ", " + kernel;
+}
+
+std::string preferredLocale() {
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    std::string out;
+    if (locales && locales[0].language) {
+        out = locales[0].language;
+        if (locales[0].country) out += std::string("_") + locales[0].country;
+    }
+    SDL_free(locales);
+    return out;
+}
+
+} // namespace
+
+std::string languageName(std::string_view locale) {
+    // The language code ends at the first '_', '-', '.' or '@'.
+    std::string code, rest;
+    size_t i = 0;
+    for (; i < locale.size() && std::isalpha(static_cast<unsigned char>(locale[i])); ++i)
+        code += static_cast<char>(std::tolower(static_cast<unsigned char>(locale[i])));
+    for (; i < locale.size(); ++i) rest += static_cast<char>(std::toupper(static_cast<unsigned char>(locale[i])));
+
+    if (code == "zh") {
+        const bool traditional = rest.find("HANT") != std::string::npos || rest.find("TW") != std::string::npos ||
+                                 rest.find("HK") != std::string::npos || rest.find("MO") != std::string::npos;
+        return traditional ? "Chinese (Traditional)" : "Chinese (Simplified)";
+    }
+    static const std::array<std::pair<const char*, const char*>, 46> names{{
+        {"af", "Afrikaans"},  {"ar", "Arabic"},     {"be", "Belarusian"}, {"bg", "Bulgarian"},  {"bn", "Bengali"},
+        {"ca", "Catalan"},    {"cs", "Czech"},      {"da", "Danish"},     {"de", "German"},     {"el", "Greek"},
+        {"en", "English"},    {"es", "Spanish"},    {"et", "Estonian"},   {"eu", "Basque"},     {"fa", "Persian"},
+        {"fi", "Finnish"},    {"fo", "Faroese"},    {"fr", "French"},     {"he", "Hebrew"},     {"hi", "Hindi"},
+        {"hr", "Croatian"},   {"hu", "Hungarian"},  {"id", "Indonesian"}, {"is", "Icelandic"},  {"it", "Italian"},
+        {"ja", "Japanese"},   {"ko", "Korean"},     {"lt", "Lithuanian"}, {"lv", "Latvian"},    {"ms", "Malay"},
+        {"nb", "Norwegian"},  {"nl", "Dutch"},      {"nn", "Norwegian"},  {"no", "Norwegian"},  {"pl", "Polish"},
+        {"pt", "Portuguese"}, {"ro", "Romanian"},   {"ru", "Russian"},    {"sk", "Slovak"},     {"sl", "Slovenian"},
+        {"sr", "Serbian"},    {"sv", "Swedish"},    {"th", "Thai"},       {"tr", "Turkish"},    {"uk", "Ukrainian"},
+        {"vi", "Vietnamese"},
+    }};
+    for (const auto& [c, name] : names)
+        if (code == c) return name;
+    return "Unknown";
+}
+
+std::string productDeviceId(std::string_view machineId, std::string_view productName) {
+    if (machineId.empty()) return {};
+    // FNV-1a over "product:machine id": the same machine gives each product
+    // its own identifier, and the machine id itself never leaves the device.
+    uint64_t h = 0xcbf29ce484222325ull;
+    auto mix = [&h](std::string_view s) {
+        for (unsigned char c : s) {
+            h ^= c;
+            h *= 0x100000001b3ull;
+        }
+    };
+    mix(productName);
+    mix(":");
+    mix(machineId);
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    return hex;
+}
+
+SystemInfo readSystemInfo() {
+    SystemInfo info;
+    const Uname u = readUname();
+    info.deviceModel = deviceModel(u);
+    info.operatingSystem = operatingSystem(u);
+    info.systemLanguage = languageName(preferredLocale());
+    std::string machineId = readSmallFile("/etc/machine-id");
+    if (machineId.empty()) machineId = readSmallFile("/var/lib/dbus/machine-id");
+    info.deviceUniqueIdentifier = productDeviceId(machineId, info.productName);
+    return info;
+}
+
+} // namespace platform

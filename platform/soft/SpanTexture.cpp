@@ -1,0 +1,80 @@
+#include "platform/soft/SpanTexture.h"
+
+#include "platform/soft/PixelBlend.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform::soft {
+
+namespace {
+// Below these lengths a run is not worth its own span: an opaque run is
+// blended with its neighbours (same result, one call fewer) and a
+// transparent gap is blended through (a no-op on the pixels).
+constexpr int kMinCopy = 8;
+constexpr int kMinSkip = 8;
+} // namespace
+
+SpanTexture::SpanTexture(const uint32_t* argb, int width, int height, int stride)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)) {
+    pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+    rowStart_.reserve(static_cast<size_t>(height_) + 1);
+    rowStart_.push_back(0);
+    for (int y = 0; y < height_; ++y) {
+        const uint32_t* in = argb + static_cast<size_t>(y) * static_cast<size_t>(stride);
+        uint32_t* out = pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
+        for (int x = 0; x < width_; ++x) out[x] = premultiply(in[x]);
+        auto alpha = [&](int x) { return in[x] >> 24; };
+        // Only what lies between the first and the last visible pixel.
+        int first = 0, last = width_;
+        while (first < last && alpha(first) == 0) ++first;
+        while (last > first && alpha(last - 1) == 0) --last;
+        const size_t rowFirst = spans_.size();
+        for (int x = first; x < last;) {
+            const uint32_t a = alpha(x);
+            int end = x + 1;
+            if (a == 0 || a == 255)
+                while (end < last && alpha(end) == a) ++end;
+            const int len = end - x;
+            if (a == 0 && len >= kMinSkip) {
+                // a gap: left alone
+            } else if (a == 255 && len >= kMinCopy) {
+                spans_.push_back({x, len, Kind::Copy});
+            } else if (spans_.size() > rowFirst && spans_.back().kind == Kind::Blend && spans_.back().x + spans_.back().length == x) {
+                spans_.back().length += len;
+            } else {
+                spans_.push_back({x, len, Kind::Blend});
+            }
+            x = end;
+        }
+        rowStart_.push_back(static_cast<uint32_t>(spans_.size()));
+    }
+}
+
+void SpanTexture::draw(const PixelTarget& t, const IRect& src, int x, int y, uint8_t alpha) const {
+    if (alpha == 0) return;
+    // The visible part, in picture coordinates.
+    const int sx0 = std::max({src.x, 0, src.x - x});
+    const int sx1 = std::min({src.x + src.w, width_, src.x + (t.width - x)});
+    const int sy0 = std::max({src.y, 0, src.y - y});
+    const int sy1 = std::min({src.y + src.h, height_, src.y + (t.height - y)});
+    if (sx0 >= sx1 || sy0 >= sy1) return;
+    const int dx = x - src.x, dy = y - src.y;  // picture to target
+    for (int sy = sy0; sy < sy1; ++sy) {
+        const ptrdiff_t rowAt = static_cast<ptrdiff_t>(sy + dy) * t.stride + dx;
+        const uint32_t* in = pixels_.data() + static_cast<size_t>(sy) * static_cast<size_t>(width_);
+        for (const Span* s = rowBegin(sy); s != rowEnd(sy); ++s) {
+            const int a = std::max(s->x, sx0), b = std::min(s->x + s->length, sx1);
+            if (a >= b) continue;
+            uint32_t* out = t.pixels + (rowAt + a);
+            if (alpha < 255)
+                blendOverFaded(out, in + a, b - a, alpha);
+            else if (s->kind == Kind::Copy)
+                std::memcpy(out, in + a, static_cast<size_t>(b - a) * 4);
+            else
+                blendOver(out, in + a, b - a);
+        }
+    }
+}
+
+} // namespace platform::soft

@@ -1,0 +1,53 @@
+#pragma once
+// A picture prepared for drawing 1:1 straight into 32-bit ARGB pixels: its
+// colours premultiplied by alpha, and each row cut into spans that are
+// copied (fully opaque), blended (see-through edges and short mixed runs)
+// or skipped (longer fully transparent stretches). Most of a typical
+// sprite is opaque, so most of it costs a plain copy.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace platform::soft {
+
+// Pixels to draw into: 0xAARRGGBB words, stride pixels from row to row.
+struct PixelTarget {
+    uint32_t* pixels = nullptr;
+    int width = 0, height = 0;
+    int stride = 0;
+};
+
+struct IRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+class SpanTexture {
+public:
+    // Straight-alpha ARGB pixels, stride pixels from row to row.
+    SpanTexture(const uint32_t* argb, int width, int height, int stride);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // The part src of the picture (inside it) with its top left at (x, y)
+    // of the target, faded by alpha / 255; clipped to the target.
+    void draw(const PixelTarget& target, const IRect& src, int x, int y, uint8_t alpha) const;
+
+    enum class Kind : uint8_t { Copy, Blend };
+    struct Span {
+        int x = 0, length = 0;
+        Kind kind = Kind::Blend;
+    };
+    // The spans of row y, left to right (tests look at them).
+    const Span* rowBegin(int y) const { return spans_.data() + rowStart_[static_cast<std::size_t>(y)]; }
+    const Span* rowEnd(int y) const { return spans_.data() + rowStart_[static_cast<std::size_t>(y) + 1]; }
+
+private:
+    int width_ = 0, height_ = 0;
+    std::vector<uint32_t> pixels_;  // premultiplied, width_ a row
+    std::vector<Span> spans_;
+    std::vector<uint32_t> rowStart_;  // height_ + 1 offsets into spans_
+};
+
+} // namespace platform::soft

@@ -1,0 +1,254 @@
+// Sprites drawn straight into the software renderer's surface: the same
+// pixels as SDL's own blitters give (within their rounding), at the edges,
+// faded and in part; the span tables and the row kernels behind them.
+
+#include "platform/sdl/SdlGraphics.h"
+#include "platform/sdl/SdlSystem.h"
+#include "platform/soft/PixelBlend.h"
+#include "platform/soft/SpanTexture.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::FRect;
+using platform::RGBA;
+
+constexpr int kW = 64, kH = 48;
+
+// An opaque middle, a half-transparent rim, a faint disc over a corner and
+// fully transparent rounded corners.
+const char* kSoft = R"(<svg xmlns="http://www.w3.org/2000/svg" width="22" height="16">)"
+                    R"(<rect x="1.5" y="1.5" width="19" height="13" rx="4" fill="#e53935")"
+                    R"( stroke="#fdd835" stroke-width="2" stroke-opacity="0.5"/>)"
+                    R"(<circle cx="17" cy="4" r="4" fill="#1e88e5" fill-opacity="0.3"/></svg>)";
+const char* kSolid = R"(<svg xmlns="http://www.w3.org/2000/svg" width="12" height="10">)"
+                     R"(<rect width="12" height="10" fill="#43a047"/></svg>)";
+
+// A software renderer on its own surface, drawing either way.
+struct Canvas {
+    explicit Canvas(bool direct) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+        if (!renderer) return;
+        g = direct ? std::make_unique<platform::SdlGraphics>(renderer, surface) : std::make_unique<platform::SdlGraphics>(renderer);
+    }
+    ~Canvas() {
+        g.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    uint32_t at(int x, int y) const {
+        const auto* row = static_cast<const uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch;
+        return reinterpret_cast<const uint32_t*>(row)[x];
+    }
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<platform::SdlGraphics> g;
+};
+
+int channelDiff(uint32_t a, uint32_t b) {
+    int worst = 0;
+    for (int sh = 0; sh < 32; sh += 8)
+        worst = std::max(worst, std::abs(static_cast<int>((a >> sh) & 0xFF) - static_cast<int>((b >> sh) & 0xFF)));
+    return worst;
+}
+
+struct Draw {
+    const char* what;
+    bool solid;
+    FRect dst;
+    uint8_t alpha;
+    FRect src{};  // w > 0: only this part of the picture
+};
+
+// A striped, partly see-through background, then the draws in order.
+void paint(platform::Graphics& g, const std::vector<Draw>& draws) {
+    g.beginFrame({32, 48, 96, 255});
+    for (int i = 0; i < 8; ++i) g.fillRect({static_cast<float>(i * 8), 0, 4, kH}, {static_cast<uint8_t>(40 + i * 25), 200, 90, 160});
+    const auto soft = g.textureFromSvg(kSoft, 22, 16);
+    const auto solid = g.textureFromSvg(kSolid, 12, 10);
+    ASSERT_TRUE(soft && solid);
+    for (const Draw& d : draws) {
+        const auto& t = d.solid ? solid : soft;
+        g.drawTexture(t.id, d.src.w > 0 ? &d.src : nullptr, d.dst, 0, RGBA{255, 255, 255, d.alpha});
+    }
+}
+
+class DirectDraw : public ::testing::Test {
+protected:
+    platform::SdlSystem sdl{true};
+};
+
+TEST_F(DirectDraw, MatchesSdlsBlitterAtEdgesFadedAndInPart) {
+    ASSERT_TRUE(sdl.ok());
+    const std::vector<Draw> draws = {
+        {"inside", false, {20, 14, 22, 16}, 255},
+        {"over the top left corner", false, {-7, -5, 22, 16}, 255},
+        {"over the bottom right corner", false, {kW - 8, kH - 6, 22, 16}, 255},
+        {"off the right edge", false, {kW + 3, 10, 22, 16}, 255},
+        {"off the left edge", false, {-40, 10, 22, 16}, 255},
+        {"faded, over the first", false, {26.4f, 18.2f, 22, 16}, 128},
+        {"faded over the left edge", false, {-11, 28, 22, 16}, 40},
+        {"the left 13 columns", false, {4, 30, 13, 16}, 255, {0, 0, 13, 16}},
+        {"part and faded, off the bottom", false, {40, 38, 13, 16}, 200, {0, 0, 13, 16}},
+        {"a middle part over the top", false, {30, -3, 10, 9}, 255, {6, 4, 10, 9}},
+        {"solid", true, {44, 2, 12, 10}, 255},
+        {"solid faded off the bottom", true, {28, 42, 12, 10}, 100},
+    };
+    Canvas sdlWay(false), direct(true);
+    ASSERT_TRUE(sdlWay.g && direct.g);
+    paint(*sdlWay.g, draws);
+    paint(*direct.g, draws);
+    EXPECT_EQ(sdlWay.g->directDrawCount(), 0u);
+    EXPECT_EQ(direct.g->directDrawCount(), draws.size());
+
+    Canvas background(false);
+    paint(*background.g, {});
+    int drawn = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const int d = channelDiff(sdlWay.at(x, y), direct.at(x, y));
+            EXPECT_LE(d, 2) << "at " << x << ", " << y << std::hex << ": SDL 0x" << sdlWay.at(x, y) << ", direct 0x" << direct.at(x, y);
+            if (d > 2) return;
+            drawn += channelDiff(sdlWay.at(x, y), background.at(x, y)) > 8 ? 1 : 0;
+        }
+    EXPECT_GT(drawn, 800);  // the draws did cover much of the picture
+}
+
+TEST_F(DirectDraw, OtherDrawsStillGoThroughSdl) {
+    ASSERT_TRUE(sdl.ok());
+    Canvas c(true);
+    ASSERT_TRUE(c.g);
+    platform::Graphics& g = *c.g;
+    g.beginFrame({0, 0, 0, 255});
+    const auto soft = g.textureFromSvg(kSoft, 22, 16);
+    ASSERT_TRUE(soft);
+    g.drawTexture(soft.id, nullptr, {10, 10, 22, 16}, 30, RGBA{});                             // turned
+    g.drawTexture(soft.id, nullptr, {10, 10, 22, 16}, 0, RGBA{}, platform::Flip::Horizontal);  // flipped
+    g.drawTexture(soft.id, nullptr, {10, 10, 33, 24}, 0, RGBA{});                             // stretched
+    g.drawTexture(soft.id, nullptr, {10, 10, 22, 16}, 0, RGBA{255, 128, 128, 255});           // tinted
+    EXPECT_EQ(c.g->directDrawCount(), 0u);
+    g.drawTexture(soft.id, nullptr, {10.3f, 9.8f, 22.4f, 15.7f}, 0, RGBA{});  // within a pixel of 1:1
+    EXPECT_EQ(c.g->directDrawCount(), 1u);
+}
+
+TEST_F(DirectDraw, SvgTexturesHaveTheSizeAskedFor) {
+    ASSERT_TRUE(sdl.ok());
+    Canvas c(false);
+    ASSERT_TRUE(c.g);
+    // 192 / 765 in float makes the rasteriser round 192.00001 up to 193.
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="765" height="255">)"
+                            R"(<rect width="765" height="255" fill="#ffffff"/></svg>)";
+    for (auto [w, h] : {std::pair{192, 64}, {300, 100}, {96, 32}}) {
+        const auto t = c.g->textureFromSvg(svg, w, h);
+        EXPECT_EQ(t.width, w);
+        EXPECT_EQ(t.height, h);
+    }
+}
+
+// One row of alphas, for the span tables.
+std::vector<uint32_t> row(const std::vector<int>& alphas) {
+    std::vector<uint32_t> px;
+    for (int a : alphas) px.push_back(static_cast<uint32_t>(a) << 24 | 0x336699u);
+    return px;
+}
+
+TEST(SpanTexture, SpansCoverEveryVisiblePixelAndCopyOnlyOpaqueOnes) {
+    std::mt19937 rng(11);
+    std::vector<std::vector<int>> rows = {
+        {},
+        {0, 0, 0},
+        {255},
+        {0, 0, 128, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 9, 0},
+        {255, 255, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7},
+    };
+    for (int i = 0; i < 40; ++i) {  // runs of random classes and lengths
+        std::vector<int> r;
+        while (r.size() < 70) {
+            const int kind = static_cast<int>(rng() % 3), len = 1 + static_cast<int>(rng() % 20);
+            for (int k = 0; k < len; ++k) r.push_back(kind == 0 ? 0 : kind == 1 ? 255 : 1 + static_cast<int>(rng() % 254));
+        }
+        rows.push_back(r);
+    }
+    for (const auto& alphas : rows) {
+        const auto px = row(alphas);
+        const int w = static_cast<int>(px.size());
+        const platform::soft::SpanTexture t(px.data(), w, 1, w);
+        std::vector<int> covered(px.size(), 0);
+        int end = 0;
+        for (auto* s = t.rowBegin(0); s != t.rowEnd(0); ++s) {
+            ASSERT_GE(s->x, end) << "spans in order, apart";
+            ASSERT_GT(s->length, 0);
+            end = s->x + s->length;
+            ASSERT_LE(end, w);
+            for (int x = s->x; x < end; ++x) {
+                ++covered[static_cast<size_t>(x)];
+                if (s->kind == platform::soft::SpanTexture::Kind::Copy) {
+                    EXPECT_EQ(alphas[static_cast<size_t>(x)], 255) << x;
+                }
+            }
+        }
+        for (int x = 0; x < w; ++x)
+            if (alphas[static_cast<size_t>(x)] != 0) {
+                EXPECT_EQ(covered[static_cast<size_t>(x)], 1) << "pixel " << x;
+            }
+    }
+}
+
+// The kernels against the formula they vectorise, over every length up to
+// a few groups of four (the tails) and every alpha.
+TEST(PixelBlend, KernelsMatchTheFormula) {
+    std::mt19937 rng(5);
+    auto channels = [](uint32_t p, int sh) { return static_cast<int>((p >> sh) & 0xFF); };
+    for (int n = 1; n <= 11; ++n)
+        for (int fade : {255, 254, 128, 1}) {
+            std::vector<uint32_t> src(static_cast<size_t>(n)), dst(static_cast<size_t>(n) + 1);
+            for (int a = 0; a < 256; ++a) {
+                for (int i = 0; i < n; ++i) {
+                    const uint32_t straight = static_cast<uint32_t>(i == 0 ? a : static_cast<int>(rng() % 256)) << 24 | (rng() & 0xFFFFFF);
+                    src[static_cast<size_t>(i)] = platform::soft::premultiply(straight);
+                    dst[static_cast<size_t>(i)] = static_cast<uint32_t>(rng());
+                }
+                dst[static_cast<size_t>(n)] = 0x12345678;  // past the end: untouched
+                std::vector<uint32_t> want(dst);
+                for (int i = 0; i < n; ++i) {
+                    const uint32_t s = src[static_cast<size_t>(i)], d = dst[static_cast<size_t>(i)];
+                    const int sa = channels(s, 24) * fade / 255;
+                    uint32_t out = 0;
+                    for (int sh = 0; sh < 32; sh += 8)
+                        out |= static_cast<uint32_t>(channels(s, sh) * fade / 255 + channels(d, sh) * (255 - sa) / 255) << sh;
+                    want[static_cast<size_t>(i)] = out;
+                }
+                if (fade == 255)
+                    platform::soft::blendOver(dst.data(), src.data(), n);
+                else
+                    platform::soft::blendOverFaded(dst.data(), src.data(), n, static_cast<uint8_t>(fade));
+                ASSERT_EQ(dst, want) << "n " << n << " fade " << fade << " alpha " << a;
+            }
+        }
+    // Premultiplied: colour scaled by alpha, rounded down.
+    EXPECT_EQ(platform::soft::premultiply(0x80FF8001u), 0x80804000u);
+    EXPECT_EQ(platform::soft::premultiply(0xFF123456u), 0xFF123456u);
+    EXPECT_EQ(platform::soft::premultiply(0x00FFFFFFu), 0x00000000u);
+}
+
+TEST(PixelBlend, FillWritesExactlyTheRange) {
+    for (size_t n : {size_t{0}, size_t{1}, size_t{3}, size_t{4}, size_t{9}}) {
+        std::vector<uint32_t> px(n + 2, 7u);
+        platform::soft::fill(px.data() + 1, n, 0xFF102030u);
+        EXPECT_EQ(px.front(), 7u);
+        EXPECT_EQ(px.back(), 7u);
+        EXPECT_EQ(std::count(px.begin(), px.end(), 0xFF102030u), static_cast<long>(n));
+    }
+}
+
+} // namespace
