@@ -116,7 +116,7 @@ void LevelsScene::Build(Node& root) {
             if (PlayPage::Instance) PlayPage::Instance->OnReturnclick();
         });
     if (Node* home = root.tryFind("HomePage"))
-        uiButton(*home, "levels btn", "button_blue", "Levels", 60, ui::at(kMid, {0, -760}, {480, 144}), [] {
+        uiButton(*home, "levels btn", "button_blue", "Levels", 60, ui::at(kMid, {0, -730}, {440, 130}), [] {
             if (HomePage::Instance) HomePage::Instance->OnLevelsClick();
         });
 }
