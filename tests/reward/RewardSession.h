@@ -5,6 +5,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "game/screens/BoxResultPage.h"
 #include "game/screens/FinishPage.h"
 #include "game/screens/PageBase.h"
 #include "tests/help/HelpSession.h"
