@@ -248,6 +248,13 @@ def panel():
     return svg(800, 800, b)
 
 
+def panel_tall():
+    """The panel of the level's end pages, taller than the square one."""
+    b = '<rect x="0" y="16" width="820" height="984" rx="64" ry="64" fill="#0b1026" fill-opacity="0.35"/>\n'
+    b += '<rect x="0" y="0" width="820" height="984" rx="64" ry="64" fill="#ffffff"/>\n'
+    return svg(820, 1000, b)
+
+
 def white():
     return svg(16, 16, '<rect x="0" y="0" width="16" height="16" fill="#ffffff"/>\n')
 
@@ -311,6 +318,7 @@ def main():
         "background": background(),
         "panel": panel(),
         "white": white(),
+        "panel_tall": panel_tall(),
         "reward_box": reward_box(),
         "bar_track": bar_track(),
         "bar_fill": bar_fill(),

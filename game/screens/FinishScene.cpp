@@ -19,14 +19,8 @@ constexpr int kFinishOrder = 20;
 constexpr int kBoxOrder = 25;
 constexpr int kRateOrder = 45;
 
-// The white panel, its rounded corners kept at any height.
-Node& panel(Node& parent, const RectTransform::Layout& l) {
-    Node& p = uiImage(parent, "panel", "panel", l);
-    auto* img = p.getComponent<Image>();
-    img->type = Image::Type::Sliced;
-    img->border = {70, 70, 70, 70};
-    return p;
-}
+// The white panel behind a page's content.
+Node& panel(Node& parent, const RectTransform::Layout& l) { return uiImage(parent, "panel", "panel_tall", l); }
 
 Node& slicedBar(Node& parent, const std::string& name, const std::string& picture, const RectTransform::Layout& l) {
     Node& b = uiImage(parent, name, picture, l);
@@ -38,18 +32,18 @@ Node& slicedBar(Node& parent, const std::string& name, const std::string& pictur
 
 // The ten-star bar with the box icon at its end that fills with it.
 void buildStarBar(Node& page, FinishPage& fin) {
-    Node& bar = ui::addNode(page, "progress", ui::at(kMid, {-40, -120}, {640, 170}));
-    uiText(bar, "caption", "Stars to the next reward box", 36, ui::at({0.5f, 1}, {-70, -10}, {520, 50}), kMuted);
-    Node& track = slicedBar(bar, "progress", "bar_track", ui::at({0, 0.5f}, {250, -10}, {500, 60}));
+    Node& bar = ui::addNode(page, "progress", ui::at(kMid, {0, -125}, {640, 170}));
+    uiText(bar, "caption", "Stars to the next reward box", 36, ui::at(kMid, {0, 62}, {640, 50}), kMuted);
+    Node& track = slicedBar(bar, "progress", "bar_track", ui::at(kMid, {-70, -5}, {480, 56}));
     auto& slider = track.addComponent<Slider>();
     slider.interactable = false;
     Node& fill = slicedBar(track, "fill", "bar_fill", ui::stretch());
     slider.fillRect = NodeRef(&fill);
     slider.setValueWithoutNotify(0);
     fin.progressSlider = &track;
-    fin.progressDesp = &uiText(bar, "progressDesp", "0/10", 40, ui::at({0, 0.5f}, {250, -75}, {200, 56}), kInk, true);
+    fin.progressDesp = &uiText(bar, "progressDesp", "0/10", 42, ui::at(kMid, {-70, -68}, {200, 56}), kInk, true);
     // The box icon: a faint box under one that fills from the bottom.
-    Node& box = ui::addNode(bar, "box", ui::at({1, 0.5f}, {-60, 0}, {140, 140}));
+    Node& box = ui::addNode(bar, "box", ui::at(kMid, {250, 0}, {140, 140}));
     uiImage(box, "empty", "reward_box", ui::stretch(), Color::rgb(0x2a2f73, 0.18f));
     Node& boxFill = uiImage(box, "boxFill", "reward_box", ui::stretch());
     auto* img = boxFill.getComponent<Image>();
@@ -105,8 +99,8 @@ Node& buildBoxResultPage(Node& root) {
     uiImage(content, "glow", "light", ui::at(kMid, {0, 180}, {620, 520}), kGold.withAlpha(0.9f));
     uiImage(content, "box", "reward_box", ui::at(kMid, {0, 175}, {380, 380}));
     Node& reward = ui::addNode(content, "reward", ui::at(kMid, {0, -90}, {400, 120}));
-    uiImage(reward, "coin", "coin", ui::at({0, 0.5f}, {70, 0}, {110, 110}));
-    box.coinBase = &uiText(reward, "coinBase", "+30", 96, ui::at({0, 0.5f}, {250, 0}, {260, 120}), kInk, true);
+    uiImage(reward, "coin", "coin", ui::at(kMid, {-115, 0}, {110, 110}));
+    box.coinBase = &uiText(reward, "coinBase", "+30", 96, ui::at(kMid, {60, 0}, {240, 120}), kInk, true);
     Node& video = uiButton(content, "vedio btn", "button_green", "", 0, ui::at(kMid, {0, -260}, {600, 160}), [&box] { box.OnVedioclick(); });
     uiText(video, "label", "Watch: double it", 54, ui::stretch(0, 10, 0, 0), Color::white(), true);
     box.noThanksBtn = &uiButton(content, "noThanks btn", "button_blue", "No thanks", 44, ui::at(kMid, {0, -410}, {360, 100}),
@@ -120,14 +114,14 @@ void buildRatePrompt(Node& root) {
     uiImage(page, "dim", "", ui::stretch(), Color::black(0.6f)).addComponent<ModalLayer>();
     Node& bg = panel(page, ui::at(kMid, {0, 20}, {820, 860}));
     bg.setName("bg");
-    uiText(bg, "title", "Enjoying Glimbrook?", 70, ui::at({0.5f, 1}, {0, -95}, {760, 100}), kInk, true);
+    uiText(bg, "title", "Enjoying Glimbrook?", 60, ui::at({0.5f, 1}, {0, -95}, {760, 100}), kInk, true);
     uiText(bg, "text", "A rating helps other players find us", 40, ui::at({0.5f, 1}, {0, -190}, {760, 60}), kMuted);
     for (int i = 0; i < 5; ++i) uiImage(bg, "star" + std::to_string(i), "star", ui::at({0.5f, 1}, {static_cast<float>(i - 2) * 120, -300}, {100, 100}));
     using A = StoreReview::Answer;
     uiButton(bg, "rate btn", "button_green", "Rate", 54, ui::at(kMid, {0, -40}, {520, 120}), [&review] { review.answer(A::Rate); });
     uiButton(bg, "feedback btn", "button_blue", "Send feedback", 48, ui::at(kMid, {0, -180}, {520, 110}), [&review] { review.answer(A::Feedback); });
-    uiButton(bg, "later btn", "button_blue", "Later", 44, ui::at(kMid, {-140, -320}, {250, 95}), [&review] { review.answer(A::Postpone); });
-    uiButton(bg, "never btn", "button_blue", "No thanks", 44, ui::at(kMid, {140, -320}, {250, 95}), [&review] { review.answer(A::Refuse); });
+    uiButton(bg, "later btn", "button_blue", "Later", 40, ui::at(kMid, {-145, -320}, {270, 95}), [&review] { review.answer(A::Postpone); });
+    uiButton(bg, "never btn", "button_blue", "No thanks", 40, ui::at(kMid, {145, -320}, {270, 95}), [&review] { review.answer(A::Refuse); });
 }
 
 } // namespace

@@ -17,7 +17,7 @@ using namespace help;
 struct Start {
     int storedStars = 0;
     int coins = 0;
-    bool drawing = false;
+    bool drawing = false;  // every frame drawn (screenshots draw anyway)
     Int2 screen{540, 960};
 };
 
