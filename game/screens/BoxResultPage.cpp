@@ -1,9 +1,12 @@
 #include "game/screens/BoxResultPage.h"
 
+#include "engine/Log.h"
+#include "engine/PrefsStore.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "game/board/GameConstant.h"
 #include "game/board/GameManager.h"
+#include "game/progress/ApplicationModel.h"
 #include "game/screens/MusicController.h"
 #include "game/services/StatisticsController.h"
 #include "game/services/ZEPHADManager.h"
@@ -15,6 +18,13 @@ constexpr float kGrowSeconds = 0.5f;
 // The box steps aside so the coins are seen flying to the counter below it.
 constexpr float kStepAsideSeconds = 0.3f;
 } // namespace
+
+void BoxResultPage::ClaimUnopenedBox() {
+    if (PrefsStore::getInt(kBoxDueKey, 0) == 0) return;
+    Log::debug("a reward box was left unopened: its " + std::to_string(kBaseCount) + " coins are credited");
+    ApplicationModel::setDiamondCnt(ApplicationModel::DiamondCnt() + kBaseCount);
+    PrefsStore::deleteKey(kBoxDueKey);
+}
 
 void BoxResultPage::onEnable() {
     clicked = false;
@@ -64,6 +74,7 @@ void BoxResultPage::grant(int amount, const std::string& origin) {
     if (dim) Tweens::fade(*dim, 0, kStepAsideSeconds);
     GameManager* gm = GameManager::Instance;
     if (!gm) {
+        PrefsStore::deleteKey(kBoxDueKey);
         leave();
         return;
     }
@@ -72,6 +83,8 @@ void BoxResultPage::grant(int amount, const std::string& origin) {
         if (Node* n = self.get())
             if (auto* page = n->getComponent<BoxResultPage>()) page->leave();
     });
+    // The grant is in the store's coins in flight now; the box is no longer due.
+    PrefsStore::deleteKey(kBoxDueKey);
 }
 
 void BoxResultPage::leave() {

@@ -13,6 +13,10 @@ class BoxResultPage final : public PageBase {
 public:
     static constexpr int kBaseCount = 30;
     static constexpr float kNoThanksDelay = 3.0f;
+    // Set while a full bar's box waits for its grant: a box left unopened
+    // when the game ends gives its base coins at the next start.
+    static constexpr const char* kBoxDueKey = "reward_box_due";
+    static void ClaimUnopenedBox();
 
     engine::Node* coinBase = nullptr;     // label "+30"
     engine::Node* noThanksBtn = nullptr;  // button

@@ -7,6 +7,7 @@
 #include "game/board/GameConstant.h"
 #include "game/board/GameManager.h"
 #include "game/progress/ApplicationModel.h"
+#include "game/screens/BoxResultPage.h"
 #include "game/screens/MusicController.h"
 #include "game/services/StatisticsController.h"
 
@@ -90,7 +91,9 @@ void FinishPage::progress(int stars) {
         fillNumberTo(before, GameConstant::FinishBaseStars, progressDesp, delay);
         if (boxFill) boxTween_ = Tweens::fill(*boxFill, 1, kBarSeconds).setEase(Ease::OutSine);
         slider_ = animateSlider(1, delay).onComplete([this, before, stars] {
-            // The surplus stars carry over to the next box.
+            // The surplus stars carry over to the next box; the box is due
+            // first, so the game ending now loses neither.
+            PrefsStore::setInt(BoxResultPage::kBoxDueKey, 1);
             setCurrStars(before + stars - GameConstant::FinishBaseStars);
             boxDue_ = true;
             after_ = Tweens::sequence()
