@@ -216,7 +216,10 @@ void FinishPage::OnRatingAnswer(StoreReview::Answer answer) {
     }
 }
 
+void FinishPage::onEnable() { finishEffRef_ = NodeRef(finishEff); }
+
 void FinishPage::onDisable() {
     fillNumberCor.stop();
-    if (finishEff) finishEff->setActive(false);
+    // Through a weak reference: when the page goes, its children go first.
+    if (Node* eff = finishEffRef_.get()) eff->setActive(false);
 }

@@ -43,6 +43,7 @@ public:
     // What the player answered to the rating prompt.
     void OnRatingAnswer(StoreReview::Answer answer);
 
+    void onEnable() override;
     void onDisable() override;
     const char* typeName() const override { return "FinishPage"; }
 
@@ -59,4 +60,5 @@ private:
     engine::Tween boxTween_;
     engine::Tween after_;  // buttons or the box page, once the bar is done
     bool boxDue_ = false;  // after_ opens the reward box
+    engine::NodeRef finishEffRef_;
 };
