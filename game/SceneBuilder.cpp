@@ -11,7 +11,7 @@
 #include "game/board/CarBlockDesp.h"
 #include "game/board/GameManager.h"
 #include "game/screens/CanvasScreenAutoFix.h"
-#include "game/screens/FinishPage.h"
+#include "game/screens/FinishScene.h"
 #include "game/screens/HomePage.h"
 #include "game/screens/IosScreenBottom.h"
 #include "game/screens/LevelsScene.h"
@@ -173,32 +173,6 @@ void buildPlayPage(Node& root, GameManager& gm) {
     play.RefreshButtons(0);
 }
 
-void buildFinishPage(Node& root) {
-    Node& page = pageNode(root, "FinishPage", 20);
-    auto& fin = page.addComponent<FinishPage>();
-    const Float2 mid{0.5f, 0.5f};
-    uiImage(page, "dim", "", ui::stretch(), Color::black(0.55f)).addComponent<ModalLayer>();
-    uiImage(page, "panel", "panel", ui::at(mid, {0, 60}, {800, 800}));
-    const Color ink = kInk, muted = kMuted;
-    uiText(page, "title", "Level complete", 74, ui::at(mid, {0, 370}, {760, 100}), ink, true);
-    Node& stars = ui::addNode(page, "stars", ui::at(mid, {0, 210}, {560, 200}));
-    // A faint slot under each star shows the stars not earned.
-    auto starAt = [](int i) { return Float2{static_cast<float>(i - 1) * 170, i == 1 ? 25.0f : 0.0f}; };
-    for (int i = 0; i < 3; ++i) uiImage(stars, "slot" + std::to_string(i), "star", ui::at(mid, starAt(i), {150, 150}), Color::rgb(0x2a2f73, 0.15f));
-    for (int i = 0; i < 3; ++i) uiImage(stars, "star" + std::to_string(i), "star", ui::at(mid, starAt(i), {150, 150}));
-    fin.starsTr = &stars;
-    uiText(page, "moves title", "Moves", 44, ui::at(mid, {-150, 55}, {280, 60}), muted);
-    fin.moves = &uiText(page, "moves", "0", 80, ui::at(mid, {-150, -25}, {280, 100}), ink, true);
-    uiText(page, "best title", "Minimum", 44, ui::at(mid, {150, 55}, {280, 60}), muted);
-    fin.best = &uiText(page, "best", "0", 80, ui::at(mid, {150, -25}, {280, 100}), ink, true);
-    fin.retry = &uiButton(page, "retry btn", "button_blue", "Retry", 54, ui::at(mid, {-180, -220}, {320, 100}), [] {
-        if (FinishPage::Instance) FinishPage::Instance->Retry();
-    });
-    fin.next = &uiButton(page, "next btn", "button_green", "Next", 54, ui::at(mid, {180, -220}, {320, 100}), [] {
-        if (FinishPage::Instance) FinishPage::Instance->Next();
-    });
-}
-
 void buildAdBreak(Node& root, GameManager& gm) {
     Node& ad = pageNode(root, "adBreakGo", 40);
     uiImage(ad, "dim", "", ui::stretch(), Color::black(0.75f)).addComponent<ModalLayer>();
@@ -221,7 +195,7 @@ void SceneBuilder::Build(Node& root) {
     buildCarTemplate(gmNode, gm);
     buildBoard(root, gm);
     buildPlayPage(root, gm);
-    buildFinishPage(root);
+    FinishScene::Build(root);
     buildAdBreak(root, gm);
     buildHomePage(root);
     LevelsScene::Build(root);

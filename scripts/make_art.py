@@ -249,6 +249,13 @@ def panel():
     return svg(800, 800, b)
 
 
+def panel_tall():
+    """The panel of the level's end pages, taller than the square one."""
+    b = '<rect x="0" y="16" width="820" height="984" rx="64" ry="64" fill="#0b1026" fill-opacity="0.35"/>\n'
+    b += '<rect x="0" y="0" width="820" height="984" rx="64" ry="64" fill="#ffffff"/>\n'
+    return svg(820, 1000, b)
+
+
 def white():
     return svg(16, 16, '<rect x="0" y="0" width="16" height="16" fill="#ffffff"/>\n')
 
@@ -360,6 +367,37 @@ def gear():
     b = f'<path d="M {" L ".join(pts)} Z" fill="#ffffff" stroke="#ffffff" stroke-width="4" stroke-linejoin="round"/>\n'
     b += '<circle cx="50" cy="50" r="15" fill="#d98e00"/>\n'
     return svg(100, 100, b)
+def reward_box():
+    """A gift box with a gold ribbon and bow, seen a little from above."""
+    defs = vgrad("body", "#ff7a8a", "#e0344f") + vgrad("lid", "#ff9aa6", "#f04a62") + vgrad("rib", "#fff3a0", "#ffb300")
+    b = '<ellipse cx="120" cy="222" rx="92" ry="12" fill="#0b1026" fill-opacity="0.25"/>\n'
+    b += '<rect x="36" y="100" width="168" height="118" rx="14" ry="14" fill="#b8243b"/>\n'
+    b += '<rect x="40" y="100" width="160" height="112" rx="12" ry="12" fill="url(#body)"/>\n'
+    b += '<rect x="104" y="100" width="32" height="114" fill="url(#rib)"/>\n'
+    b += '<rect x="24" y="70" width="192" height="42" rx="12" ry="12" fill="#b8243b"/>\n'
+    b += '<rect x="26" y="66" width="188" height="40" rx="12" ry="12" fill="url(#lid)"/>\n'
+    b += '<rect x="102" y="66" width="36" height="42" fill="url(#rib)"/>\n'
+    b += '<rect x="34" y="72" width="60" height="10" rx="5" ry="5" fill="#ffffff" fill-opacity="0.45"/>\n'
+    # the bow: two loops and a knot
+    b += '<path d="M 120 66 C 88 24 58 34 70 58 C 76 70 100 68 120 66 Z" fill="url(#rib)" stroke="#e39a00" stroke-width="4"/>\n'
+    b += '<path d="M 120 66 C 152 24 182 34 170 58 C 164 70 140 68 120 66 Z" fill="url(#rib)" stroke="#e39a00" stroke-width="4"/>\n'
+    b += '<circle cx="120" cy="64" r="13" fill="#ffc400" stroke="#e39a00" stroke-width="4"/>\n'
+    b += '<ellipse cx="70" cy="140" rx="14" ry="22" fill="#ffffff" fill-opacity="0.18"/>\n'
+    return svg(240, 240, b, defs)
+
+
+def bar_track():
+    b = '<rect x="0" y="0" width="240" height="60" rx="30" ry="30" fill="#dfe4ff"/>\n'
+    b += '<rect x="4" y="4" width="232" height="52" rx="26" ry="26" fill="#c9d0f5"/>\n'
+    return svg(240, 60, b)
+
+
+def bar_fill():
+    defs = vgrad("f", "#ffe98a", "#ffb300")
+    b = '<rect x="0" y="0" width="240" height="60" rx="30" ry="30" fill="#e39a00"/>\n'
+    b += '<rect x="3" y="2" width="234" height="52" rx="26" ry="26" fill="url(#f)"/>\n'
+    b += '<rect x="24" y="10" width="192" height="12" rx="6" ry="6" fill="#ffffff" fill-opacity="0.5"/>\n'
+    return svg(240, 60, b, defs)
 
 
 def main():
@@ -402,6 +440,10 @@ def main():
         "icon_sound": icon_sound(),
         "icon_vibrate": icon_vibrate(),
         "gear": gear(),
+        "panel_tall": panel_tall(),
+        "reward_box": reward_box(),
+        "bar_track": bar_track(),
+        "bar_fill": bar_fill(),
     }
     # Every board size from 4 to 8 cells a side, and an exit marker per height.
     for cols in range(4, 9):

@@ -96,6 +96,9 @@ std::vector<Node*> EventSystem::raycastAll(Float2 px) {
         auto visit = [&](Node& n, const ui_detail::NodeState& s) {
             if (!s.raycasts || !isHitTarget(n)) return;
             if (s.clip && !s.clip->contains(px)) return;
+            // A node scaled to nothing covers no point (its inverse would map
+            // every point onto its pivot).
+            if (std::abs(s.m.a * s.m.d - s.m.b * s.m.c) < 1e-12f) return;
             if (!s.rect.contains(s.m.inverse().apply(p))) return;
             hits.push_back(&n);
         };

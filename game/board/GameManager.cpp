@@ -65,6 +65,10 @@ void GameManager::onEnable() {
         node().removeComponent(*this);
         return;
     }
+    if (!grantsChecked_) {
+        grantsChecked_ = true;
+        CreditCoinsInFlight();
+    }
     // Only the primary pointer counts: the engine reads one pointer.
     if (!bannerShown_ && ZEPHADManager::Instance) {
         bannerShown_ = true;

@@ -133,6 +133,11 @@ public:
     // Grants coins through the coin flight to "_flycoin_anchor"; the balance
     // rises as each coin lands, and "obtain_coin" follows the last one.
     void AddCoins(int count, const std::string& origin, std::function<void()> onFlyCompleted = {});
+    // Coins granted and not yet landed (kept in the store while they fly).
+    static constexpr const char* kCoinsInFlightKey = "coins_in_flight";
+    // At start: what the last run granted but did not land (coins in flight,
+    // a reward box left unopened) is credited now.
+    static void CreditCoinsInFlight();
 
     // The pointer in the board-local frame (moveZone), from screen pixels.
     Float2 boardPoint(Float2 screen) const;
@@ -165,6 +170,7 @@ private:
     int currMoves = 0;
     int maxSteps_ = 0;
     bool bannerShown_ = false;
+    bool grantsChecked_ = false;
     bool duplicate_ = false;
     engine::Connection interClosed_;
     engine::Tween tutorialStart_;

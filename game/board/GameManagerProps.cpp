@@ -2,14 +2,18 @@
 // video), the free restart, and the coin grant with its flight.
 
 #include "engine/Log.h"
+#include "engine/PrefsStore.h"
 #include "game/board/GameConstant.h"
 #include "game/board/GameManager.h"
 #include "game/progress/ApplicationModel.h"
+#include "game/screens/BoxResultPage.h"
 #include "game/screens/FinishPage.h"
 #include "game/screens/MusicController.h"
 #include "game/screens/UIUtils.h"
 #include "game/services/StatisticsController.h"
 #include "game/services/ZEPHADManager.h"
+
+#include <memory>
 
 using namespace engine;
 
@@ -58,14 +62,35 @@ void GameManager::OnRestartClick() {
 }
 
 void GameManager::AddCoins(int count, const std::string& origin, std::function<void()> onFlyCompleted) {
+    // The coins granted but not yet landed are kept in the store, so a grant
+    // survives the game ending mid-flight (credited at the next start).
+    const int granted = std::max(0, count);
+    PrefsStore::setInt(kCoinsInFlightKey, PrefsStore::getInt(kCoinsInFlightKey) + granted);
+    auto landed = std::make_shared<int>(0);
     Node* anchor = UIUtils::findByName(node().root(), "_flycoin_anchor");
     UIUtils::FlyDiamond(
         flyCoinPrefab, anchor, count / 5, count,
-        [](int part) { ApplicationModel::setDiamondCnt(std::max(0, ApplicationModel::DiamondCnt() + part)); },
-        [onFlyCompleted = std::move(onFlyCompleted), origin, count] {
+        [landed](int part) {
+            // The balance first: a crash between the two writes credits this part twice, never loses it.
+            ApplicationModel::setDiamondCnt(std::max(0, ApplicationModel::DiamondCnt() + part));
+            *landed += part;
+            PrefsStore::setInt(kCoinsInFlightKey, std::max(0, PrefsStore::getInt(kCoinsInFlightKey) - part));
+        },
+        [onFlyCompleted = std::move(onFlyCompleted), origin, count, granted, landed] {
+            // A flight that could not start lands nothing: its coins are no longer due.
+            if (*landed < granted) PrefsStore::setInt(kCoinsInFlightKey, std::max(0, PrefsStore::getInt(kCoinsInFlightKey) - (granted - *landed)));
             if (onFlyCompleted) onFlyCompleted();
             if (StatisticsController::Instance)
                 StatisticsController::Instance->LogEventWithParam(GameConstant::CoinObtain,
                                                                   {{"product_type", origin}, {"coin_num", static_cast<int32_t>(count)}});
         });
+}
+
+void GameManager::CreditCoinsInFlight() {
+    if (const int due = PrefsStore::getInt(kCoinsInFlightKey); due > 0) {
+        Log::debug("credit " + std::to_string(due) + " coins that were still flying when the game last ended");
+        ApplicationModel::setDiamondCnt(ApplicationModel::DiamondCnt() + due);
+    }
+    PrefsStore::deleteKey(kCoinsInFlightKey);
+    BoxResultPage::ClaimUnopenedBox();
 }

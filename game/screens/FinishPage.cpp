@@ -1,14 +1,32 @@
 #include "game/screens/FinishPage.h"
 
+#include "engine/Log.h"
+#include "engine/PrefsStore.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "game/board/GameConstant.h"
 #include "game/board/GameManager.h"
+#include "game/progress/ApplicationModel.h"
+#include "game/screens/BoxResultPage.h"
 #include "game/screens/MusicController.h"
+#include "game/services/StatisticsController.h"
+
+#include <algorithm>
+#include <memory>
 
 using namespace engine;
 
 namespace {
-// The buttons come once the stars have been seen: retry, then next.
-constexpr float kRetryDelay = 0.6f;
+constexpr float kBarSeconds = 0.5f;
+constexpr float kRetryAfterBar = 0.1f;
 constexpr float kNextAfterRetry = 0.3f;
+constexpr float kBoxPageAfterBar = 0.75f;
+constexpr float kCountStep = 0.1f;
+
+// The bar starts once the stars have landed: about 1.08, 1.5 and 1.92 s for 1, 2 and 3.
+float barDelay(int stars) { return static_cast<float>(stars) * 0.41666666f + 0.6666667f; }
+
+std::string progressText(int stars) { return std::to_string(stars) + "/" + std::to_string(GameConstant::FinishBaseStars); }
 } // namespace
 
 FinishPage::FinishPage() {
@@ -16,8 +34,15 @@ FinishPage::FinishPage() {
 }
 
 FinishPage::~FinishPage() {
+    fillNumberCor.stop();
     if (Instance == this) Instance = nullptr;
 }
+
+// A stored value outside 0 to 10 (an old or damaged store) is read within
+// the range, so the bar never shows more than a full box or less than none.
+int FinishPage::currStars() { return std::clamp(PrefsStore::getInt(kProgressKey, 0), 0, GameConstant::FinishBaseStars); }
+
+void FinishPage::setCurrStars(int stars) { PrefsStore::setInt(kProgressKey, std::clamp(stars, 0, GameConstant::FinishBaseStars)); }
 
 void FinishPage::__Show(int stars, int movesUsed, int minSteps) {
     if (retry) retry->setActive(false);
@@ -25,23 +50,138 @@ void FinishPage::__Show(int stars, int movesUsed, int minSteps) {
     setLabel(moves, std::to_string(movesUsed));
     setLabel(best, std::to_string(minSteps));
     Show();
+    if (finishEff) finishEff->setActive(true);
+    progress(stars);
+    StoreReview* review = StoreReview::Instance;
+    if (ApplicationModel::canShowRateUs() && review && review->CanRequestReview()) {
+        NodeRef self(&node());
+        review->RequestReview([self](StoreReview::Answer a) {
+            if (Node* n = self.get())
+                if (auto* page = n->getComponent<FinishPage>()) page->OnRatingAnswer(a);
+        });
+    }
+}
+
+void FinishPage::progress(int stars) {
     if (starsTr) {
         for (int i = 0; i < 3; ++i)
             if (Node* s = starsTr->childNamed("star" + std::to_string(i))) s->setActive(false);
         for (int i = 0; i < stars && i < 3; ++i)
             if (Node* s = starsTr->childNamed("star" + std::to_string(i))) s->setActive(true);
     }
-    buttons_.kill();
-    buttons_ = Tweens::sequence()
-                   .appendInterval(kRetryDelay)
-                   .appendCallback([this] {
-                       if (retry) retry->setActive(true);
-                   })
-                   .appendInterval(kNextAfterRetry)
-                   .appendCallback([this] {
-                       if (next) next->setActive(true);
-                   })
-                   .setTarget(&node());
+    // The buttons of an earlier result are not to come back; a reward box
+    // already due still opens. A bar still moving from the last result ends
+    // now, its completion included.
+    if (!boxDue_) after_.kill();
+    if (slider_.isActive()) slider_.complete();
+    const int before = currStars();
+    const float full = static_cast<float>(GameConstant::FinishBaseStars);
+    setSliderValue(static_cast<float>(before) / full);
+    setBoxFill(static_cast<float>(before) / full);
+    setLabel(progressDesp, progressText(before));
+    fillNumberCor.stop();
+    boxTween_.kill();
+    if (stars <= 0) {
+        // Nothing to add; the page must still offer its way on.
+        revealButtons();
+        return;
+    }
+    const float delay = barDelay(stars);
+    if (before + stars >= GameConstant::FinishBaseStars) {
+        fillNumberTo(before, GameConstant::FinishBaseStars, progressDesp, delay);
+        if (boxFill) boxTween_ = Tweens::fill(*boxFill, 1, kBarSeconds).setEase(Ease::OutSine);
+        slider_ = animateSlider(1, delay).onComplete([this, before, stars] {
+            // The surplus stars carry over to the next box; the box is due
+            // first, so the game ending now loses neither.
+            PrefsStore::setInt(BoxResultPage::kBoxDueKey, 1);
+            setCurrStars(before + stars - GameConstant::FinishBaseStars);
+            boxDue_ = true;
+            after_ = Tweens::sequence()
+                         .appendInterval(kBoxPageAfterBar)
+                         .appendCallback([this] {
+                             boxDue_ = false;
+                             if (boxResultPage) boxResultPage->setActive(true);
+                             Hide();
+                             if (StatisticsController::Instance) StatisticsController::Instance->LogEvent(GameConstant::GiftBoxeShow);
+                         })
+                         .setTarget(&node());
+        });
+        return;
+    }
+    fillNumberTo(before, before + stars, progressDesp, delay);
+    const int now = before + stars;
+    setCurrStars(now);
+    const float to = static_cast<float>(now) / full;
+    if (boxFill) boxTween_ = Tweens::fill(*boxFill, to, kBarSeconds).setEase(Ease::OutSine).setDelay(delay);
+    slider_ = animateSlider(to, delay).onComplete([this, now] {
+        setLabel(progressDesp, progressText(now));
+        revealButtons();
+    });
+}
+
+void FinishPage::revealButtons() {
+    after_ = Tweens::sequence()
+                 .appendInterval(kRetryAfterBar)
+                 .appendCallback([this] {
+                     if (retry) retry->setActive(true);
+                 })
+                 .appendInterval(kNextAfterRetry)
+                 .appendCallback([this] {
+                     if (next) next->setActive(true);
+                 })
+                 .setTarget(&node());
+}
+
+Tween FinishPage::animateSlider(float to, float delay) {
+    Tween t = Tweens::to([this] { return sliderValue(); }, [this](float v) { setSliderValue(v); }, to, kBarSeconds);
+    t.setEase(Ease::OutSine).setDelay(delay).setTarget(progressSlider ? progressSlider : &node());
+    return t;
+}
+
+void FinishPage::setSliderValue(float v) {
+    if (auto* s = progressSlider ? progressSlider->getComponent<Slider>() : nullptr) s->setValueWithoutNotify(v);
+}
+
+float FinishPage::sliderValue() const {
+    auto* s = progressSlider ? progressSlider->getComponent<Slider>() : nullptr;
+    return s ? s->value() : 0.0f;
+}
+
+void FinishPage::setBoxFill(float v) {
+    if (auto* img = boxFill ? boxFill->getComponent<Image>() : nullptr) img->setFillAmount(v);
+}
+
+void FinishPage::fillNumberTo(int from, int to, Node* label, float delay) {
+    // Counts on the label a step every 0.1 s once the delay has passed, then
+    // gives it a small wiggle. It stops with the page.
+    struct Count {
+        int number;
+        float waited = 0;
+        float wait;
+    };
+    auto c = std::make_shared<Count>(Count{from, 0, delay});
+    NodeRef labelRef(label);
+    fillNumberCor = Timers::everyFrame(
+        [c, to, labelRef](float dt) {
+            c->waited += dt;
+            if (c->waited < c->wait) return true;
+            Node* l = labelRef.get();
+            setLabel(l, progressText(c->number));
+            if (c->number == to) {
+                if (l)
+                    Tweens::sequence()
+                        .append(Tweens::rotate(*l, 10, 0.2f))
+                        .append(Tweens::rotate(*l, -10, 0.2f))
+                        .append(Tweens::rotate(*l, 0, 0.1f))
+                        .setTarget(l);
+                return false;
+            }
+            c->number += c->number < to ? 1 : -1;
+            c->waited = 0;
+            c->wait = kCountStep;
+            return true;
+        },
+        &node());
 }
 
 void FinishPage::Retry() {
@@ -56,4 +196,30 @@ void FinishPage::Next() {
     if (GameManager::Instance) GameManager::Instance->OnNextClick();
 }
 
-void FinishPage::onDisable() { buttons_.kill(); }
+void FinishPage::OnRatingAnswer(StoreReview::Answer answer) {
+    StoreReview* review = StoreReview::Instance;
+    if (!review) return;
+    switch (answer) {
+    case StoreReview::Answer::Rate:
+        if (std::string link = review->storeLink(); !link.empty()) review->openLink(link);
+        review->NeverAskAgain();
+        break;
+    case StoreReview::Answer::Feedback:
+        review->sendFeedback();
+        review->NeverAskAgain();
+        break;
+    case StoreReview::Answer::Refuse:
+        review->NeverAskAgain();
+        break;
+    case StoreReview::Answer::Postpone:
+        break;
+    }
+}
+
+void FinishPage::onEnable() { finishEffRef_ = NodeRef(finishEff); }
+
+void FinishPage::onDisable() {
+    fillNumberCor.stop();
+    // Through a weak reference: when the page goes, its children go first.
+    if (Node* eff = finishEffRef_.get()) eff->setActive(false);
+}

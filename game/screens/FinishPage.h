@@ -1,30 +1,64 @@
 #pragma once
-// Shown when a level is solved: the stars, the moves used and the level's
-// minimum, then the retry and next buttons.
+// Shown when a level is solved or skipped: the stars, the moves used and the
+// level's minimum, and the ten-star bar towards the next reward box. The
+// earned stars fill the bar; a bar that is not yet full then offers retry
+// and next, a full one hands over to the reward box page. It is also where
+// the game asks for a store rating.
 
+#include "engine/Timers.h"
 #include "engine/Tween.h"
 #include "game/screens/PageBase.h"
+#include "game/services/StoreReview.h"
 
 class FinishPage final : public PageBase {
 public:
     // The first finish page made; cleared when it goes.
     static inline FinishPage* Instance = nullptr;
+    // Stars collected towards the next reward box.
+    static constexpr const char* kProgressKey = "curr_progress";
+
     FinishPage();
     ~FinishPage() override;
 
-    engine::Node* retry = nullptr;    // button
-    engine::Node* next = nullptr;     // button
-    engine::Node* moves = nullptr;    // label
-    engine::Node* best = nullptr;     // label
-    engine::Node* starsTr = nullptr;  // children "star0" .. "star2"
+    engine::Node* retry = nullptr;           // button
+    engine::Node* next = nullptr;            // button
+    engine::Node* boxFill = nullptr;         // box icon: an image filled with the progress
+    engine::Node* progressSlider = nullptr;  // the star bar (a slider, 0 to 1)
+    engine::Node* progressDesp = nullptr;    // label "3/10"
+    engine::Node* boxResultPage = nullptr;   // activated when the bar is full
+    engine::Node* moves = nullptr;           // label
+    engine::Node* best = nullptr;            // label
+    engine::Node* finishEff = nullptr;       // finish effect, switched off with the page
+    engine::Node* starsTr = nullptr;         // children "star0" .. "star2"
+    engine::TimerHandle fillNumberCor;       // the running number count
 
     void __Show(int stars, int moves, int best);
     void Retry();
     void Next();
 
+    // The stored star progress, 0 to 10 on every write.
+    static int currStars();
+    static void setCurrStars(int stars);
+
+    // What the player answered to the rating prompt.
+    void OnRatingAnswer(StoreReview::Answer answer);
+
+    void onEnable() override;
     void onDisable() override;
     const char* typeName() const override { return "FinishPage"; }
 
 private:
-    engine::Tween buttons_;
+    void progress(int stars);
+    void revealButtons();
+    void fillNumberTo(int from, int to, engine::Node* label, float delay);
+    void setSliderValue(float v);
+    float sliderValue() const;
+    void setBoxFill(float v);
+    engine::Tween animateSlider(float to, float delay);
+
+    engine::Tween slider_;
+    engine::Tween boxTween_;
+    engine::Tween after_;  // buttons or the box page, once the bar is done
+    bool boxDue_ = false;  // after_ opens the reward box
+    engine::NodeRef finishEffRef_;
 };

@@ -409,8 +409,10 @@ TEST(EndOfGroup, NextAfterTheLastLevelShowsTheListTheStoreNames) {
         ASSERT_TRUE(h.tapNode("PlayPage/skip btn"));
         ASSERT_TRUE(h.ads().rewardShowing());
         h.ads().finishReward(true);
-        h.advance(1.2);
+        // The stars go into the star bar first; next comes when it stops.
+        h.advance(4.5);
         ASSERT_TRUE(active(h, "FinishPage"));
+        ASSERT_TRUE(h.find("FinishPage/next btn")->activeInHierarchy());
         ASSERT_TRUE(h.tapNode("FinishPage/next btn"));
         h.frames(1);
         EXPECT_FALSE(active(h, "PlayPage"));

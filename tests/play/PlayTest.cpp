@@ -148,7 +148,8 @@ TEST_P(ExerciseSession, SolvedByHandGivesTheStarsAndRecordsTheLevel) {
     // Taps while the page opens do not reach the board.
     tapCar(h, 2);
     EXPECT_EQ(gm().CurrMoves(), m + 1);
-    h.advance(1.0);
+    // The buttons come once the stars have filled the star bar.
+    h.advance(3.0);
     ASSERT_TRUE(h.find("FinishPage/next btn")->activeSelf());
     ASSERT_TRUE(h.tapNode("FinishPage/next btn"));
     h.advance(0.1);
@@ -174,7 +175,7 @@ TEST(ExerciseSession, RetryPlaysTheSameLevelAgainAndKeepsTheBestMoves) {
         h.advance(0.25);
     }
     tapCar(h, 1);
-    h.advance(3.0);
+    h.advance(4.5);
     ASSERT_TRUE(h.find("FinishPage/retry btn")->activeSelf());
     const int best = ApplicationModel::GetCurrLvMoveRecord();
     EXPECT_EQ(best, static_cast<int>(steps.size()));

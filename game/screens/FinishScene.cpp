@@ -1,0 +1,138 @@
+#include "game/screens/FinishScene.h"
+
+#include "engine/ui/Ui.h"
+#include "game/screens/BoxResultPage.h"
+#include "game/screens/FinishPage.h"
+#include "game/screens/PageWidgets.h"
+#include "game/screens/SettingPage.h"
+#include "game/screens/SupportMail.h"
+#include "game/services/StoreReview.h"
+
+using namespace engine;
+using namespace pagewidgets;
+
+namespace {
+
+const Float2 kMid{0.5f, 0.5f};
+
+// Drawing orders: over the play page (10), under the ad break (40); the
+// rating prompt over everything but the popups of "Canvas".
+constexpr int kFinishOrder = 20;
+constexpr int kBoxOrder = 25;
+constexpr int kRateOrder = 45;
+
+// The white panel behind a page's content.
+Node& panel(Node& parent, const RectTransform::Layout& l) { return uiImage(parent, "panel", "panel_tall", l); }
+
+Node& slicedBar(Node& parent, const std::string& name, const std::string& picture, const RectTransform::Layout& l) {
+    Node& b = uiImage(parent, name, picture, l);
+    auto* img = b.getComponent<Image>();
+    img->type = Image::Type::Sliced;
+    img->border = {30, 30, 30, 30};
+    return b;
+}
+
+// The ten-star bar with the box icon at its end that fills with it.
+void buildStarBar(Node& page, FinishPage& fin) {
+    Node& bar = ui::addNode(page, "progress", ui::at(kMid, {0, -125}, {640, 170}));
+    uiText(bar, "caption", "Stars to the next reward box", 36, ui::at(kMid, {0, 62}, {640, 50}), kMuted);
+    Node& track = slicedBar(bar, "progress", "bar_track", ui::at(kMid, {-70, -5}, {480, 56}));
+    auto& slider = track.addComponent<Slider>();
+    slider.interactable = false;
+    Node& fill = slicedBar(track, "fill", "bar_fill", ui::stretch());
+    slider.fillRect = NodeRef(&fill);
+    slider.setValueWithoutNotify(0);
+    fin.progressSlider = &track;
+    fin.progressDesp = &uiText(bar, "progressDesp", "0/10", 42, ui::at(kMid, {-70, -68}, {200, 56}), kInk, true);
+    // The box icon: a faint box under one that fills from the bottom.
+    Node& box = ui::addNode(bar, "box", ui::at(kMid, {250, 0}, {140, 140}));
+    uiImage(box, "empty", "reward_box", ui::stretch(), Color::rgb(0x2a2f73, 0.18f));
+    Node& boxFill = uiImage(box, "boxFill", "reward_box", ui::stretch());
+    auto* img = boxFill.getComponent<Image>();
+    img->type = Image::Type::Filled;
+    img->fillMethod = Image::FillMethod::Vertical;
+    img->fillOrigin = 0;
+    img->setFillAmount(0);
+    fin.boxFill = &boxFill;
+}
+
+FinishPage& buildFinishPage(Node& root) {
+    Node& page = pageNode(root, "FinishPage", kFinishOrder);
+    auto& fin = page.addComponent<FinishPage>();
+    uiImage(page, "dim", "", ui::stretch(), Color::black(0.55f)).addComponent<ModalLayer>();
+    panel(page, ui::at(kMid, {0, 30}, {820, 1000}));
+    // A soft glow behind the stars, switched off with the page.
+    Node& eff = uiImage(page, "finishEff", "light", ui::at(kMid, {0, 300}, {700, 380}), kGold.withAlpha(0.8f));
+    eff.setActive(false);
+    fin.finishEff = &eff;
+    uiText(page, "title", "Level complete", 74, ui::at(kMid, {0, 445}, {760, 100}), kInk, true);
+    Node& stars = ui::addNode(page, "stars", ui::at(kMid, {0, 290}, {560, 200}));
+    // A faint slot under each star shows the stars not earned.
+    auto starAt = [](int i) { return Float2{static_cast<float>(i - 1) * 170, i == 1 ? 25.0f : 0.0f}; };
+    for (int i = 0; i < 3; ++i) uiImage(stars, "slot" + std::to_string(i), "star", ui::at(kMid, starAt(i), {150, 150}), Color::rgb(0x2a2f73, 0.15f));
+    for (int i = 0; i < 3; ++i) uiImage(stars, "star" + std::to_string(i), "star", ui::at(kMid, starAt(i), {150, 150}));
+    fin.starsTr = &stars;
+    uiText(page, "moves title", "Moves", 44, ui::at(kMid, {-150, 130}, {280, 60}), kMuted);
+    fin.moves = &uiText(page, "moves", "0", 80, ui::at(kMid, {-150, 50}, {280, 100}), kInk, true);
+    uiText(page, "best title", "Minimum", 44, ui::at(kMid, {150, 130}, {280, 60}), kMuted);
+    fin.best = &uiText(page, "best", "0", 80, ui::at(kMid, {150, 50}, {280, 100}), kInk, true);
+    buildStarBar(page, fin);
+    fin.retry = &uiButton(page, "retry btn", "button_blue", "Retry", 54, ui::at(kMid, {-180, -340}, {320, 100}), [] {
+        if (FinishPage::Instance) FinishPage::Instance->Retry();
+    });
+    fin.next = &uiButton(page, "next btn", "button_green", "Next", 54, ui::at(kMid, {180, -340}, {320, 100}), [] {
+        if (FinishPage::Instance) FinishPage::Instance->Next();
+    });
+    return fin;
+}
+
+Node& buildBoxResultPage(Node& root) {
+    Node& page = pageNode(root, "BoxResultPage", kBoxOrder);
+    auto& box = page.addComponent<BoxResultPage>();
+    Node& dim = uiImage(page, "dim", "", ui::stretch(), Color::black(0.7f));
+    dim.addComponent<ModalLayer>();
+    box.dim = &dim;
+    Node& content = ui::addNode(page, "content", ui::stretch());
+    content.addComponent<CanvasGroup>();
+    box.content = &content;
+    panel(content, ui::at(kMid, {0, 40}, {840, 1060}));
+    uiText(content, "title", "Reward box!", 84, ui::at(kMid, {0, 480}, {780, 110}), kInk, true);
+    uiText(content, "subtitle", "Ten stars collected", 44, ui::at(kMid, {0, 395}, {780, 60}), kMuted);
+    uiImage(content, "glow", "light", ui::at(kMid, {0, 180}, {620, 520}), kGold.withAlpha(0.9f));
+    uiImage(content, "box", "reward_box", ui::at(kMid, {0, 175}, {380, 380}));
+    Node& reward = ui::addNode(content, "reward", ui::at(kMid, {0, -90}, {400, 120}));
+    uiImage(reward, "coin", "coin", ui::at(kMid, {-115, 0}, {110, 110}));
+    box.coinBase = &uiText(reward, "coinBase", "+30", 96, ui::at(kMid, {60, 0}, {240, 120}), kInk, true);
+    Node& video = uiButton(content, "vedio btn", "button_green", "", 0, ui::at(kMid, {0, -260}, {600, 160}), [&box] { box.OnVedioclick(); });
+    uiText(video, "label", "Watch: double it", 54, ui::stretch(0, 10, 0, 0), Color::white(), true);
+    box.noThanksBtn = &uiButton(content, "noThanks btn", "button_blue", "No thanks", 44, ui::at(kMid, {0, -410}, {360, 100}),
+                                [&box] { box.OnNoThanksclick(); });
+    return page;
+}
+
+void buildRatePrompt(Node& root) {
+    Node& page = pageNode(root, "RateUs", kRateOrder);
+    auto& review = page.addComponent<StoreReview>();
+    // Feedback goes out as the prepared support mail of the settings popup.
+    review.supportEmail = SettingPage::SupportEmail;
+    review.supportMail = SupportMail::Send;
+    uiImage(page, "dim", "", ui::stretch(), Color::black(0.6f)).addComponent<ModalLayer>();
+    Node& bg = panel(page, ui::at(kMid, {0, 20}, {820, 860}));
+    bg.setName("bg");
+    uiText(bg, "title", "Enjoying Glimbrook?", 60, ui::at({0.5f, 1}, {0, -95}, {760, 100}), kInk, true);
+    uiText(bg, "text", "A rating helps other players find us", 40, ui::at({0.5f, 1}, {0, -190}, {760, 60}), kMuted);
+    for (int i = 0; i < 5; ++i) uiImage(bg, "star" + std::to_string(i), "star", ui::at({0.5f, 1}, {static_cast<float>(i - 2) * 120, -300}, {100, 100}));
+    using A = StoreReview::Answer;
+    uiButton(bg, "rate btn", "button_green", "Rate", 54, ui::at(kMid, {0, -40}, {520, 120}), [&review] { review.answer(A::Rate); });
+    uiButton(bg, "feedback btn", "button_blue", "Send feedback", 48, ui::at(kMid, {0, -180}, {520, 110}), [&review] { review.answer(A::Feedback); });
+    uiButton(bg, "later btn", "button_blue", "Later", 40, ui::at(kMid, {-145, -320}, {270, 95}), [&review] { review.answer(A::Postpone); });
+    uiButton(bg, "never btn", "button_blue", "No thanks", 40, ui::at(kMid, {145, -320}, {270, 95}), [&review] { review.answer(A::Refuse); });
+}
+
+} // namespace
+
+void FinishScene::Build(Node& root) {
+    FinishPage& fin = buildFinishPage(root);
+    fin.boxResultPage = &buildBoxResultPage(root);
+    buildRatePrompt(root);
+}

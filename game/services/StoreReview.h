@@ -1,0 +1,56 @@
+#pragma once
+// The store-review service: whether the game may ask for a rating now, the
+// prompt with its own texts (an in-game dialog: rate, feedback, later, no
+// thanks), and "never ask again", which is kept in the progress store. Its
+// settings name the store, the app's ids there and the support address.
+// It lives on the dialog's node in the scene.
+
+#include "engine/Node.h"
+
+#include <functional>
+#include <string>
+
+class StoreReview final : public engine::Component {
+public:
+    enum class Answer { Refuse, Postpone, Feedback, Rate };
+    enum class Store { None, AppStore, GooglePlay };
+
+    // The first service made; cleared when it goes.
+    static inline StoreReview* Instance = nullptr;
+    static constexpr const char* kNeverAskKey = "rate_never_ask";
+    // After a prompt the player put off, this many chances pass before the next.
+    static constexpr int kChancesBetweenPrompts = 3;
+
+    StoreReview();
+    ~StoreReview() override;
+
+    // Settings. A desktop build has no store to rate in. The ids and the
+    // address are placeholders until the game has its store entries.
+    Store store = Store::None;
+    std::string appStoreId = "0000000000";
+    std::string applicationId = "app.glimbrook.game";
+    std::string supportEmail = "support@glimbrook.example";
+    // Sends the support mail to an address; without one a plain mail link opens.
+    std::function<void(const std::string&)> supportMail;
+
+    bool CanRequestReview();
+    // Opens the prompt; the answer comes once, when the player picks one.
+    void RequestReview(std::function<void(Answer)> onAnswer);
+    void NeverAskAgain();
+    bool neverAsk() const;
+
+    // The store's write-a-review link for this app ("" when there is no store).
+    std::string storeLink() const;
+    void openLink(const std::string& url) const;
+    void sendFeedback() const;
+
+    // The dialog's buttons.
+    void answer(Answer a);
+
+    const char* typeName() const override { return "StoreReview"; }
+
+private:
+    std::function<void(Answer)> onAnswer_;
+    bool asked_ = false;
+    int chancesSinceAsked_ = 0;
+};
