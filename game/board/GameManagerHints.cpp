@@ -185,6 +185,9 @@ TimerHandle GameManager::HintLight() {
             }
             *elapsed += dt;
             if (*elapsed < GameConstant::hintBtnInterval) return true;
+            // A level skipped by video is solved without a touch on the
+            // board, which is what stops this timer: no tip over the finish.
+            if (success) return false;
             if (currLvAutoTip <= 0) {
                 playHintAnimation();
                 return false;

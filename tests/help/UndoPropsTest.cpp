@@ -140,6 +140,12 @@ TEST(Skip, AWatchedVideoFinishesTheLevelWithThreeStarsAndTheMinimum) {
         for (const char* b : {"PlayPage/undo btn", "PlayPage/restart btn", "PlayPage/hint btn"}) h.find(b)->getComponent<engine::Button>()->click();
         EXPECT_EQ(played("Click"), 0);
         EXPECT_EQ(gm().CurrMoves(), 1);
+        // The idle time runs out under the finish page: no tip on a solved level.
+        const int tips = gm().currLvAutoTip;
+        h.advance(3.5);
+        EXPECT_EQ(gm().currLvAutoTip, tips);
+        for (CarBlockDesp* c : gm().allBlocks) EXPECT_FALSE(c->arrowSprite->activeSelf());
+        EXPECT_FALSE(gm().hintMask->activeSelf());
     }
 }
 
