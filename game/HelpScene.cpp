@@ -91,11 +91,18 @@ void HelpScene::Build(Node& page, Node& overlay, GameManager& g, PlayPage& play)
     // The coin counter, right of the move count; its coin picture is where flying coins land.
     Node& coins = ui::addNode(page, "coins", ui::at({1, 1}, {-175, -250}, {290, 100}));
     image(coins, "bg", "button_blue", ui::stretch());
-    image(coins, "_flycoin_anchor", "coin", ui::at({0, 0.5f}, {48, 0}, {86, 86}));
-    Node& number = text(coins, "coinNumber", "0", 50, ui::at(kMid, {2, 0}, {130, 80}), Color::white(), true);
+    // ui::at puts a node's pivot on its anchor: the coin's left edge and the
+    // plus button's right edge sit just inside the pill, and the number fits
+    // between them, shrinking for a long balance.
+    image(coins, "_flycoin_anchor", "coin", ui::at({0, 0.5f}, {8, 0}, {86, 86}));
+    Node& number = text(coins, "coinNumber", "0", 50, ui::at(kMid, {0, 0}, {104, 80}), Color::white(), true);
+    if (auto* t = number.getComponent<Text>()) {
+        t->bestFit = true;
+        t->minSize = 22;
+    }
     auto& counter = coins.addComponent<CoinsController>();
     counter.coinNumber = &number;
-    button(coins, "plus btn", "round_button", "+", 50, ui::at({1, 0.5f}, {-46, 0}, {76, 76}), [&counter] { counter.OnPlusClick(); });
+    button(coins, "plus btn", "round_button", "+", 50, ui::at({1, 0.5f}, {-10, 0}, {76, 76}), [&counter] { counter.OnPlusClick(); });
 
     Node& fly = image(page, "flyCoin", "coin", ui::at(kMid, {}, {90, 90}));
     fly.setActive(false);
