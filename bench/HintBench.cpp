@@ -60,6 +60,24 @@ std::vector<ShippedBoard> hardestShipped(size_t n, bool wholeCluster = false) {
     return out;
 }
 
+// Solves the board afresh each iteration, as a hint does; solvable says
+// whether a solution is expected.
+void timeSolves(benchmark::State& state, const ShippedBoard& b, bool solvable) {
+    auto gen = std::make_shared<std::mt19937>(7u);
+    Klotski::SolverHooks hooks;
+    hooks.random = [gen] { return static_cast<int32_t>((*gen)()); };
+    size_t states = 0;
+    for (auto _ : state) {
+        KlotskiProblem p = b.problem;
+        KlotskiSolver solver(p, hooks);
+        auto r = solver.solve();
+        if (r.has_value() != solvable) state.SkipWithError(solvable ? "no solution" : "a solution with the exit out of reach");
+        states = solver.stateCount();
+        benchmark::DoNotOptimize(r);
+    }
+    state.counters["states"] = static_cast<double>(states);
+}
+
 void BM_HintSolveShipped(benchmark::State& state) {
     // Ranking the catalogue solves every level once: do it for the first run only.
     static const auto boards = hardestShipped(3);
@@ -69,19 +87,7 @@ void BM_HintSolveShipped(benchmark::State& state) {
     }
     const ShippedBoard& b = boards[static_cast<size_t>(state.range(0)) % boards.size()];
     state.SetLabel(b.name + " (" + std::to_string(b.minSteps) + " moves)");
-    auto gen = std::make_shared<std::mt19937>(7u);
-    Klotski::SolverHooks hooks;
-    hooks.random = [gen] { return static_cast<int32_t>((*gen)()); };
-    size_t states = 0;
-    for (auto _ : state) {
-        KlotskiProblem p = b.problem;
-        KlotskiSolver solver(p, hooks);
-        auto r = solver.solve();
-        if (!r) state.SkipWithError("no solution");
-        states = solver.stateCount();
-        benchmark::DoNotOptimize(r);
-    }
-    state.counters["states"] = static_cast<double>(states);
+    timeSolves(state, b, true);
 }
 BENCHMARK(BM_HintSolveShipped)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
@@ -92,19 +98,8 @@ void BM_HintSolveLargestCluster(benchmark::State& state) {
         state.SkipWithError("the shipped catalogue was not found (set GLIMBROOK_ASSETS)");
         return;
     }
-    const ShippedBoard& b = boards.front();
-    state.SetLabel(b.name);
-    auto gen = std::make_shared<std::mt19937>(7u);
-    Klotski::SolverHooks hooks;
-    hooks.random = [gen] { return static_cast<int32_t>((*gen)()); };
-    size_t states = 0;
-    for (auto _ : state) {
-        KlotskiProblem p = b.problem;
-        KlotskiSolver solver(p, hooks);
-        benchmark::DoNotOptimize(solver.solve());
-        states = solver.stateCount();
-    }
-    state.counters["states"] = static_cast<double>(states);
+    state.SetLabel(boards.front().name);
+    timeSolves(state, boards.front(), false);
 }
 BENCHMARK(BM_HintSolveLargestCluster)->Unit(benchmark::kMillisecond);
 
