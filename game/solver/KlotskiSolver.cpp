@@ -300,6 +300,7 @@ public:
             c.keys.resize(maxCand * words_);
         }
         stride_ = 8 + 8 * words_;
+        trackKnown_ = fast_ && skipMover_ && words_ == 1 && mcount_ <= 64;
         slotsPer_ = words_ >= kBucketWords ? 1 : kBucketWords / words_;
         occ_.resize(cells_);
         pos_.resize(mcount_);
@@ -412,7 +413,7 @@ public:
     }
 
     size_t bytes() const override {
-        return chunks_.size() * kChunkStates * stride_ + table_.bytes() +
+        return chunks_.size() * kChunkStates * stride_ + table_.bytes() + known_.capacity() * sizeof(uint64_t) +
                (base_.size() + occ_.size()) * sizeof(uint8_t) + delta_.size() * sizeof(uint32_t);
     }
     size_t arrangementBytes() const override { return count_ * words_ * sizeof(uint64_t); }
@@ -607,8 +608,9 @@ private:
         uint64_t swept = 0;                        // cells A swept, on A's line
         int sweptLo = 0, sweptHi = 0;
         const Car* slid = nullptr;
+        uint32_t parent = kNoParent;
         if (skip != kNoMover) {
-            const uint32_t parent = parentOf(index);
+            parent = parentOf(index);
             slid = cars + skip;
             const int from = static_cast<int>((keyOf(parent)[slid->word] >> slid->shift) & slid->field) + 1;
             const int to = coord[skip];
@@ -682,6 +684,10 @@ private:
                 const uint64_t earlier = (uint64_t{1} << skip) - 1;
                 for (uint64_t todo = touched & earlier; todo; todo &= todo - 1) slides(static_cast<size_t>(__builtin_ctzll(todo)), true);
                 later &= ~(earlier | uint64_t{1} << skip);
+                // A later block off A's lines slides here as it did from the
+                // parent; if none of those slides was new there, each one
+                // plus A's slide was looked up by a state before this one.
+                if (trackKnown_) later &= ~(known_[parent] & ~touched);
             }
             for (; later; later &= later - 1) {
                 const size_t m = static_cast<size_t>(__builtin_ctzll(later));
@@ -776,7 +782,11 @@ private:
         const uint32_t parent = static_cast<uint32_t>(index);
         const size_t words = K ? K : words_;
         if constexpr (K == 1) {
-            for (size_t i = 0; i < c.n; ++i) insertOne(c.hash[i], c.keys[i], parent, c.mover[i]);
+            // Which blocks gave this state a new neighbour: see known_.
+            uint64_t fresh = 0;
+            for (size_t i = 0; i < c.n; ++i)
+                if (!insertOne(c.hash[i], c.keys[i], parent, c.mover[i])) fresh |= uint64_t{1} << (c.mover[i] & 63);
+            if (trackKnown_) known_.push_back(~fresh);
         } else {
             for (size_t i = 0; i < c.n; ++i) insert<K>(c.hash[i], c.keys.data() + i * words, parent, c.mover[i]);
         }
@@ -824,7 +834,7 @@ private:
     // are written whether the key is new or not, so nothing waits on the
     // test: a known key goes to a spare word, and its record, past the end
     // of the queue, is written over by the next.
-    void insertOne(uint32_t h, uint64_t k, uint32_t parent, uint16_t mover) {
+    bool insertOne(uint32_t h, uint64_t k, uint32_t parent, uint16_t mover) {
         uint64_t* table = table_.data();
         uint8_t* fill = fill_.data();
         size_t b = bucketOf(h);
@@ -847,6 +857,7 @@ private:
         std::memcpy(rec + 8, &k, sizeof k);
         count_ += !known;
         if (count_ * 4 > (mask_ + 1) * kBucketWords * 3) grow();
+        return known;
     }
 
     // Whether a bucket of one-word keys holds k.
@@ -969,6 +980,10 @@ private:
     std::vector<uint64_t> key_;
     Candidates cand_[2];
     WordBuffer table_;
+    // For each state expanded so far, the blocks none of whose slides from it
+    // led to a new arrangement (car boards of up to 64 blocks).
+    std::vector<uint64_t> known_;
+    bool trackKnown_ = false;
     std::vector<uint8_t> fill_; // used slots of each bucket
     uint64_t spare_ = 0;        // where insertOne writes a key it already has
     size_t mask_ = 0;

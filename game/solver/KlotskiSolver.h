@@ -10,9 +10,10 @@
 // Arrangements are told apart by which shape covers which cell. A state
 // counts as visited only when an arrangement that is really the same was
 // queued before, so two different boards that share a 32-bit Zobrist hash are
-// both explored. Lookups that are sure to find a queued arrangement (slides
-// that commute with the one that made the state) are skipped, which leaves the
-// queue unchanged.
+// both explored. Lookups that are sure to find a queued arrangement are
+// skipped, which leaves the queue unchanged: slides that commute with the one
+// that made the state, where the same slide from the parent came earlier in
+// the queue or led to an arrangement already known.
 
 #include "game/solver/GameState.h"
 #include "game/solver/SolveStep.h"
