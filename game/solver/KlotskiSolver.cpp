@@ -300,7 +300,7 @@ public:
             c.keys.resize(maxCand * words_);
         }
         stride_ = 8 + 8 * words_;
-        trackKnown_ = fast_ && skipMover_ && words_ == 1 && mcount_ <= 64;
+        trackKnown_ = fast_ && skipMover_ && mcount_ <= 32;
         slotsPer_ = words_ >= kBucketWords ? 1 : kBucketWords / words_;
         occ_.resize(cells_);
         pos_.resize(mcount_);
@@ -413,7 +413,7 @@ public:
     }
 
     size_t bytes() const override {
-        return chunks_.size() * kChunkStates * stride_ + table_.bytes() + known_.capacity() * sizeof(uint64_t) +
+        return chunks_.size() * kChunkStates * stride_ + table_.bytes() + known_.capacity() * sizeof(uint32_t) +
                (base_.size() + occ_.size()) * sizeof(uint8_t) + delta_.size() * sizeof(uint32_t);
     }
     size_t arrangementBytes() const override { return count_ * words_ * sizeof(uint64_t); }
@@ -781,15 +781,17 @@ private:
     void lookUp(size_t index, Candidates& c) {
         const uint32_t parent = static_cast<uint32_t>(index);
         const size_t words = K ? K : words_;
-        if constexpr (K == 1) {
-            // Which blocks gave this state a new neighbour: see known_.
-            uint64_t fresh = 0;
-            for (size_t i = 0; i < c.n; ++i)
-                if (!insertOne(c.hash[i], c.keys[i], parent, c.mover[i])) fresh |= uint64_t{1} << (c.mover[i] & 63);
-            if (trackKnown_) known_.push_back(~fresh);
-        } else {
-            for (size_t i = 0; i < c.n; ++i) insert<K>(c.hash[i], c.keys.data() + i * words, parent, c.mover[i]);
+        // Which blocks gave this state a new neighbour: see known_.
+        uint64_t fresh = 0;
+        for (size_t i = 0; i < c.n; ++i) {
+            bool known;
+            if constexpr (K == 1)
+                known = insertOne(c.hash[i], c.keys[i], parent, c.mover[i]);
+            else
+                known = insert<K>(c.hash[i], c.keys.data() + i * words, parent, c.mover[i]);
+            if (!known) fresh |= uint64_t{1} << (c.mover[i] & 63);
         }
+        if (trackKnown_) known_.push_back(static_cast<uint32_t>(~fresh));
         c.n = 0;
     }
 
@@ -885,8 +887,9 @@ private:
     // The visited set holds the keys themselves; the hash only picks the
     // bucket where a key's search starts. A bucket fills from its front and
     // nothing is ever taken out, so its used slots come first.
+    // True when it was queued already.
     template <size_t K = 0>
-    void insert(uint32_t h, const uint64_t* key, uint32_t parent, uint16_t mover) {
+    bool insert(uint32_t h, const uint64_t* key, uint32_t parent, uint16_t mover) {
         uint64_t* table = table_.data();
         const size_t words = K ? K : words_;
         const size_t per = K ? (K >= kBucketWords ? 1 : kBucketWords / K) : slotsPer_;
@@ -898,8 +901,8 @@ private:
             for (; i < per; ++i) {
                 const uint64_t* e = s + i * words;
                 if (e[words - 1] == 0) break;
-                if (std::memcmp(e, key, words * sizeof(uint64_t)) == 0) return;
-                if (patternCheck_ && hashOfKey(e) == h && samePattern(e, key)) return;
+                if (std::memcmp(e, key, words * sizeof(uint64_t)) == 0) return true;
+                if (patternCheck_ && hashOfKey(e) == h && samePattern(e, key)) return true;
             }
             if (i < per) {
                 free = s + i * words;
@@ -917,6 +920,7 @@ private:
         std::memcpy(free, key, words * sizeof(uint64_t));
         ++fill_[b];
         if (count_ * 4 > (mask_ + 1) * per * 3) grow();
+        return false;
     }
 
     uint32_t hashOfKey(const uint64_t* key) const {
@@ -981,8 +985,8 @@ private:
     Candidates cand_[2];
     WordBuffer table_;
     // For each state expanded so far, the blocks none of whose slides from it
-    // led to a new arrangement (car boards of up to 64 blocks).
-    std::vector<uint64_t> known_;
+    // led to a new arrangement (car boards of up to 32 blocks: 4 bytes a state).
+    std::vector<uint32_t> known_;
     bool trackKnown_ = false;
     std::vector<uint8_t> fill_; // used slots of each bucket
     uint64_t spare_ = 0;        // where insertOne writes a key it already has
