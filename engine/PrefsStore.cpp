@@ -1,6 +1,8 @@
 #include "engine/PrefsStore.h"
 
 #include "engine/Log.h"
+#include "engine/SqliteFiles.h"
+#include "engine/UserData.h"
 
 #include <sqlite3.h>
 
@@ -94,7 +96,7 @@ struct SqlitePrefs::Impl {
             err = nullptr;
             return why;
         };
-        if (auto why = run("PRAGMA journal_mode=WAL")) return why;
+        if (auto why = run(kJournalPragma)) return why;
         if (auto why = run("PRAGMA synchronous=NORMAL")) return why;
         if (auto why = run(kSchema)) return why;
         std::string verdict;
@@ -122,6 +124,8 @@ struct SqlitePrefs::Impl {
         const int rc = sqlite3_step(st.s);
         if (rc != SQLITE_DONE && rc != SQLITE_ROW)
             Log::error("prefs store: " + std::string(what) + " \"" + std::string(key) + "\" failed: " + sqlite3_errmsg(db));
+        else
+            UserData::noteWritten();
         sqlite3_reset(st.s);
         sqlite3_clear_bindings(st.s);
     }

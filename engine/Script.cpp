@@ -8,6 +8,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -105,23 +106,33 @@ ScriptParse parseScript(std::string_view text) {
 
 ScriptRunner::ScriptRunner(App& app, std::vector<ScriptCommand> commands) : app_(app), cmds_(std::move(commands)) {}
 
-bool ScriptRunner::nodeScreenPoint(App& app, std::string_view path, Float2& out) {
+bool ScriptRunner::nodeScreenRect(App& app, std::string_view path, Rect& out) {
     Node* n = app.root().tryFind(path);
     if (!n) return false;
-    // UI nodes: the centre of their rectangle on screen.
+    // UI nodes: their rectangle on screen.
     if (auto* rt = RectTransform::of(*n); rt && rt->canvas()) {
-        out = rt->screenRect().center();
+        out = rt->screenRect();
         return true;
     }
     Camera* cam = Camera::main();
     if (!cam) return false;
-    Float2 world = n->worldPosition();
+    // World nodes: their drawing's box, else their position.
+    Bounds box{n->worldPosition(), {0, 0}};
     if (auto* sr = n->getComponent<SpriteRenderer>()) {
-        world = sr->bounds().center;
+        box = sr->bounds();
     } else if (auto* bc = n->getComponent<BoxCollider>()) {
-        world = n->localToWorld(bc->offset);
+        box.center = n->localToWorld(bc->offset);
     }
-    out = cam->worldToScreen(world);
+    const Float2 a = cam->worldToScreen(box.min());
+    const Float2 b = cam->worldToScreen(box.max());
+    out = {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    return true;
+}
+
+bool ScriptRunner::nodeScreenPoint(App& app, std::string_view path, Float2& out) {
+    Rect r;
+    if (!nodeScreenRect(app, path, r)) return false;
+    out = r.center();
     return true;
 }
 

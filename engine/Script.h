@@ -15,6 +15,7 @@
 namespace engine {
 
 class App;
+struct Rect;
 
 struct ScriptCommand {
     enum class Kind { Wait, Tap, Drag, TapNode, Screenshot, DumpScene, Quit };
@@ -51,6 +52,9 @@ public:
     // The screen point at the centre of a node (its drawing, else its
     // position) through the main camera; false when there is none.
     static bool nodeScreenPoint(App& app, std::string_view path, Float2& out);
+    // The node's rectangle on screen: a UI node's own, a world node's
+    // drawing's box (a point when it draws nothing).
+    static bool nodeScreenRect(App& app, std::string_view path, Rect& out);
 
 private:
     void fail(const ScriptCommand& c, const std::string& why);

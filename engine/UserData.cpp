@@ -11,12 +11,19 @@ namespace fs = std::filesystem;
 
 namespace {
 fs::path g_override;
+std::function<void()> g_writeListener;
 
 fs::path fromEnv(const char* name) {
     const char* v = std::getenv(name);
     return (v && *v) ? fs::path(v) : fs::path();
 }
 } // namespace
+
+void UserData::setWriteListener(std::function<void()> listener) { g_writeListener = std::move(listener); }
+
+void UserData::noteWritten() {
+    if (g_writeListener) g_writeListener();
+}
 
 void UserData::setOverride(const fs::path& dir) { g_override = dir; }
 

@@ -3,6 +3,7 @@
 // else $XDG_DATA_HOME/glimbrook, else ~/.local/share/glimbrook.
 
 #include <filesystem>
+#include <functional>
 
 namespace engine {
 
@@ -15,6 +16,12 @@ public:
     // The resolved folder, created if missing; empty (with an error line) when
     // it cannot be created.
     static std::filesystem::path ensureDir();
+
+    // The stores in the folder call noteWritten after each committed write;
+    // the listener (the web build's flush to the browser's storage) hears it.
+    // Main thread only.
+    static void setWriteListener(std::function<void()> listener);
+    static void noteWritten();
 };
 
 } // namespace engine

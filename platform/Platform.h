@@ -114,6 +114,8 @@ public:
     using UrlOpener = std::function<void(const std::string&)>;
     void setUrlOpener(UrlOpener o) { opener_ = std::move(o); }
     void openUrl(const std::string& url);
+    // https: and mailto: links, the only ones handed to the system.
+    static bool isOpenableLink(std::string_view url);
 
     // The short "selection" haptic; desktops have none and log it.
     virtual void hapticSelection();

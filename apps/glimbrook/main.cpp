@@ -2,18 +2,12 @@
 // level catalogue, builds the scene and runs it, in a window or headless
 // under a play script.
 
-#include "engine/App.h"
+#include "apps/glimbrook/GameSession.h"
 #include "engine/Log.h"
-#include "engine/PrefsStore.h"
-#include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Script.h"
 #include "engine/UserData.h"
 #include "engine/ui/ScreenPresets.h"
-#include "game/SceneBuilder.h"
-#include "game/progress/ApplicationModel.h"
-#include "game/services/LocalAdManager.h"
-#include "game/services/StatisticsController.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/WindowPlatform.h"
 
@@ -69,16 +63,6 @@ bool parseSeed(std::string_view s, uint32_t& out) {
     out = static_cast<uint32_t>(v);
     return true;
 }
-
-// Starts the services the game reaches through their Instance.
-struct Services {
-    StatisticsController stats;
-    std::unique_ptr<LocalAdManager> ads;
-    Services(engine::App& app, bool adsOn) : ads(std::make_unique<LocalAdManager>(app, adsOn)) {
-        const auto dir = engine::UserData::dir();
-        if (!dir.empty()) stats.backendReady(SqliteAnalytics::open((dir / SqliteAnalytics::kFileName).string()));
-    }
-};
 
 } // namespace
 
@@ -140,17 +124,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    engine::PrefsStore::openInFolder(engine::UserData::ensureDir());
-    if (!ApplicationModel::load()) return 1;
-    if (f.seed) engine::Random::seed(*f.seed);
-
-    std::string group;
-    int index = 0;
-    ApplicationModel::currHighestGroup(group, index);
-    std::printf("Glimbrook: %d groups, %zu levels loaded; data in %s\n", ApplicationModel::GroupCount(),
-                ApplicationModel::catalogue().levelCount(), engine::UserData::dir().c_str());
-    std::printf("Continue at %s-%d\n", group.c_str(), index + 1);
-    std::fflush(stdout);
+    if (!glimbrook::loadGameData(engine::UserData::ensureDir(), f.seed)) return 1;
 
     std::unique_ptr<platform::Platform> plat;
     platform::WindowPlatform* window = nullptr;
@@ -169,9 +143,8 @@ int main(int argc, char** argv) {
 
     int code = 0;
     {
-        engine::App app(*plat);
-        Services services(app, !f.noAds);
-        SceneBuilder::Build(app.root());  // the play controller asks for the banner
+        glimbrook::GameSession session(*plat, !f.noAds);
+        engine::App& app = session.app();
 
         if (f.dumpScene) {
             std::fputs(app.root().dump().c_str(), stdout);
@@ -190,8 +163,7 @@ int main(int argc, char** argv) {
                 }
             }
             if (f.headless) plat->advanceClock(1.0 / 60.0);
-            app.frame();
-            if (app.quitRequested()) {
+            if (!session.frame()) {
                 code = app.exitCode();
                 return false;
             }

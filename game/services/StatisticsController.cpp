@@ -1,6 +1,8 @@
 #include "game/services/StatisticsController.h"
 
 #include "engine/Log.h"
+#include "engine/SqliteFiles.h"
+#include "engine/UserData.h"
 
 #include <sqlite3.h>
 
@@ -166,8 +168,9 @@ std::shared_ptr<SqliteAnalytics> SqliteAnalytics::open(const std::string& path) 
     if (sqlite3_open_v2(path.c_str(), &impl->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK)
         return fail("open");
     sqlite3_busy_timeout(impl->db, 200);
+    if (sqlite3_exec(impl->db, engine::kJournalPragma, nullptr, nullptr, nullptr) != SQLITE_OK) return fail("journal");
     const char* schema =
-        "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+        "PRAGMA synchronous=NORMAL;"
         "CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY, time TEXT NOT NULL, name TEXT NOT NULL, params TEXT NOT NULL);"
         "CREATE TABLE IF NOT EXISTS user_properties (name TEXT PRIMARY KEY, value TEXT NOT NULL);";
     if (sqlite3_exec(impl->db, schema, nullptr, nullptr, nullptr) != SQLITE_OK) return fail("schema");
@@ -187,6 +190,7 @@ void SqliteAnalytics::send(const AnalyticsEvent& e) {
     sqlite3_bind_text(s, 3, params.c_str(), -1, SQLITE_TRANSIENT);
     const int rc = sqlite3_step(s);
     sqlite3_reset(s);
+    if (rc == SQLITE_DONE) engine::UserData::noteWritten();
     if (rc != SQLITE_DONE && !impl_->warned) {
         impl_->warned = true;  // once: the log still has every event
         engine::Log::error("analytics file " + impl_->path + ": event not written: " + sqlite3_errmsg(impl_->db));
@@ -197,6 +201,6 @@ void SqliteAnalytics::setUserProperty(std::string_view name, std::string_view va
     sqlite3_stmt* s = impl_->property;
     sqlite3_bind_text(s, 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(s, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-    sqlite3_step(s);
+    if (sqlite3_step(s) == SQLITE_DONE) engine::UserData::noteWritten();
     sqlite3_reset(s);
 }

@@ -8,6 +8,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <vector>
@@ -64,7 +65,11 @@ SdlGraphics::~SdlGraphics() {
 
 std::string SdlGraphics::fontPath(bool bold) {
     const char* name = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
-    for (const char* dir : {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/dejavu/", "/usr/local/share/fonts/"}) {
+    // GLIMBROOK_FONTS names a folder of our own (the web build ships the
+    // fonts with its assets); then the system's font folders.
+    const char* own = std::getenv("GLIMBROOK_FONTS");
+    for (const char* dir : {own ? own : "", "/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/dejavu/", "/usr/local/share/fonts/"}) {
+        if (!*dir) continue;
         std::error_code ec;
         std::filesystem::path p = std::filesystem::path(dir) / name;
         if (std::filesystem::is_regular_file(p, ec)) return p.string();
@@ -104,6 +109,13 @@ Float2 SdlGraphics::outputToLogical(Float2 px) const {
     letterbox(x, y, w, h);
     if (w <= 0 || h <= 0) return px;
     return {(px.x - x) * static_cast<float>(logical_.x) / w, (px.y - y) * static_cast<float>(logical_.y) / h};
+}
+
+Float2 SdlGraphics::logicalToOutput(Float2 p) const {
+    if (!target_) return p;
+    float x, y, w, h;
+    letterbox(x, y, w, h);
+    return {x + p.x * w / static_cast<float>(logical_.x), y + p.y * h / static_cast<float>(logical_.y)};
 }
 
 Int2 SdlGraphics::outputSize() const {

@@ -53,6 +53,7 @@ public:
     bool setLogicalSize(Int2 size);
     // A point of the window's output pixels in logical pixels.
     Float2 outputToLogical(Float2 px) const;
+    Float2 logicalToOutput(Float2 logical) const;
     size_t textureCount() const { return textures_.size(); }
     // Sprite draws that went straight into the surface's pixels.
     size_t directDrawCount() const { return directDraws_; }

@@ -5,6 +5,9 @@
 #include "platform/sdl/SdlGraphics.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebShell.h"
+#endif
 
 #include <algorithm>
 #include <string>
@@ -14,7 +17,8 @@ namespace platform {
 WindowPlatform::WindowPlatform(const WindowOptions& o) : sdl_(false) {
     if (!sdl_.ok()) return;
     Int2 size = o.size;
-    const Int2 logical = o.logicalSize.x > 0 && o.logicalSize.y > 0 ? o.logicalSize : Int2{1080, 1920};
+    const bool ownSize = o.logicalSize.x <= 0 || o.logicalSize.y <= 0;
+    Int2 logical = ownSize ? Int2{1080, 1920} : o.logicalSize;
     if (size.x <= 0 || size.y <= 0) {
         // The logical shape at 85% of the usable display height (or width).
         SDL_Rect usable{0, 0, 1280, 800};
@@ -45,6 +49,10 @@ WindowPlatform::WindowPlatform(const WindowOptions& o) : sdl_(false) {
     rendererName_ = info.name;
     platform::logDebug(std::string("renderer ") + info.name + (vsync_ ? " with vsync" : ""));
     graphics_ = std::make_unique<SdlGraphics>(renderer_);
+    if (ownSize) {
+        int pw = 0, ph = 0;
+        if (SDL_GetRendererOutputSize(renderer_, &pw, &ph) == 0 && pw > 0 && ph > 0) logical = {pw, ph};
+    }
     if (!graphics_->setLogicalSize(logical)) platform::logDebug("drawing at the window's size: the renderer has no render targets");
     audio_ = std::make_unique<SdlAudio>();
     startTicks_ = SDL_GetPerformanceCounter();
@@ -71,6 +79,14 @@ Float2 WindowPlatform::toPixels(float x, float y) const {
     SDL_GetRendererOutputSize(renderer_, &pw, &ph);
     const Float2 out{x * static_cast<float>(pw) / static_cast<float>(std::max(ww, 1)), y * static_cast<float>(ph) / static_cast<float>(std::max(wh, 1))};
     return graphics_ ? graphics_->outputToLogical(out) : out;
+}
+
+Float2 WindowPlatform::toWindowPoints(Float2 logical) const {
+    int ww = 1, wh = 1, pw = 1, ph = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    const Float2 out = graphics_ ? graphics_->logicalToOutput(logical) : logical;
+    return {out.x * static_cast<float>(ww) / static_cast<float>(std::max(pw, 1)), out.y * static_cast<float>(wh) / static_cast<float>(std::max(ph, 1))};
 }
 
 void WindowPlatform::pollEvents(std::vector<InputEvent>& out) {
@@ -114,10 +130,22 @@ void WindowPlatform::runLoop(const std::function<bool()>& frame) {
     }
 }
 
+void WindowPlatform::hapticSelection() {
+#ifdef __EMSCRIPTEN__
+    web::vibrate(10);
+#else
+    Platform::hapticSelection();
+#endif
+}
+
 void WindowPlatform::systemOpenUrl(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+    web::openLink(url);
+#else
     // SDL_OpenURL hands the link to xdg-open and returns at once: whether a
     // browser opened cannot be known here.
     if (SDL_OpenURL(url.c_str()) != 0) platform::logError("could not open " + url + ": " + SDL_GetError());
+#endif
 }
 
 } // namespace platform

@@ -20,7 +20,9 @@ class SdlAudio;
 
 struct WindowOptions {
     // The screen the game sees, in pixels, whatever the window's size: the
-    // picture is scaled into the window, letterboxed.
+    // picture is scaled into the window, letterboxed. Zero takes the
+    // window's own pixel size when it opens (the web build: the canvas's
+    // size in device pixels).
     Int2 logicalSize{1080, 1920};
     Int2 size{0, 0};  // window size in screen points; zero fits the logical shape to the display
     const char* title = "Glimbrook";
@@ -39,6 +41,10 @@ public:
     void pollEvents(std::vector<InputEvent>& out) override;
     bool headless() const override { return false; }
     const char* rendererName() const { return rendererName_; }
+    // A point of the screen the game sees in window points (CSS pixels of
+    // the canvas on the web): the inverse of the mapping of pointer events.
+    Float2 toWindowPoints(Float2 logical) const;
+    void hapticSelection() override;
 
     // Calls frame until it returns false, at the display's pace (vsync), or
     // about 60 times a second when the renderer has no vsync.

@@ -1,5 +1,6 @@
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
+#include "engine/UserData.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -153,4 +154,23 @@ TEST(SqlitePrefs, FolderThatCannotHoldAStoreFallsBackToMemory) {
     PrefsStore::setInt("game_coin", 1);
     EXPECT_EQ(PrefsStore::getInt("game_coin"), 1);
     PrefsStore::use(nullptr);
+}
+
+// The web build flushes the data folder to the browser's storage when a
+// store says it committed: every committed write says so, reads never do.
+TEST(PrefsStore, CommittedWritesTellTheWriteListener) {
+    TempDir dir;
+    auto store = SqlitePrefs::open(dir.path() / "prefs.sqlite3");
+    ASSERT_TRUE(store);
+    int writes = 0;
+    UserData::setWriteListener([&] { ++writes; });
+    store->setInt("game_coin", 10);
+    store->setString("open_groups", "[0,1]");
+    store->deleteKey("game_coin");
+    store->deleteAll();
+    EXPECT_EQ(writes, 4);
+    (void)store->findInt("game_coin");
+    (void)store->hasKey("open_groups");
+    EXPECT_EQ(writes, 4);
+    UserData::setWriteListener(nullptr);
 }

@@ -3,6 +3,7 @@
 
 #include "engine/App.h"
 #include "engine/Camera.h"
+#include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
@@ -135,6 +136,19 @@ TEST(Platform, LinksGoToTheInjectedOpener) {
     p.openUrl("mailto:help@example.org");
     EXPECT_EQ(got, (std::vector<std::string>{"mailto:help@example.org"}));
     EXPECT_EQ(p.openedUrls().size(), 1u);
+}
+
+TEST(Platform, OnlyWebAndMailLinksReachTheSystem) {
+    platform::HeadlessPlatform p({16, 16});
+    App::routePlatformLog();
+    engine::Log::Capture log;
+    for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "http://example.org", "https:", "ssh://host", ""})
+        p.openUrl(url);
+    EXPECT_TRUE(p.openedUrls().empty());
+    EXPECT_EQ(log.errors().size(), 6u);
+    p.openUrl("HTTPS://example.org/privacy");
+    p.openUrl("mailto:help@example.org?subject=Glimbrook");
+    EXPECT_EQ(p.openedUrls().size(), 2u);
 }
 
 namespace {

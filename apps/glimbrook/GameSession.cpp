@@ -1,0 +1,43 @@
+#include "apps/glimbrook/GameSession.h"
+
+#include "engine/PrefsStore.h"
+#include "engine/Random.h"
+#include "engine/UserData.h"
+#include "game/SceneBuilder.h"
+#include "game/progress/ApplicationModel.h"
+
+#include <cstdio>
+#include <string>
+
+namespace glimbrook {
+
+bool loadGameData(const std::filesystem::path& dataDir, std::optional<uint32_t> seed) {
+    engine::PrefsStore::openInFolder(dataDir);
+    if (!ApplicationModel::load()) return false;
+    if (seed) engine::Random::seed(*seed);
+
+    std::string group;
+    int index = 0;
+    ApplicationModel::currHighestGroup(group, index);
+    std::printf("Glimbrook: %d groups, %zu levels loaded; data in %s\n", ApplicationModel::GroupCount(),
+                ApplicationModel::catalogue().levelCount(), dataDir.c_str());
+    std::printf("Continue at %s-%d\n", group.c_str(), index + 1);
+    std::fflush(stdout);
+    return true;
+}
+
+GameSession::GameSession(platform::Platform& platform, bool adsOn)
+    : app_(platform), ads_(std::make_unique<LocalAdManager>(app_, adsOn)) {
+    const auto dir = engine::UserData::dir();
+    if (!dir.empty()) stats_.backendReady(SqliteAnalytics::open((dir / SqliteAnalytics::kFileName).string()));
+    SceneBuilder::Build(app_.root());  // the play controller asks for the banner
+}
+
+GameSession::~GameSession() = default;
+
+bool GameSession::frame() {
+    app_.frame();
+    return !app_.quitRequested();
+}
+
+} // namespace glimbrook

@@ -1,0 +1,42 @@
+#pragma once
+// What the desktop and the web entry points share: loading the player's
+// progress and the catalogue, then the running game (the engine's App, the
+// ad and analytics services, the scene) and its per-frame function.
+
+#include "engine/App.h"
+#include "game/services/LocalAdManager.h"
+#include "game/services/StatisticsController.h"
+#include "platform/Platform.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace glimbrook {
+
+// Opens the progress store in dataDir (memory when it is empty or cannot be
+// used), loads the catalogue and seeds the random generator. Prints where
+// play continues. False, with an error line, when the catalogue is broken.
+bool loadGameData(const std::filesystem::path& dataDir, std::optional<uint32_t> seed);
+
+class GameSession {
+public:
+    GameSession(platform::Platform& platform, bool adsOn);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    engine::App& app() { return app_; }
+    // One frame of the game; false once it asked to quit.
+    bool frame();
+
+private:
+    // Members go in reverse: the services first, then the app and its scene,
+    // as the scene was built after them.
+    engine::App app_;
+    StatisticsController stats_;
+    std::unique_ptr<LocalAdManager> ads_;
+};
+
+} // namespace glimbrook

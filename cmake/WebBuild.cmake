@@ -1,0 +1,14 @@
+# Settings of the emscripten build (scripts/web): the game alone, no tests,
+# tools or benchmarks.
+set(GLIMBROOK_BUILD_TESTS OFF CACHE BOOL "" FORCE)
+set(GLIMBROOK_BUILD_BENCH OFF CACHE BOOL "" FORCE)
+
+# nlohmann-json from Debian's headers. Only its own folder is copied in: the
+# system include folder must never reach the wasm compiler.
+find_path(GLIMBROOK_JSON_HEADERS nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH NO_DEFAULT_PATH)
+if(NOT GLIMBROOK_JSON_HEADERS)
+  message(FATAL_ERROR "nlohmann/json.hpp not found: install nlohmann-json3-dev")
+endif()
+file(COPY ${GLIMBROOK_JSON_HEADERS}/nlohmann DESTINATION ${PROJECT_BINARY_DIR}/web-include)
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
+set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${PROJECT_BINARY_DIR}/web-include)

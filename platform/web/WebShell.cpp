@@ -1,0 +1,195 @@
+#include "platform/web/WebShell.h"
+
+#include "platform/PlatformLog.h"
+
+#include <emscripten.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace platform::web {
+
+namespace {
+
+// ---- the page's address
+
+EM_JS(char*, gb_page_value, (const char* name), {
+    var params = new URLSearchParams(window.location.search);
+    var key = UTF8ToString(name);
+    if (!params.has(key)) return 0;
+    var value = params.get(key) || "";
+    var size = lengthBytesUTF8(value) + 1;
+    var out = _malloc(size);
+    stringToUTF8(value, out, size);
+    return out;
+});
+
+EM_JS(void, gb_canvas_shape, (int* width, int* height, double* ratio), {
+    var canvas = Module.canvas || document.getElementById("canvas");
+    var r = canvas.getBoundingClientRect();
+    HEAP32[width >> 2] = Math.max(1, Math.floor(r.width));
+    HEAP32[height >> 2] = Math.max(1, Math.floor(r.height));
+    HEAPF64[ratio >> 3] = window.devicePixelRatio || 1;
+});
+
+// ---- saves: IDBFS, loaded once, flushed after writes
+
+EM_JS(void, gb_mount_saves, (const char* folder, void (*ready)(int)), {
+    var dir = UTF8ToString(folder);
+    var saves = Module.gbSaves = {persistent: false, dirty: false, busy: false, warned: false, failed: false};
+    var done = function(ok) {
+        saves.persistent = ok;
+        dynCall("vi", ready, [ok ? 1 : 0]);
+    };
+    try { FS.mkdir(dir); } catch (e) {}
+    try {
+        if (!window.indexedDB) throw new Error("this browser has no IndexedDB");
+        FS.mount(IDBFS, {}, dir);
+    } catch (e) {
+        err("[error] saves: the browser's storage cannot be used (" + e.message + "); progress is kept in memory only");
+        done(false);
+        return;
+    }
+    FS.syncfs(true, function(e) {
+        if (e) {
+            err("[error] saves: the browser refused its storage (" + (e.message || e) + "); progress is kept in memory only");
+            done(false);
+            return;
+        }
+        // Phones may drop a page without unload events: hiding it flushes too.
+        var flushOnHide = function() { if (document.visibilityState === "hidden") Module.gbFlushSaves(true); };
+        document.addEventListener("visibilitychange", flushOnHide);
+        window.addEventListener("pagehide", function() { Module.gbFlushSaves(true); });
+        done(true);
+    });
+    Module.gbFlushSaves = function(always) {
+        if (!saves.persistent || saves.busy) return;
+        if (!saves.dirty && !(always && saves.failed)) return;
+        saves.dirty = false;
+        saves.busy = true;
+        FS.syncfs(false, function(e) {
+            saves.busy = false;
+            saves.failed = !!e;
+            if (e && !saves.warned) {
+                // Kept in memory; the next write tries again.
+                saves.warned = true;
+                err("[error] saves: writing to the browser's storage failed (" + (e.message || e) + "); trying again at the next save");
+                if (Module.glimbrookPage) Module.glimbrookPage.notice("Progress cannot be saved in this browser right now.");
+            }
+        });
+    };
+});
+
+EM_JS(void, gb_saves_changed, (), {
+    if (Module.gbSaves) Module.gbSaves.dirty = true;
+});
+
+EM_JS(void, gb_flush_saves, (), {
+    if (Module.gbFlushSaves) Module.gbFlushSaves(false);
+});
+
+// ---- the page around the canvas (index.html defines Module.glimbrookPage)
+
+EM_JS(void, gb_page_call, (const char* what, const char* text), {
+    var page = Module.glimbrookPage;
+    var fn = page && page[UTF8ToString(what)];
+    if (fn) fn(UTF8ToString(text));
+});
+
+EM_JS(void, gb_open_link, (const char* url, int sameTab), {
+    var target = UTF8ToString(url);
+    if (sameTab) window.location.href = target;
+    else window.open(target, "_blank", "noopener");
+});
+
+EM_JS(void, gb_vibrate, (int ms), {
+    if (navigator.vibrate) navigator.vibrate(ms);
+});
+
+std::function<std::optional<CssRect>(const std::string&)> g_nodeRects;
+
+void frameThunk(void* arg) {
+    auto* frame = static_cast<std::function<bool()>*>(arg);
+    if (!(*frame)()) emscripten_cancel_main_loop();
+}
+
+void (*g_savesReady)(bool) = nullptr;
+
+void savesReadyThunk(int persistent) {
+    if (g_savesReady) g_savesReady(persistent != 0);
+}
+
+bool startsWith(const std::string& s, const char* prefix) {
+    size_t i = 0;
+    for (; prefix[i]; ++i) {
+        if (i >= s.size()) return false;
+        char c = s[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != prefix[i]) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+CanvasShape canvasShape() {
+    CanvasShape s;
+    gb_canvas_shape(&s.cssWidth, &s.cssHeight, &s.pixelRatio);
+    return s;
+}
+
+bool pageFlag(const char* name) {
+    char* v = gb_page_value(name);
+    if (!v) return false;
+    std::free(v);
+    return true;
+}
+
+std::optional<std::string> pageValue(const char* name) {
+    char* v = gb_page_value(name);
+    if (!v) return std::nullopt;
+    std::string out(v);
+    std::free(v);
+    return out;
+}
+
+void mountSaves(const char* folder, void (*ready)(bool persistent)) {
+    g_savesReady = ready;
+    gb_mount_saves(folder, savesReadyThunk);
+}
+
+void savesChanged() { gb_saves_changed(); }
+void flushSavesIfChanged() { gb_flush_saves(); }
+
+void runMainLoop(std::function<bool()> frame) {
+    // Lives as long as the page: the loop may run until the tab closes.
+    auto* kept = new std::function<bool()>(std::move(frame));
+    emscripten_set_main_loop_arg(frameThunk, kept, 0, 0);
+}
+
+void pageReady() { gb_page_call("ready", ""); }
+void pageError(const std::string& text) { gb_page_call("error", text.c_str()); }
+void pageNotice(const std::string& text) { gb_page_call("notice", text.c_str()); }
+
+void openLink(const std::string& url) { gb_open_link(url.c_str(), startsWith(url, "mailto:") ? 1 : 0); }
+
+void vibrate(int milliseconds) { gb_vibrate(milliseconds); }
+
+void setNodeRectSource(std::function<std::optional<CssRect>(const std::string&)> source) { g_nodeRects = std::move(source); }
+
+} // namespace platform::web
+
+// Called by window.glimbrook.nodeRect in the page: "x y width height" in CSS
+// pixels of the canvas, or "" when there is no such active node.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* glimbrook_node_rect(const char* path) {
+    static std::string out;
+    out.clear();
+    if (!platform::web::g_nodeRects || !path) return out.c_str();
+    if (auto r = platform::web::g_nodeRects(path)) {
+        char buf[128];
+        std::snprintf(buf, sizeof buf, "%.2f %.2f %.2f %.2f", r->x, r->y, r->width, r->height);
+        out = buf;
+    }
+    return out.c_str();
+}

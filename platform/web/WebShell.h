@@ -1,0 +1,61 @@
+#pragma once
+// The browser side of the web build: the page's address flags, the canvas's
+// shape, saves on the browser's storage, the per-frame main loop and what
+// the page shows around the canvas (loading, errors, notices). Only built
+// with emscripten.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace platform::web {
+
+// The canvas's size in CSS pixels and the device's pixels per CSS pixel.
+struct CanvasShape {
+    int cssWidth = 0;
+    int cssHeight = 0;
+    double pixelRatio = 1;
+};
+CanvasShape canvasShape();
+
+// A flag of the page's address (?no-ads), or a value (?seed=7).
+bool pageFlag(const char* name);
+std::optional<std::string> pageValue(const char* name);
+
+// Mounts the browser's storage (IndexedDB) at folder and loads what it
+// holds, then calls ready: true when saves will be kept, false when the
+// browser refused storage (the folder then lives in memory only).
+void mountSaves(const char* folder, void (*ready)(bool persistent));
+// A committed write: the saves are flushed to the browser's storage after
+// this frame (several writes in one frame make one flush). A flush that
+// fails is tried again at the next write.
+void savesChanged();
+// Flushes now when anything changed; the main loop calls it every frame.
+void flushSavesIfChanged();
+
+// Calls frame once per display frame (requestAnimationFrame) until it
+// returns false; returns at once.
+void runMainLoop(std::function<bool()> frame);
+
+// The page's own messages: the loading screen goes when the game is ready;
+// an error replaces the canvas; a notice shows for a few seconds.
+void pageReady();
+void pageError(const std::string& text);
+void pageNotice(const std::string& text);
+
+// Opens a link through the browser: mailto: in place (the mail program
+// takes it), anything else in a new tab. Platform::openUrl lets only
+// https: and mailto: through.
+void openLink(const std::string& url);
+
+// A short buzz where the device has a vibration motor (Android browsers).
+void vibrate(int milliseconds);
+
+// window.glimbrook.nodeRect(path) asks this for the rectangle of an active
+// node, in CSS pixels of the canvas; nullopt when there is no such node.
+struct CssRect {
+    double x = 0, y = 0, width = 0, height = 0;
+};
+void setNodeRectSource(std::function<std::optional<CssRect>(const std::string& path)> source);
+
+} // namespace platform::web
