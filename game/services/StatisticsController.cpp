@@ -9,7 +9,29 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
+
+namespace {
+
+// The shortest text that reads back as the same float.
+std::string shortestFloat(float f) {
+    char buf[32];
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    auto r = std::to_chars(buf, buf + sizeof buf, f);
+    return std::string(buf, r.ptr);
+#else
+    // The web build's C++ library has no float to_chars.
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(f));
+        if (std::strtof(buf, nullptr) == f) break;
+    }
+    return buf;
+#endif
+}
+
+} // namespace
 
 namespace {
 
@@ -75,9 +97,7 @@ std::string StatisticsController::toJson(const EventParams& params) {
             if (!std::isfinite(f)) {
                 out += "null";
             } else {
-                char buf[32];
-                auto r = std::to_chars(buf, buf + sizeof buf, f);
-                out.append(buf, r.ptr);
+                out += shortestFloat(f);
             }
         }
     }

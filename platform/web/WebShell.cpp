@@ -4,6 +4,7 @@
 
 #include <emscripten.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -35,7 +36,8 @@ EM_JS(void, gb_canvas_shape, (int* width, int* height, double* ratio), {
 
 // ---- saves: IDBFS, loaded once, flushed after writes
 
-EM_JS(void, gb_mount_saves, (const char* folder, void (*ready)(int)), {
+// ready is a function pointer, passed as a number: EM_JS takes plain types.
+EM_JS(void, gb_mount_saves, (const char* folder, int ready), {
     var dir = UTF8ToString(folder);
     var saves = Module.gbSaves = {persistent: false, dirty: false, busy: false, warned: false, failed: false};
     var done = function(ok) {
@@ -156,7 +158,7 @@ std::optional<std::string> pageValue(const char* name) {
 
 void mountSaves(const char* folder, void (*ready)(bool persistent)) {
     g_savesReady = ready;
-    gb_mount_saves(folder, savesReadyThunk);
+    gb_mount_saves(folder, static_cast<int>(reinterpret_cast<intptr_t>(&savesReadyThunk)));
 }
 
 void savesChanged() { gb_saves_changed(); }

@@ -1,0 +1,112 @@
+// The web build's entry point. main() only starts loading the saves from
+// the browser's storage (asynchronous); once they are in, the progress store
+// and the catalogue load, the canvas gets its renderer at the device's pixel
+// size, and the game runs one frame per display frame. Flags come from the
+// page's address: ?no-ads, ?seed=N.
+
+#include "apps/glimbrook/GameSession.h"
+#include "engine/Log.h"
+#include "engine/Renderer.h"
+#include "engine/Script.h"
+#include "engine/UserData.h"
+#include "platform/sdl/WindowPlatform.h"
+#include "platform/web/WebShell.h"
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr const char* kSaves = "/saves";
+
+struct WebGame {
+    bool adsOn = true;
+    std::optional<uint32_t> seed;
+    std::unique_ptr<platform::WindowPlatform> platform;
+    std::unique_ptr<glimbrook::GameSession> session;
+    bool shown = false;
+};
+
+WebGame& game() {
+    static WebGame g;  // lives as long as the page
+    return g;
+}
+
+std::optional<uint32_t> seedFromPage() {
+    auto v = platform::web::pageValue("seed");
+    if (!v || v->empty()) return std::nullopt;
+    char* end = nullptr;
+    const unsigned long long n = std::strtoull(v->c_str(), &end, 10);
+    if (*end != '\0' || n > 0xFFFFFFFFull || (*v)[0] == '-') {
+        engine::Log::error("?seed=" + *v + " is not a number from 0 to 4294967295; ignored");
+        return std::nullopt;
+    }
+    return static_cast<uint32_t>(n);
+}
+
+std::optional<platform::web::CssRect> nodeRect(const std::string& path) {
+    WebGame& g = game();
+    if (!g.session) return std::nullopt;
+    engine::Node* n = g.session->app().root().tryFind(path);
+    engine::Rect r;
+    if (!n || !n->activeInHierarchy() || !engine::ScriptRunner::nodeScreenRect(g.session->app(), path, r)) return std::nullopt;
+    const Float2 a = g.platform->toWindowPoints({r.x, r.y});
+    const Float2 b = g.platform->toWindowPoints({r.x + r.w, r.y + r.h});
+    return platform::web::CssRect{a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
+bool frame() {
+    WebGame& g = game();
+    const bool go = g.session->frame();
+    platform::web::flushSavesIfChanged();
+    if (!g.shown) {
+        g.shown = true;
+        platform::web::pageReady();
+    }
+    return go;
+}
+
+void start(bool persistent) {
+    WebGame& g = game();
+    engine::UserData::setOverride(kSaves);
+    if (persistent) {
+        engine::UserData::setWriteListener(platform::web::savesChanged);
+    } else {
+        platform::web::pageNotice("Progress cannot be kept in this browser (its storage is off or full). You can still play.");
+    }
+
+    engine::Log::Capture log;
+    if (!glimbrook::loadGameData(kSaves, g.seed)) {
+        const auto errors = log.errors();
+        platform::web::pageError("The game could not start: " + (errors.empty() ? std::string("its levels did not load.") : errors.back()));
+        return;
+    }
+
+    platform::WindowOptions wo;
+    const auto shape = platform::web::canvasShape();
+    wo.size = {shape.cssWidth, shape.cssHeight};
+    wo.logicalSize = {0, 0};  // the canvas's own pixels: sharp on every screen
+    g.platform = std::make_unique<platform::WindowPlatform>(wo);
+    if (!g.platform->ok()) {
+        const auto errors = log.errors();
+        platform::web::pageError("This browser cannot draw the game" + (errors.empty() ? std::string(".") : ": " + errors.back()));
+        return;
+    }
+    g.session = std::make_unique<glimbrook::GameSession>(*g.platform, g.adsOn);
+    platform::web::setNodeRectSource(nodeRect);
+    platform::web::runMainLoop(frame);
+}
+
+} // namespace
+
+int main() {
+    setenv("GLIMBROOK_ASSETS", "/assets", 1);
+    setenv("GLIMBROOK_FONTS", "/assets/fonts", 1);
+    WebGame& g = game();
+    g.adsOn = !platform::web::pageFlag("no-ads");
+    g.seed = seedFromPage();
+    platform::web::mountSaves(kSaves, start);
+    return 0;  // the page keeps running; start() goes on when the saves are in
+}
