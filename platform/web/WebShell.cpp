@@ -55,7 +55,7 @@ EM_JS(void, gb_mount_saves, (const char* folder, int ready), {
     }
     FS.syncfs(true, function(e) {
         if (e) {
-            err("[error] saves: the browser refused its storage (" + (e.message || e) + "); progress is kept in memory only");
+            err("[error] saves: the browser refused its storage (" + (e && e.message ? e.message : String(e)) + "); progress is kept in memory only");
             done(false);
             return;
         }
@@ -76,7 +76,7 @@ EM_JS(void, gb_mount_saves, (const char* folder, int ready), {
             if (e && !saves.warned) {
                 // Kept in memory; the next write tries again.
                 saves.warned = true;
-                err("[error] saves: writing to the browser's storage failed (" + (e.message || e) + "); trying again at the next save");
+                err("[error] saves: writing to the browser's storage failed (" + (e && e.message ? e.message : String(e)) + "); trying again at the next save");
                 if (Module.glimbrookPage) Module.glimbrookPage.notice("Progress cannot be saved in this browser right now.");
             }
         });

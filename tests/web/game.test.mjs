@@ -1,0 +1,195 @@
+// The web build in a real browser at a phone's shape (390 x 844 CSS pixels,
+// three device pixels each, touch): it loads, plays the tutorial with the
+// finger, keeps progress across reloads and browser restarts, starts offline
+// once installed, and plays on when the browser refuses storage.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { rm } from "node:fs/promises";
+import {
+  serve, launch, launchProfile, tempProfile, phone, recordLog, waitForLog, waitForGame, waitForNode, nodeRect,
+  tapNode, touchDrag, shot, playTutorial,
+} from "./helpers.mjs";
+
+let server;
+let browser;
+const report = {};
+
+before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+  console.log("web measurements: " + JSON.stringify(report));
+});
+
+async function freshPage() {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  return {context, page, log: recordLog(page)};
+}
+
+test("a fresh load shows the home page at the phone's pixel size, and play starts the tutorial", async () => {
+  const {context, page, log} = await freshPage();
+  const start = Date.now();
+  await page.goto(server.url);
+  await waitForNode(page, "HomePage/play btn", 20000);
+  report.loadToPlayableMs = Date.now() - start;
+  await waitForLog(log, /^Continue at Welcome-1$/);
+  // Sharp on a 3x screen: the canvas holds a device pixel per pixel.
+  const canvas = await page.evaluate(() => {
+    const c = document.getElementById("canvas");
+    return {width: c.width, height: c.height, css: c.getBoundingClientRect().width};
+  });
+  assert.deepEqual([canvas.width, canvas.height], [390 * 3, 844 * 3]);
+  // The page itself never scrolls or zooms under the finger.
+  const touchAction = await page.evaluate(() => getComputedStyle(document.getElementById("canvas")).touchAction);
+  assert.equal(touchAction, "none");
+  await page.waitForTimeout(600);
+  await shot(page, "home.png");
+
+  await tapNode(page, "HomePage/play btn");
+  await waitForNode(page, "PlayPage/home btn");
+  await waitForNode(page, "Board/moveZone/hintMask", 5000);
+  await page.waitForTimeout(1500);
+  await shot(page, "play.png");
+  await context.close();
+});
+
+test("the tutorial is finished with touch drags, the finish page shows, and progress survives a reload and a new browser", async () => {
+  const dir = await tempProfile();
+  try {
+    let context = await launchProfile(dir);
+    let page = context.pages()[0] || await context.newPage();
+    let log = recordLog(page);
+    await page.goto(server.url);
+    await waitForGame(page);
+    await tapNode(page, "HomePage/play btn");
+    await waitForNode(page, "Board/moveZone/hintMask", 5000);
+
+    // Frame times while a car follows the finger.
+    let midDragShot = false;
+    await page.evaluate(() => {
+      window.__frames = [];
+      const tick = (t) => { window.__frames.push(t); window.__raf = requestAnimationFrame(tick); };
+      window.__raf = requestAnimationFrame(tick);
+    });
+    const steps = await playTutorial(page, {
+      onDrag: async (step, i) => {
+        if (step === 0 && i === 7 && !midDragShot) {
+          midDragShot = true;
+          await shot(page, "mid-drag.png");
+        }
+      },
+    });
+    const frames = await page.evaluate(() => { cancelAnimationFrame(window.__raf); return window.__frames; });
+    const gaps = frames.slice(1).map((t, i) => t - frames[i]).sort((a, b) => a - b);
+    report.dragFrames = frames.length;
+    report.frameIntervalMedianMs = +gaps[Math.floor(gaps.length / 2)].toFixed(2);
+    report.frameIntervalP95Ms = +gaps[Math.floor(gaps.length * 0.95)].toFixed(2);
+    assert.ok(steps >= 2, `the tutorial took ${steps} steps`);
+
+    await waitForNode(page, "FinishPage/next btn", 10000);
+    await waitForLog(log, /GameFinish|game_finish|finish/i);
+    await page.waitForTimeout(1500);
+    await shot(page, "finish.png");
+
+    // The level list of the first group: the tutorial level is passed.
+    await tapNode(page, "FinishPage/next btn");
+    await waitForNode(page, "PlayPage/return btn", 10000);
+    await page.waitForTimeout(800);
+    await tapNode(page, "PlayPage/return btn");
+    await waitForNode(page, "LevelsPage/scroll/Viewport/Content/lv1", 10000);
+    await page.waitForTimeout(1200);
+    await shot(page, "level-list.png");
+
+    // A reload keeps the place to continue.
+    log.length = 0;
+    await page.reload();
+    await waitForGame(page);
+    await waitForLog(log, /^Continue at Welcome-2$/);
+    await context.close();
+
+    // So does a new browser on the same profile.
+    context = await launchProfile(dir);
+    page = context.pages()[0] || await context.newPage();
+    log = recordLog(page);
+    await page.goto(server.url);
+    await waitForGame(page);
+    await waitForLog(log, /^Continue at Welcome-2$/);
+    await context.close();
+  } finally {
+    await rm(dir, {recursive: true, force: true});
+  }
+});
+
+test("once installed, the game starts with no network", async () => {
+  const {context, page, log} = await freshPage();
+  await page.goto(server.url);
+  await waitForGame(page);
+  // The service worker has the whole build in its cache.
+  await page.evaluate(async () => {
+    const reg = await navigator.serviceWorker.ready;
+    if (!reg.active) throw new Error("no active service worker");
+  });
+  await page.waitForFunction(async () => {
+    const keys = await caches.keys();
+    if (keys.length !== 1) return false;
+    const cache = await caches.open(keys[0]);
+    return (await cache.keys()).length >= 8;
+  }, null, {timeout: 10000});
+  const before = server.requests.length;
+  await context.setOffline(true);
+  log.length = 0;
+  await page.reload();
+  await waitForGame(page);
+  await waitForNode(page, "HomePage/play btn");
+  await waitForLog(log, /^Continue at Welcome-1$/);
+  assert.equal(server.requests.length, before, "nothing reached the server while offline");
+  await tapNode(page, "HomePage/play btn");
+  await waitForNode(page, "PlayPage/home btn");
+  await context.close();
+});
+
+test("when the browser refuses storage the game says so once and plays from memory", async () => {
+  const {context, page, log} = await freshPage();
+  // As a private window with storage off: opening IndexedDB throws.
+  await context.addInitScript(() => {
+    Object.defineProperty(window.indexedDB, "open", {
+      value: () => { throw new DOMException("A mutation operation was attempted on a database that did not allow mutations.", "InvalidStateError"); },
+    });
+  });
+  await page.goto(server.url);
+  await waitForGame(page);
+  await waitForLog(log, /progress is kept in memory only/);
+  const notice = await page.locator("#notice");
+  assert.match(await notice.textContent(), /Progress cannot be kept in this browser/);
+  assert.equal(log.filter((l) => /notice: /.test(l)).length, 1);
+  await shot(page, "storage-refused.png");
+  await tapNode(page, "HomePage/play btn");
+  await waitForNode(page, "PlayPage/home btn");
+  assert.equal(log.filter((l) => /pageerror|Aborted/.test(l)).length, 0);
+  await context.close();
+});
+
+test("a broken catalogue shows a message on the page, not a blank canvas", async () => {
+  const {context, page} = await freshPage();
+  // The level catalogue inside the data package arrives damaged.
+  await context.route("**/glimbrook.data", async (route) => {
+    const response = await route.fetch();
+    const body = Buffer.from(await response.body());
+    // The first level's exit moves off its board.
+    const at = body.indexOf(Buffer.from('{"Welcome":[{"x":6,'));
+    assert.ok(at >= 0, "the catalogue is in the data package");
+    body.write('{"Welcome":[{"x":9,', at);
+    await route.fulfill({response, body});
+  });
+  await page.goto(server.url);
+  await page.waitForSelector("#error", {state: "visible", timeout: 20000});
+  assert.match(await page.locator("#error-text").textContent(), /could not start/);
+  assert.equal(await nodeRect(page, "HomePage/play btn"), null);
+  await shot(page, "broken-catalogue.png");
+  await context.close();
+});

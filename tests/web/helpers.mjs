@@ -1,0 +1,168 @@
+// Shared pieces of the browser tests: a static server for build-web/, Debian's
+// Chromium at a phone's shape with touch, the game's console log, and touch
+// input aimed at the game's nodes through window.glimbrook.nodeRect.
+import { chromium } from "playwright-core";
+import { createServer } from "node:http";
+import { readFile, mkdir, mkdtemp } from "node:fs/promises";
+import { existsSync } from "node:fs";
+import { execFileSync } from "node:child_process";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const webRoot = path.resolve(here, process.env.GLIMBROOK_WEB_ROOT || "../../build-web");
+export const shotsDir = path.resolve(here, process.env.GLIMBROOK_WEB_SHOTS || "../../build/web-shots");
+
+export const phone = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, hasTouch: true, isMobile: true};
+
+const types = {
+  ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
+  ".data": "application/octet-stream", ".webmanifest": "application/manifest+json", ".png": "image/png",
+  ".json": "application/json",
+};
+
+// Serves build-web/ on 127.0.0.1 (a secure origin, so the service worker
+// registers). Returns {url, close, requests}; requests counts what was asked.
+export async function serve() {
+  if (!existsSync(path.join(webRoot, "index.html"))) throw new Error(`no web build in ${webRoot}: run scripts/web`);
+  const requests = [];
+  const server = createServer(async (req, res) => {
+    const url = new URL(req.url, "http://x");
+    let file = decodeURIComponent(url.pathname);
+    if (file.endsWith("/")) file += "index.html";
+    const full = path.join(webRoot, path.normalize(file));
+    requests.push(url.pathname);
+    if (!full.startsWith(webRoot)) { res.writeHead(403).end(); return; }
+    try {
+      const body = await readFile(full);
+      res.writeHead(200, {"Content-Type": types[path.extname(full)] || "application/octet-stream", "Cache-Control": "no-cache"});
+      res.end(body);
+    } catch {
+      res.writeHead(404).end("not found");
+    }
+  });
+  await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
+  return {url: `http://127.0.0.1:${server.address().port}/`, requests, close: () => new Promise((ok) => server.close(ok))};
+}
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+    try { return execFileSync("which", [name], {encoding: "utf8"}).trim(); } catch { /* next */ }
+  }
+  throw new Error("no Chromium on PATH (set CHROMIUM)");
+}
+
+const launchArgs = ["--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--disable-background-networking",
+  "--disable-component-update", "--disable-sync", "--no-first-run", "--autoplay-policy=user-gesture-required"];
+
+export async function launch() {
+  return chromium.launch({executablePath: chromiumPath(), args: launchArgs});
+}
+
+// A browser with a profile folder of its own, kept across launches.
+export async function launchProfile(dir) {
+  return chromium.launchPersistentContext(dir, {...phone, executablePath: chromiumPath(), args: launchArgs});
+}
+
+export async function tempProfile() {
+  return mkdtemp(path.join(tmpdir(), "glimbrook-profile-"));
+}
+
+// Every console line of the page, in order; the game's log arrives here.
+export function recordLog(page) {
+  const lines = [];
+  page.on("console", (m) => lines.push(m.text()));
+  page.on("pageerror", (e) => lines.push("[pageerror] " + e.message));
+  return lines;
+}
+
+export async function waitForLog(lines, pattern, timeout = 10000) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    const hit = lines.find((l) => pattern.test(l));
+    if (hit) return hit;
+    if (Date.now() > until) throw new Error(`no log line ${pattern} in ${timeout} ms; last lines:\n${lines.slice(-15).join("\n")}`);
+    await new Promise((ok) => setTimeout(ok, 50));
+  }
+}
+
+export async function waitForGame(page, timeout = 20000) {
+  await page.waitForFunction(() => window.glimbrook && window.glimbrook.ready, null, {timeout});
+}
+
+export async function nodeRect(page, nodePath) {
+  return page.evaluate((p) => window.glimbrook.nodeRect(p), nodePath);
+}
+
+export async function waitForNode(page, nodePath, timeout = 10000) {
+  await page.waitForFunction((p) => window.glimbrook.nodeRect(p) !== null, nodePath, {timeout});
+  return nodeRect(page, nodePath);
+}
+
+const centre = (r) => ({x: r.x + r.width / 2, y: r.y + r.height / 2});
+
+// A finger tap on the centre of an active node.
+export async function tapNode(page, nodePath) {
+  const r = await waitForNode(page, nodePath);
+  const c = centre(r);
+  await page.touchscreen.tap(c.x, c.y);
+  return c;
+}
+
+// A finger drag through the DevTools protocol (touchStart, moves, touchEnd),
+// one move per display frame, as a real finger reports.
+export async function touchDrag(page, from, to, {steps = 14, stepMs = 16, onMove} = {}) {
+  const cdp = await page.context().newCDPSession(page);
+  const point = (p) => [{x: p.x, y: p.y, id: 1, radiusX: 8, radiusY: 8, force: 1}];
+  await cdp.send("Input.dispatchTouchEvent", {type: "touchStart", touchPoints: point(from)});
+  for (let i = 1; i <= steps; ++i) {
+    await new Promise((ok) => setTimeout(ok, stepMs));
+    const p = {x: from.x + (to.x - from.x) * i / steps, y: from.y + (to.y - from.y) * i / steps};
+    await cdp.send("Input.dispatchTouchEvent", {type: "touchMove", touchPoints: point(p)});
+    if (onMove) await onMove(i);
+  }
+  await new Promise((ok) => setTimeout(ok, stepMs));
+  await cdp.send("Input.dispatchTouchEvent", {type: "touchEnd", touchPoints: []});
+  await cdp.detach();
+}
+
+export async function dragNodeTo(page, nodePath, targetPath, options) {
+  const from = centre(await waitForNode(page, nodePath));
+  const to = centre(await waitForNode(page, targetPath));
+  await touchDrag(page, from, to, options);
+}
+
+export async function shot(page, name) {
+  await mkdir(shotsDir, {recursive: true});
+  const file = path.join(shotsDir, name);
+  await page.screenshot({path: file});
+  return file;
+}
+
+// Plays the first level's tutorial: each step points an arrow at a car and a
+// square where it must end; the finger drags the car onto the square. Then
+// the red car, whose way is free, is tapped and drives out.
+export async function playTutorial(page, {onDrag} = {}) {
+  for (let step = 0; step < 20; ++step) {
+    const car = await page.waitForFunction(() => {
+      if (window.glimbrook.nodeRect("FinishPage")) return "done";
+      for (let n = 1; n <= 16; ++n) {
+        if (window.glimbrook.nodeRect(`Board/moveZone/car ${n}/arrow`) && window.glimbrook.nodeRect("Board/moveZone/hintMask/hint squar")) return n;
+      }
+      return window.glimbrook.nodeRect("Board/moveZone/arrow") ? "out" : null;
+    }, null, {timeout: 10000}).then((h) => h.jsonValue());
+    if (car === "done") return step;
+    if (car === "out") {
+      await tapNode(page, "Board/moveZone/car 1");
+      await waitForNode(page, "FinishPage", 10000);
+      return step;
+    }
+    // The arrow settles before the car may move.
+    await page.waitForTimeout(400);
+    await dragNodeTo(page, `Board/moveZone/car ${car}`, "Board/moveZone/hintMask/hint squar", {onMove: onDrag ? (i) => onDrag(step, i) : undefined});
+    await page.waitForTimeout(500);
+  }
+  throw new Error("the tutorial did not end in 20 steps");
+}
