@@ -49,7 +49,7 @@ SdlGraphics::SdlGraphics(SDL_Renderer* renderer, SDL_Surface* surface) : SdlGrap
 }
 
 bool SdlGraphics::directPixels(soft::PixelTarget& out) const {
-    if (!surface_ || target_) return false;
+    if (!surface_ || offscreen_) return false;
     // Whatever SDL still holds back must land first.
     SDL_RenderFlush(renderer_);
     out = {static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4};
@@ -80,16 +80,29 @@ std::string SdlGraphics::fontPath(bool bold) {
 bool SdlGraphics::setLogicalSize(Int2 size) {
     if (target_) SDL_DestroyTexture(target_);
     target_ = nullptr;
+    offscreen_ = false;
     logical_ = {};
     if (size.x <= 0 || size.y <= 0 || !SDL_RenderTargetSupported(renderer_)) return false;
-    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
-    if (!target_) {
-        platform::logError(std::string("no off-screen picture for the window: ") + SDL_GetError());
-        return false;
-    }
-    SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
     logical_ = size;
+    return true;
+}
+
+bool SdlGraphics::useOffscreen() {
+    // While the window's pixels are the logical size (a browser canvas at
+    // the device's pixels) frames go straight to it: no full-screen copy.
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    if (logical_.x <= 0 || (ow == logical_.x && oh == logical_.y)) return false;
+    if (!target_) {
+        target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, logical_.x, logical_.y);
+        if (!target_) {
+            platform::logError(std::string("no off-screen picture for the window: ") + SDL_GetError());
+            logical_ = {};
+            return false;
+        }
+        SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
+    }
     return true;
 }
 
@@ -104,7 +117,7 @@ void SdlGraphics::letterbox(float& x, float& y, float& w, float& h) const {
 }
 
 Float2 SdlGraphics::outputToLogical(Float2 px) const {
-    if (!target_) return px;
+    if (logical_.x <= 0) return px;
     float x, y, w, h;
     letterbox(x, y, w, h);
     if (w <= 0 || h <= 0) return px;
@@ -112,14 +125,14 @@ Float2 SdlGraphics::outputToLogical(Float2 px) const {
 }
 
 Float2 SdlGraphics::logicalToOutput(Float2 p) const {
-    if (!target_) return p;
+    if (logical_.x <= 0) return p;
     float x, y, w, h;
     letterbox(x, y, w, h);
     return {x + p.x * w / static_cast<float>(logical_.x), y + p.y * h / static_cast<float>(logical_.y)};
 }
 
 Int2 SdlGraphics::outputSize() const {
-    if (target_) return logical_;
+    if (logical_.x > 0) return logical_;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     return {w, h};
@@ -134,13 +147,14 @@ void SdlGraphics::beginFrame(RGBA c) {
             soft::fill(px.pixels + static_cast<ptrdiff_t>(y) * px.stride, static_cast<size_t>(px.width), value);
         return;
     }
-    if (target_) SDL_SetRenderTarget(renderer_, target_);
+    offscreen_ = useOffscreen();
+    if (logical_.x > 0) SDL_SetRenderTarget(renderer_, offscreen_ ? target_ : nullptr);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
 }
 
 void SdlGraphics::present() {
-    if (target_) {
+    if (offscreen_) {
         // The logical picture, scaled to fit the window; black bars around.
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -369,7 +383,7 @@ bool SdlGraphics::savePng(const std::string& path) {
     const Int2 size = outputSize();
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return false;
-    if (target_) SDL_SetRenderTarget(renderer_, target_);  // the logical picture, also after present()
+    if (offscreen_) SDL_SetRenderTarget(renderer_, target_);  // the logical picture, also after present()
     bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
     if (ok) {
         // Screenshots are opaque: what the player sees.

@@ -45,11 +45,12 @@ public:
 
     SDL_Renderer* renderer() const { return renderer_; }
 
-    // Window use: every frame is drawn at this fixed size into an
+    // Window use: every frame is drawn at this fixed size, into an
     // off-screen picture that present() scales into the window, centred and
-    // letterboxed, so a resized window shows the same layout. outputSize()
-    // is then the logical size. False (and drawing straight to the window)
-    // when the renderer has no render targets.
+    // letterboxed, so a resized window shows the same layout (straight into
+    // the window while its pixels are this size). outputSize() is then the
+    // logical size. False (and drawing at the window's size) when the
+    // renderer has no render targets.
     bool setLogicalSize(Int2 size);
     // A point of the window's output pixels in logical pixels.
     Float2 outputToLogical(Float2 px) const;
@@ -72,7 +73,11 @@ private:
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_ = nullptr;  // the software renderer's own, when known
-    SDL_Texture* target_ = nullptr;
+    // Whether this frame goes to target_ (the window's pixels differ from
+    // the logical size) or straight to the window.
+    bool useOffscreen();
+    SDL_Texture* target_ = nullptr;  // made on the first frame that needs it
+    bool offscreen_ = false;
     Int2 logical_{};
     struct Tex {
         SDL_Texture* texture = nullptr;

@@ -57,13 +57,16 @@ function chromiumPath() {
 const launchArgs = ["--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--disable-background-networking",
   "--disable-component-update", "--disable-sync", "--no-first-run", "--autoplay-policy=user-gesture-required"];
 
+// Playwright lets pages play sound unasked; a phone's browser does not.
+const ignoreDefaultArgs = ["--autoplay-policy=no-user-gesture-required"];
+
 export async function launch() {
-  return chromium.launch({executablePath: chromiumPath(), args: launchArgs});
+  return chromium.launch({executablePath: chromiumPath(), args: launchArgs, ignoreDefaultArgs});
 }
 
 // A browser with a profile folder of its own, kept across launches.
 export async function launchProfile(dir) {
-  return chromium.launchPersistentContext(dir, {...phone, executablePath: chromiumPath(), args: launchArgs});
+  return chromium.launchPersistentContext(dir, {...phone, executablePath: chromiumPath(), args: launchArgs, ignoreDefaultArgs});
 }
 
 export async function tempProfile() {

@@ -1,0 +1,105 @@
+// The page around the game: resizing and turning the phone, sound waiting
+// for the first touch, links through the browser, the no-ads flag.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { serve, launch, phone, recordLog, waitForLog, waitForGame, waitForNode, nodeRect, tapNode, shot } from "./helpers.mjs";
+
+let server;
+let browser;
+
+before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+async function open(query = "") {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  const log = recordLog(page);
+  await page.goto(server.url + query);
+  await waitForGame(page);
+  return {context, page, log};
+}
+
+const canvasPixels = (page) => page.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height]);
+
+test("turning the phone keeps the whole game on screen at device pixels, and taps still land", async () => {
+  const {context, page} = await open();
+  await page.setViewportSize({width: 844, height: 390});
+  await page.waitForFunction(() => document.getElementById("canvas").width === 844 * 3, null, {timeout: 5000});
+  assert.deepEqual(await canvasPixels(page), [844 * 3, 390 * 3]);
+  await page.waitForTimeout(300);
+  const r = await nodeRect(page, "HomePage/play btn");
+  assert.ok(r && r.y > 0 && r.y + r.height < 390 && r.x > 0 && r.x + r.width < 844, `play button at ${JSON.stringify(r)}`);
+  await shot(page, "landscape.png");
+  await page.setViewportSize({width: 390, height: 844});
+  await page.waitForFunction(() => document.getElementById("canvas").width === 390 * 3, null, {timeout: 5000});
+  await tapNode(page, "HomePage/play btn");
+  await waitForNode(page, "PlayPage/home btn");
+  await context.close();
+});
+
+test("sound waits for the first touch, then plays", async () => {
+  // Headless Chromium lets sound start unasked; a phone's browser keeps a
+  // new audio context suspended until the player touches the page.
+  const context = await browser.newContext(phone);
+  await context.addInitScript(() => {
+    const Real = window.AudioContext;
+    window.AudioContext = class extends Real {
+      constructor(...args) {
+        super(...args);
+        this.suspend();
+      }
+    };
+  });
+  const page = await context.newPage();
+  await page.goto(server.url);
+  await waitForGame(page);
+  const state = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none");
+  await page.waitForTimeout(300);
+  assert.equal(await state(), "suspended");
+  await tapNode(page, "HomePage/play btn");
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === "running", null, {timeout: 5000});
+  await context.close();
+});
+
+test("the privacy page opens in a new tab and the support mail through the browser", async () => {
+  const {context, page} = await open();
+  const visited = [];
+  await context.route(/^https:\/\//, (route) => {
+    visited.push(route.request().url());
+    return route.fulfill({contentType: "text/html", body: "<p>privacy</p>"});
+  });
+  await tapNode(page, "HomePage/setting btn");
+  await waitForNode(page, "SettingPage/bg/privacy btn");
+  await page.waitForTimeout(500);
+  const [tab] = await Promise.all([context.waitForEvent("page"), tapNode(page, "SettingPage/bg/privacy btn")]);
+  await tab.waitForLoadState();
+  assert.match(tab.url(), /^https:\/\/.*privacy/);
+  await tab.close();
+  // mailto: goes to the mail program; the game page stays where it is.
+  const at = page.url();
+  await tapNode(page, "SettingPage/bg/contact btn");
+  await page.waitForTimeout(1000);
+  assert.equal(page.url(), at);
+  assert.ok(await nodeRect(page, "SettingPage/bg/contact btn"), "the game is still running after the mail link");
+  assert.deepEqual(visited.filter((u) => !/privacy/.test(u)), []);
+  await context.close();
+});
+
+test("?no-ads shows no banner", async () => {
+  const withAds = await open();
+  await waitForLog(withAds.log, /ad show banner/);
+  await withAds.context.close();
+  const {context, page, log} = await open("?no-ads");
+  await waitForNode(page, "HomePage/play btn");
+  await page.waitForTimeout(1000);
+  assert.equal(log.filter((l) => /ad show banner/.test(l)).length, 0);
+  await shot(page, "home-no-ads.png");
+  await context.close();
+});
