@@ -12,6 +12,8 @@
 #include "platform/sdl/WindowPlatform.h"
 #include "platform/web/WebShell.h"
 
+#include <emscripten.h>
+
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -59,8 +61,10 @@ std::optional<platform::web::CssRect> nodeRect(const std::string& path) {
 
 bool frame() {
     WebGame& g = game();
+    const double start = emscripten_get_now();
     const bool go = g.session->frame();
     platform::web::flushSavesIfChanged();
+    platform::web::noteFrameTime(emscripten_get_now() - start);
     if (!g.shown) {
         g.shown = true;
         platform::web::pageReady();

@@ -29,7 +29,6 @@ using namespace engine;
 
 namespace {
 constexpr float kBoardHeight = 10.2f;     // board-local units, whatever the cell count
-constexpr float kCarPictureCell = 2.55f;  // one cell of a car picture at scale 1
 constexpr float kFinishPause = 0.8f;
 constexpr float kInterDelay = 0.8f;
 constexpr float kTutorialDelay = 1.0f;

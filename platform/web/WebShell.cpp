@@ -105,6 +105,14 @@ EM_JS(void, gb_open_link, (const char* url, int sameTab), {
     else window.open(target, "_blank", "noopener");
 });
 
+EM_JS(void, gb_frame_time, (double ms), {
+    var g = window.glimbrook;
+    if (!g) return;
+    var list = g.frameMs || (g.frameMs = []);
+    list.push(ms);
+    if (list.length > 240) list.shift();
+});
+
 EM_JS(void, gb_vibrate, (int ms), {
     if (navigator.vibrate) navigator.vibrate(ms);
 });
@@ -177,6 +185,7 @@ void pageNotice(const std::string& text) { gb_page_call("notice", text.c_str());
 void openLink(const std::string& url) { gb_open_link(url.c_str(), startsWith(url, "mailto:") ? 1 : 0); }
 
 void vibrate(int milliseconds) { gb_vibrate(milliseconds); }
+void noteFrameTime(double milliseconds) { gb_frame_time(milliseconds); }
 
 void setNodeRectSource(std::function<std::optional<CssRect>(const std::string&)> source) { g_nodeRects = std::move(source); }
 

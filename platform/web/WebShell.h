@@ -48,6 +48,10 @@ void pageNotice(const std::string& text);
 // https: and mailto: through.
 void openLink(const std::string& url);
 
+// The game's own time in a frame, in milliseconds (the browser's drawing
+// comes after it): window.glimbrook.frameMs keeps the last 240.
+void noteFrameTime(double milliseconds);
+
 // A short buzz where the device has a vibration motor (Android browsers).
 void vibrate(int milliseconds);
 

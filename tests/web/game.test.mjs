@@ -31,7 +31,7 @@ async function freshPage() {
   return {context, page, log: recordLog(page)};
 }
 
-test("a fresh load shows the home page at the phone's pixel size, and play starts the tutorial", async () => {
+test("a fresh load shows the home page at the phone's pixel size, and play starts the tutorial", {timeout: 120000}, async () => {
   const {context, page, log} = await freshPage();
   const start = Date.now();
   await page.goto(server.url);
@@ -58,7 +58,7 @@ test("a fresh load shows the home page at the phone's pixel size, and play start
   await context.close();
 });
 
-test("the tutorial is finished with touch drags, the finish page shows, and progress survives a reload and a new browser", async () => {
+test("the tutorial is finished with touch drags, the finish page shows, and progress survives a reload and a new browser", {timeout: 120000}, async () => {
   const dir = await tempProfile();
   try {
     let context = await launchProfile(dir);
@@ -89,6 +89,8 @@ test("the tutorial is finished with touch drags, the finish page shows, and prog
     report.dragFrames = frames.length;
     report.frameIntervalMedianMs = +gaps[Math.floor(gaps.length / 2)].toFixed(2);
     report.frameIntervalP95Ms = +gaps[Math.floor(gaps.length * 0.95)].toFixed(2);
+    const own = (await page.evaluate(() => window.glimbrook.frameMs.slice())).sort((a, b) => a - b);
+    report.gameFrameMedianMs = +own[Math.floor(own.length / 2)].toFixed(2);
     assert.ok(steps >= 2, `the tutorial took ${steps} steps`);
 
     await waitForNode(page, "FinishPage/next btn", 10000);
@@ -125,7 +127,7 @@ test("the tutorial is finished with touch drags, the finish page shows, and prog
   }
 });
 
-test("once installed, the game starts with no network", async () => {
+test("once installed, the game starts with no network", {timeout: 120000}, async () => {
   const {context, page, log} = await freshPage();
   await page.goto(server.url);
   await waitForGame(page);
@@ -153,7 +155,7 @@ test("once installed, the game starts with no network", async () => {
   await context.close();
 });
 
-test("when the browser refuses storage the game says so once and plays from memory", async () => {
+test("when the browser refuses storage the game says so once and plays from memory", {timeout: 120000}, async () => {
   const {context, page, log} = await freshPage();
   // As a private window with storage off: opening IndexedDB throws.
   await context.addInitScript(() => {
@@ -174,7 +176,60 @@ test("when the browser refuses storage the game says so once and plays from memo
   await context.close();
 });
 
-test("a broken catalogue shows a message on the page, not a blank canvas", async () => {
+test("a flush the browser refuses mid-play is tried again at the next write, and nothing is lost", {timeout: 120000}, async () => {
+  const dir = await tempProfile();
+  try {
+    let context = await launchProfile(dir);
+    // A full disk, as the browser reports it: every write to IndexedDB fails
+    // while window.__storageFull is set.
+    await context.addInitScript(() => {
+      const put = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function (...args) {
+        if (window.__storageFull) throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+        return put.apply(this, args);
+      };
+    });
+    let page = context.pages()[0] || await context.newPage();
+    let log = recordLog(page);
+    await page.goto(server.url);
+    await waitForGame(page);
+    await page.evaluate(() => { window.__storageFull = true; });
+    await tapNode(page, "HomePage/play btn");
+    await waitForNode(page, "Board/moveZone/hintMask", 5000);
+    await playTutorial(page);
+    await waitForNode(page, "FinishPage/next btn", 10000);
+    await waitForLog(log, /writing to the browser's storage failed/);
+    assert.match(await page.locator("#notice").textContent(), /cannot be saved in this browser right now/);
+    // Play went on; once the browser takes writes again the next one flushes all.
+    await page.evaluate(() => { window.__storageFull = false; });
+    await tapNode(page, "FinishPage/next btn");
+    await waitForNode(page, "PlayPage/home btn", 10000);
+    await page.waitForTimeout(1000);
+    await context.close();
+
+    context = await launchProfile(dir);
+    page = context.pages()[0] || await context.newPage();
+    log = recordLog(page);
+    await page.goto(server.url);
+    await waitForGame(page);
+    await waitForLog(log, /^Continue at Welcome-2$/);
+    assert.equal(log.filter((l) => /storage failed/.test(l)).length, 0);
+    await context.close();
+  } finally {
+    await rm(dir, {recursive: true, force: true});
+  }
+});
+
+test("a data package that does not download shows a message on the page", {timeout: 120000}, async () => {
+  const {context, page} = await freshPage();
+  await context.route("**/glimbrook.data", (route) => route.fulfill({status: 404, body: "not found"}));
+  await page.goto(server.url);
+  await page.waitForSelector("#error", {state: "visible", timeout: 20000});
+  assert.match(await page.locator("#error-text").textContent(), /could not be loaded/);
+  await context.close();
+});
+
+test("a broken catalogue shows a message on the page, not a blank canvas", {timeout: 120000}, async () => {
   const {context, page} = await freshPage();
   // The level catalogue inside the data package arrives damaged.
   await context.route("**/glimbrook.data", async (route) => {

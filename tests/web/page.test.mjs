@@ -28,7 +28,7 @@ async function open(query = "") {
 
 const canvasPixels = (page) => page.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height]);
 
-test("turning the phone keeps the whole game on screen at device pixels, and taps still land", async () => {
+test("turning the phone keeps the whole game on screen at device pixels, and taps still land", {timeout: 120000}, async () => {
   const {context, page} = await open();
   await page.setViewportSize({width: 844, height: 390});
   await page.waitForFunction(() => document.getElementById("canvas").width === 844 * 3, null, {timeout: 5000});
@@ -44,7 +44,7 @@ test("turning the phone keeps the whole game on screen at device pixels, and tap
   await context.close();
 });
 
-test("sound waits for the first touch, then plays", async () => {
+test("sound waits for the first touch, then plays", {timeout: 120000}, async () => {
   // Headless Chromium lets sound start unasked; a phone's browser keeps a
   // new audio context suspended until the player touches the page.
   const context = await browser.newContext(phone);
@@ -68,7 +68,7 @@ test("sound waits for the first touch, then plays", async () => {
   await context.close();
 });
 
-test("the privacy page opens in a new tab and the support mail through the browser", async () => {
+test("the privacy page opens in a new tab and the support mail through the browser", {timeout: 120000}, async () => {
   const {context, page} = await open();
   const visited = [];
   await context.route(/^https:\/\//, (route) => {
@@ -92,7 +92,7 @@ test("the privacy page opens in a new tab and the support mail through the brows
   await context.close();
 });
 
-test("?no-ads shows no banner", async () => {
+test("?no-ads shows no banner", {timeout: 120000}, async () => {
   const withAds = await open();
   await waitForLog(withAds.log, /ad show banner/);
   await withAds.context.close();
@@ -101,5 +101,9 @@ test("?no-ads shows no banner", async () => {
   await page.waitForTimeout(1000);
   assert.equal(log.filter((l) => /ad show banner/.test(l)).length, 0);
   await shot(page, "home-no-ads.png");
+  // The mouse works as the finger does.
+  const r = await nodeRect(page, "HomePage/play btn");
+  await page.mouse.click(r.x + r.width / 2, r.y + r.height / 2);
+  await waitForNode(page, "PlayPage/home btn");
   await context.close();
 });
