@@ -93,7 +93,13 @@ void WindowPlatform::pollEvents(std::vector<InputEvent>& out) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT: out.push_back({InputEvent::Kind::Quit, {}, {}}); break;
+        case SDL_QUIT:
+#ifndef __EMSCRIPTEN__
+            out.push_back({InputEvent::Kind::Quit, {}, {}});
+#endif
+            // A page never quits itself: SDL sends this on beforeunload,
+            // which a mailto: link also raises while the page stays.
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT)
                 out.push_back({InputEvent::Kind::PointerDown, toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), {}});

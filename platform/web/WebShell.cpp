@@ -108,6 +108,7 @@ EM_JS(void, gb_open_link, (const char* url, int sameTab), {
 EM_JS(void, gb_frame_time, (double ms), {
     var g = window.glimbrook;
     if (!g) return;
+    g.frames = (g.frames || 0) + 1;
     var list = g.frameMs || (g.frameMs = []);
     list.push(ms);
     if (list.length > 240) list.shift();

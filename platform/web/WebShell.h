@@ -49,7 +49,8 @@ void pageNotice(const std::string& text);
 void openLink(const std::string& url);
 
 // The game's own time in a frame, in milliseconds (the browser's drawing
-// comes after it): window.glimbrook.frameMs keeps the last 240.
+// comes after it): window.glimbrook.frameMs keeps the last 240 and
+// window.glimbrook.frames counts them.
 void noteFrameTime(double milliseconds);
 
 // A short buzz where the device has a vibration motor (Android browsers).

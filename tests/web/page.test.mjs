@@ -85,9 +85,13 @@ test("the privacy page opens in a new tab and the support mail through the brows
   // mailto: goes to the mail program; the game page stays where it is.
   const at = page.url();
   await tapNode(page, "SettingPage/bg/contact btn");
-  await page.waitForTimeout(1000);
+  await page.waitForTimeout(500);
   assert.equal(page.url(), at);
-  assert.ok(await nodeRect(page, "SettingPage/bg/contact btn"), "the game is still running after the mail link");
+  const frames = await page.evaluate(() => window.glimbrook.frames);
+  await page.waitForTimeout(500);
+  assert.ok(await page.evaluate(() => window.glimbrook.frames) > frames, "the game still runs after the mail link");
+  await tapNode(page, "SettingPage/bg/close btn");
+  await waitForNode(page, "HomePage/play btn");
   assert.deepEqual(visited.filter((u) => !/privacy/.test(u)), []);
   await context.close();
 });
