@@ -4,10 +4,12 @@
 // once installed, and plays on when the browser refuses storage.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { rm } from "node:fs/promises";
+import { cp, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import path from "node:path";
 import {
-  serve, launch, launchProfile, tempProfile, phone, recordLog, waitForLog, waitForGame, waitForNode, nodeRect,
-  tapNode, touchDrag, shot, playTutorial,
+  serve, webRoot, launch, launchProfile, tempProfile, phone, recordLog, waitForLog, waitForGame, waitForNode, nodeRect,
+  tapNode, touchDrag, shot, playTutorial, waitUntil,
 } from "./helpers.mjs";
 
 let server;
@@ -136,12 +138,12 @@ test("once installed, the game starts with no network", {timeout: 120000}, async
     const reg = await navigator.serviceWorker.ready;
     if (!reg.active) throw new Error("no active service worker");
   });
-  await page.waitForFunction(async () => {
+  await waitUntil(page, async () => {
     const keys = await caches.keys();
     if (keys.length !== 1) return false;
     const cache = await caches.open(keys[0]);
     return (await cache.keys()).length >= 8;
-  }, null, {timeout: 10000});
+  });
   const before = server.requests.length;
   await context.setOffline(true);
   log.length = 0;
@@ -153,6 +155,44 @@ test("once installed, the game starts with no network", {timeout: 120000}, async
   await tapNode(page, "HomePage/play btn");
   await waitForNode(page, "PlayPage/home btn");
   await context.close();
+});
+
+test("a new build replaces the offline copy whole", {timeout: 120000}, async () => {
+  // A copy of the build that this test changes as a new release would.
+  const root = await mkdtemp(path.join(tmpdir(), "glimbrook-site-"));
+  await cp(webRoot, root, {recursive: true});
+  const site = await serve(root);
+  const {context, page} = await freshPage();
+  const cacheNames = () => page.evaluate(() => caches.keys());
+  try {
+    await page.goto(site.url);
+    await waitForGame(page);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await waitUntil(page, async () => (await caches.keys()).length === 1);
+    const [first] = await cacheNames();
+
+    const sw = await readFile(path.join(root, "sw.js"), "utf8");
+    const version = /glimbrook-([0-9a-f]+)/.exec(sw)[1];
+    await writeFile(path.join(root, "sw.js"), sw.replace(version, version.split("").reverse().join("")));
+    const html = await readFile(path.join(root, "index.html"), "utf8");
+    assert.ok(html.includes('<meta name="description" content="Glimbrook:'));
+    await writeFile(path.join(root, "index.html"), html.replace('<meta name="description" content="Glimbrook:', '<meta name="description" content="Glimbrook 2:'));
+
+    await page.reload();
+    await waitUntil(page, async (old) => {
+      const keys = await caches.keys();
+      return keys.length === 1 && keys[0] !== old;
+    }, first, 20000);
+    // The next start comes from the new copy, offline too.
+    await context.setOffline(true);
+    await page.reload();
+    await waitForGame(page);
+    assert.match(await page.evaluate(() => document.querySelector('meta[name="description"]').content), /^Glimbrook 2:/);
+  } finally {
+    await context.close();
+    await site.close();
+    await rm(root, {recursive: true, force: true});
+  }
 });
 
 test("when the browser refuses storage the game says so once and plays from memory", {timeout: 120000}, async () => {

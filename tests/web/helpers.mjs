@@ -24,16 +24,16 @@ const types = {
 
 // Serves build-web/ on 127.0.0.1 (a secure origin, so the service worker
 // registers). Returns {url, close, requests}; requests counts what was asked.
-export async function serve() {
-  if (!existsSync(path.join(webRoot, "index.html"))) throw new Error(`no web build in ${webRoot}: run scripts/web`);
+export async function serve(root = webRoot) {
+  if (!existsSync(path.join(root, "index.html"))) throw new Error(`no web build in ${root}: run scripts/web`);
   const requests = [];
   const server = createServer(async (req, res) => {
     const url = new URL(req.url, "http://x");
     let file = decodeURIComponent(url.pathname);
     if (file.endsWith("/")) file += "index.html";
-    const full = path.join(webRoot, path.normalize(file));
+    const full = path.join(root, path.normalize(file));
     requests.push(url.pathname);
-    if (!full.startsWith(webRoot)) { res.writeHead(403).end(); return; }
+    if (!full.startsWith(root)) { res.writeHead(403).end(); return; }
     try {
       const body = await readFile(full);
       res.writeHead(200, {"Content-Type": types[path.extname(full)] || "application/octet-stream", "Cache-Control": "no-cache"});
@@ -93,6 +93,16 @@ export async function waitForLog(lines, pattern, timeout = 10000) {
 
 export async function waitForGame(page, timeout = 20000) {
   await page.waitForFunction(() => window.glimbrook && window.glimbrook.ready, null, {timeout});
+}
+
+// Polls an async check inside the page (waitForFunction does not await a
+// promise it is given) until it is true.
+export async function waitUntil(page, check, arg, timeout = 10000) {
+  const until = Date.now() + timeout;
+  while (!(await page.evaluate(check, arg))) {
+    if (Date.now() > until) throw new Error(`not true within ${timeout} ms: ${check}`);
+    await new Promise((ok) => setTimeout(ok, 100));
+  }
 }
 
 export async function nodeRect(page, nodePath) {

@@ -7,8 +7,10 @@ const FILES = [
 @FILES@
 ];
 
+// Fetched past the browser's HTTP cache, which may still hold the last build.
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  const fresh = FILES.map((f) => new Request(f, {cache: "reload"}));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(fresh)).then(() => self.skipWaiting()));
 });
 
 self.addEventListener("activate", (event) => {
@@ -23,8 +25,6 @@ self.addEventListener("activate", (event) => {
 self.addEventListener("fetch", (event) => {
   const request = event.request;
   if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
-  event.respondWith(
-    caches.open(CACHE)
-      .then((cache) => cache.match(request, {ignoreSearch: true}))
-      .then((hit) => hit || fetch(request)));
+  // Any of our caches: while a new build takes over there may briefly be two.
+  event.respondWith(caches.match(request, {ignoreSearch: true}).then((hit) => hit || fetch(request)));
 });
