@@ -28,6 +28,12 @@ WindowPlatform::WindowPlatform(const WindowOptions& o) : sdl_(false) {
         k = std::max(k, 480.0f / static_cast<float>(std::max(logical.x, logical.y)));
         size = {std::max(1, static_cast<int>(static_cast<float>(logical.x) * k)), std::max(1, static_cast<int>(static_cast<float>(logical.y) * k))};
     }
+#ifdef __EMSCRIPTEN__
+    // 2D drawing needs no depth buffer: a phone's browser then keeps one
+    // colour buffer of the canvas's size and nothing more.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+#endif
     window_ = SDL_CreateWindow(o.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
