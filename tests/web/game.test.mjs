@@ -8,7 +8,7 @@ import { cp, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import {
-  serve, webRoot, launch, launchProfile, tempProfile, phone, recordLog, waitForLog, waitForGame, waitForNode, nodeRect,
+  serve, webRoot, launch, openInProfile, tempProfile, phone, recordLog, waitForLog, waitForGame, waitForNode, nodeRect,
   tapNode, touchDrag, shot, playTutorial, waitUntil,
 } from "./helpers.mjs";
 
@@ -63,11 +63,7 @@ test("a fresh load shows the home page at the phone's pixel size, and play start
 test("the tutorial is finished with touch drags, the finish page shows, and progress survives a reload and a new browser", {timeout: 120000}, async () => {
   const dir = await tempProfile();
   try {
-    let context = await launchProfile(dir);
-    let page = context.pages()[0] || await context.newPage();
-    let log = recordLog(page);
-    await page.goto(server.url);
-    await waitForGame(page);
+    const {context, page, log} = await openInProfile(dir, server.url);
     await tapNode(page, "HomePage/play btn");
     await waitForNode(page, "Board/moveZone/hintMask", 5000);
 
@@ -117,13 +113,9 @@ test("the tutorial is finished with touch drags, the finish page shows, and prog
     await context.close();
 
     // So does a new browser on the same profile.
-    context = await launchProfile(dir);
-    page = context.pages()[0] || await context.newPage();
-    log = recordLog(page);
-    await page.goto(server.url);
-    await waitForGame(page);
-    await waitForLog(log, /^Continue at Welcome-2$/);
-    await context.close();
+    const again = await openInProfile(dir, server.url);
+    await waitForLog(again.log, /^Continue at Welcome-2$/);
+    await again.context.close();
   } finally {
     await rm(dir, {recursive: true, force: true});
   }
@@ -219,20 +211,15 @@ test("when the browser refuses storage the game says so once and plays from memo
 test("a flush the browser refuses mid-play is tried again at the next write, and nothing is lost", {timeout: 120000}, async () => {
   const dir = await tempProfile();
   try {
-    let context = await launchProfile(dir);
     // A full disk, as the browser reports it: every write to IndexedDB fails
     // while window.__storageFull is set.
-    await context.addInitScript(() => {
+    const {context, page, log} = await openInProfile(dir, server.url, (c) => c.addInitScript(() => {
       const put = IDBObjectStore.prototype.put;
       IDBObjectStore.prototype.put = function (...args) {
         if (window.__storageFull) throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
         return put.apply(this, args);
       };
-    });
-    let page = context.pages()[0] || await context.newPage();
-    let log = recordLog(page);
-    await page.goto(server.url);
-    await waitForGame(page);
+    }));
     await page.evaluate(() => { window.__storageFull = true; });
     await tapNode(page, "HomePage/play btn");
     await waitForNode(page, "Board/moveZone/hintMask", 5000);
@@ -247,14 +234,10 @@ test("a flush the browser refuses mid-play is tried again at the next write, and
     await page.waitForTimeout(1000);
     await context.close();
 
-    context = await launchProfile(dir);
-    page = context.pages()[0] || await context.newPage();
-    log = recordLog(page);
-    await page.goto(server.url);
-    await waitForGame(page);
-    await waitForLog(log, /^Continue at Welcome-2$/);
-    assert.equal(log.filter((l) => /storage failed/.test(l)).length, 0);
-    await context.close();
+    const again = await openInProfile(dir, server.url);
+    await waitForLog(again.log, /^Continue at Welcome-2$/);
+    assert.equal(again.log.filter((l) => /storage failed/.test(l)).length, 0);
+    await again.context.close();
   } finally {
     await rm(dir, {recursive: true, force: true});
   }

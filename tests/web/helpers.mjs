@@ -69,6 +69,18 @@ export async function launchProfile(dir) {
   return chromium.launchPersistentContext(dir, {...phone, executablePath: chromiumPath(), args: launchArgs, ignoreDefaultArgs});
 }
 
+// Opens the game in a browser on that profile: {context, page, log}, with
+// the game running.
+export async function openInProfile(dir, url, prepare) {
+  const context = await launchProfile(dir);
+  if (prepare) await prepare(context);
+  const page = context.pages()[0] || await context.newPage();
+  const log = recordLog(page);
+  await page.goto(url);
+  await waitForGame(page);
+  return {context, page, log};
+}
+
 export async function tempProfile() {
   return mkdtemp(path.join(tmpdir(), "glimbrook-profile-"));
 }
