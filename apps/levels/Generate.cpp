@@ -32,7 +32,7 @@ void usage(FILE* to) {
     std::fputs("usage: glimbrook-levels generate --out FILE [--seed N] [--plan full|small] [--threads N] [--quiet]\n"
                "                                 [--save-pool FILE] [--load-pool FILE] [--resume-pool FILE]\n"
                "  Searches levels and writes a level source to FILE (convert it with `convert`).\n"
-               "  --plan full   the shipped catalogue (24 groups; about half an hour on 15 cores)\n"
+               "  --plan full   the shipped catalogue (24 groups; about 45 minutes on 12 cores)\n"
                "  --plan small  three tiny groups, for tests (a second or two)\n"
                "  Progress and the time left go to stderr unless --quiet. --save-pool keeps the puzzles\n"
                "  found; --load-pool lays a catalogue out from them without searching again;\n"
@@ -84,34 +84,38 @@ constexpr BoardKind k5{5, 5, 2}, k6{6, 6, 2}, k7{7, 7, 3}, k8{8, 8, 3};
 Plan fullPlan() {
     Plan p;
     const auto R = Orientation::Right, L = Orientation::Left, T = Orientation::Top, B = Orientation::Bottom;
+    // Every page has every exit side and several board sizes, its groups in
+    // rising moves. The first page opens on the classic board, then brings in
+    // one new board or exit side a group. Boards larger than 6 x 6 stop at 50
+    // moves, so the catalogue ends on its hardest puzzle.
     p.groups = {
-        // Town: the classic 6 x 6 board and a small 5 x 5 lot, exit on the right.
-        {"Welcome", "Town", k6, R, 3, 7, 200},
-        {"Exercise", "Town", k6, R, 5, 9, 300},
-        {"Side Streets", "Town", k6, R, 7, 11, 400},
-        {"Pocket Lot", "Town", k5, R, 9, 16, 250},
-        {"Market Square", "Town", k6, R, 10, 14, 400},
-        {"Old Town", "Town", k6, R, 12, 16, 400},
-        {"Harbour", "Town", k6, R, 13, 17, 400},
-        {"Ring Road", "Town", k6, R, 15, 19, 400},
-        // Journey: exits on every side, then bigger boards.
-        {"West Gate", "Journey", k6, L, 17, 21, 340},
-        {"North Road", "Journey", k6, T, 18, 22, 340},
-        {"South Pier", "Journey", k6, B, 19, 23, 340},
-        {"East Quay", "Journey", k6, R, 20, 24, 340},
-        {"Wide Yard", "Journey", k7, R, 21, 25, 280},
-        {"Great Plaza", "Journey", k8, L, 20, 30, 300},
-        {"Hill Pass", "Journey", k7, T, 22, 27, 280},
-        {"Far Coast", "Journey", k7, B, 24, 28, 250},
-        // Masters: the hardest 6 x 6 boards.
-        {"Expert", "Masters", k6, R, 26, 30, 300},
-        {"Gridlock", "Masters", k6, R, 28, 32, 250},
-        {"Labyrinth", "Masters", k6, R, 30, 33, 200},
-        {"Iron Nerves", "Masters", k6, R, 32, 35, 130},
-        {"Deadlock", "Masters", k6, R, 34, 37, 90},
-        {"Mastermind", "Masters", k6, R, 36, 40, 100},
-        {"Legend", "Masters", k6, R, 40, 44, 80},
-        {"Grandmaster", "Masters", k6, R, 45, 60, 60},
+        // Town: the first steps.
+        {"Welcome", "Town", k6, R, 5, 8, 60},
+        {"Exercise", "Town", k6, R, 6, 10, 500},
+        {"Pocket Lot", "Town", k5, R, 7, 20, 300},
+        {"Side Streets", "Town", k6, L, 9, 13, 500},
+        {"Market Square", "Town", k6, T, 10, 14, 500},
+        {"Old Town", "Town", k6, B, 11, 15, 500},
+        {"Wide Yard", "Town", k7, R, 12, 17, 500},
+        {"Great Plaza", "Town", k8, L, 18, 21, 250},
+        // Journey: every side and board again, harder.
+        {"East Quay", "Journey", k6, R, 16, 20, 500},
+        {"West Gate", "Journey", k6, L, 17, 21, 500},
+        {"Hill Pass", "Journey", k7, T, 18, 22, 500},
+        {"North Road", "Journey", k6, T, 19, 23, 500},
+        {"Far Coast", "Journey", k7, B, 20, 24, 500},
+        {"South Pier", "Journey", k6, B, 21, 25, 500},
+        {"Ring Road", "Journey", k8, L, 22, 27, 500},
+        {"Harbour", "Journey", k7, R, 24, 27, 500},
+        // Masters: every side and board at its hardest, the hardest 6 x 6 puzzles last.
+        {"Expert", "Masters", k6, L, 26, 28, 500},
+        {"Gridlock", "Masters", k6, T, 27, 30, 500},
+        {"Labyrinth", "Masters", k7, B, 28, 33, 500},
+        {"Deadlock", "Masters", k8, R, 28, 50, 500},
+        {"Iron Nerves", "Masters", k6, B, 30, 34, 500},
+        {"Legend", "Masters", k6, R, 35, 39, 500},
+        {"Mastermind", "Masters", k7, L, 34, 50, 500},
+        {"Grandmaster", "Masters", k6, R, 40, 60, 500},
     };
     // 6 x 6 local search keeps puzzles of 19 moves and more; random boards
     // fill the easy groups.
