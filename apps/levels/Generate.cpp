@@ -36,7 +36,7 @@ void usage(FILE* to) {
                "  --plan small  three tiny groups, for tests (a second or two)\n"
                "  Progress and the time left go to stderr unless --quiet. --save-pool keeps the puzzles\n"
                "  found; --load-pool lays a catalogue out from them without searching again;\n"
-               "  --resume-pool takes a first-round pool and runs only the second round.\n",
+               "  --resume-pool takes a first-round pool and runs only the later rounds.\n",
                to);
 }
 
