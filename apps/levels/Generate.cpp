@@ -32,11 +32,11 @@ void usage(FILE* to) {
     std::fputs("usage: glimbrook-levels generate --out FILE [--seed N] [--plan full|small] [--threads N] [--quiet]\n"
                "                                 [--save-pool FILE] [--load-pool FILE] [--resume-pool FILE]\n"
                "  Searches levels and writes a level source to FILE (convert it with `convert`).\n"
-               "  --plan full   the shipped catalogue (24 groups; about half an hour on 15 cores)\n"
+               "  --plan full   the shipped catalogue (24 groups; about 45 minutes on 12 cores)\n"
                "  --plan small  three tiny groups, for tests (a second or two)\n"
                "  Progress and the time left go to stderr unless --quiet. --save-pool keeps the puzzles\n"
                "  found; --load-pool lays a catalogue out from them without searching again;\n"
-               "  --resume-pool takes a first-round pool and runs only the second round.\n",
+               "  --resume-pool takes a first-round pool and runs only the later rounds.\n",
                to);
 }
 
@@ -57,13 +57,26 @@ struct KindPlan {
     BoardKind kind;
     int randomJobs, randomIterations, randomKeepMin, randomKeepMax;
     int searchJobs, searchIterations, searchKeepMin;
-    // Then local search again from the hardest puzzles found so far.
-    int polishTop = 0, polishIterations = 0, polishKeepMin = 0;
+    // Then local search again from the hardest puzzles found so far: those
+    // ranked polishSkip .. polishSkip + polishTop - 1 by optimal moves.
+    int polishTop = 0, polishIterations = 0, polishKeepMin = 0, polishSkip = 0;
 };
 
 struct Plan {
     std::vector<GroupPlan> groups;
     std::vector<KindPlan> kinds;
+    // A third round after the first two, in the same form. Its jobs come
+    // after theirs, so it only adds to what they find.
+    std::vector<KindPlan> more;
+    // The first group's first level, the self-running tutorial, as its rows
+    // shown with the exit on the right ('.' free, 'A' the target car, then
+    // 'B', 'C', ... in reading order of the cars' first cells). Empty: the
+    // gentlest puzzle found is taken.
+    std::vector<std::string> tutorial;
+    // Every puzzle of this board kind and at least this many moves must be
+    // shipped (0: no such rule).
+    BoardKind keepAllKind;
+    int keepAllFrom = 0;
 };
 
 constexpr BoardKind k5{5, 5, 2}, k6{6, 6, 2}, k7{7, 7, 3}, k8{8, 8, 3};
@@ -71,34 +84,38 @@ constexpr BoardKind k5{5, 5, 2}, k6{6, 6, 2}, k7{7, 7, 3}, k8{8, 8, 3};
 Plan fullPlan() {
     Plan p;
     const auto R = Orientation::Right, L = Orientation::Left, T = Orientation::Top, B = Orientation::Bottom;
+    // Every page has every exit side and several board sizes, its groups in
+    // rising moves. The first page opens on the classic board, then brings in
+    // one new board or exit side a group. Boards larger than 6 x 6 stop at 50
+    // moves, so the catalogue ends on its hardest puzzle.
     p.groups = {
-        // Town: the classic 6 x 6 board and a small 5 x 5 lot, exit on the right.
-        {"Welcome", "Town", k6, R, 3, 7, 200},
-        {"Exercise", "Town", k6, R, 5, 9, 300},
-        {"Side Streets", "Town", k6, R, 7, 11, 400},
-        {"Pocket Lot", "Town", k5, R, 9, 16, 250},
-        {"Market Square", "Town", k6, R, 10, 14, 400},
-        {"Old Town", "Town", k6, R, 12, 16, 400},
-        {"Harbour", "Town", k6, R, 13, 17, 400},
-        {"Ring Road", "Town", k6, R, 15, 19, 400},
-        // Journey: exits on every side, then bigger boards.
-        {"West Gate", "Journey", k6, L, 17, 21, 340},
-        {"North Road", "Journey", k6, T, 18, 22, 340},
-        {"South Pier", "Journey", k6, B, 19, 23, 340},
-        {"East Quay", "Journey", k6, R, 20, 24, 340},
-        {"Wide Yard", "Journey", k7, R, 21, 25, 280},
-        {"Great Plaza", "Journey", k8, L, 20, 30, 300},
-        {"Hill Pass", "Journey", k7, T, 22, 27, 280},
-        {"Far Coast", "Journey", k7, B, 24, 28, 250},
-        // Masters: the hardest 6 x 6 boards.
-        {"Expert", "Masters", k6, R, 26, 30, 300},
-        {"Gridlock", "Masters", k6, R, 28, 32, 250},
-        {"Labyrinth", "Masters", k6, R, 30, 33, 200},
-        {"Iron Nerves", "Masters", k6, R, 32, 35, 130},
-        {"Deadlock", "Masters", k6, R, 34, 37, 90},
-        {"Mastermind", "Masters", k6, R, 36, 40, 100},
-        {"Legend", "Masters", k6, R, 40, 44, 80},
-        {"Grandmaster", "Masters", k6, R, 45, 60, 60},
+        // Town: the first steps.
+        {"Welcome", "Town", k6, R, 5, 8, 60},
+        {"Exercise", "Town", k6, R, 6, 10, 500},
+        {"Pocket Lot", "Town", k5, R, 7, 20, 300},
+        {"Side Streets", "Town", k6, L, 9, 13, 500},
+        {"Market Square", "Town", k6, T, 10, 14, 500},
+        {"Old Town", "Town", k6, B, 11, 15, 500},
+        {"Wide Yard", "Town", k7, R, 12, 17, 500},
+        {"Great Plaza", "Town", k8, L, 18, 21, 250},
+        // Journey: every side and board again, harder.
+        {"East Quay", "Journey", k6, R, 16, 20, 500},
+        {"West Gate", "Journey", k6, L, 17, 21, 500},
+        {"Hill Pass", "Journey", k7, T, 18, 22, 500},
+        {"North Road", "Journey", k6, T, 19, 23, 500},
+        {"Far Coast", "Journey", k7, B, 20, 24, 500},
+        {"South Pier", "Journey", k6, B, 21, 25, 500},
+        {"Ring Road", "Journey", k8, L, 22, 27, 500},
+        {"Harbour", "Journey", k7, R, 24, 27, 500},
+        // Masters: every side and board at its hardest, the hardest 6 x 6 puzzles last.
+        {"Expert", "Masters", k6, L, 26, 28, 500},
+        {"Gridlock", "Masters", k6, T, 27, 30, 500},
+        {"Labyrinth", "Masters", k7, B, 28, 33, 500},
+        {"Deadlock", "Masters", k8, R, 28, 50, 500},
+        {"Iron Nerves", "Masters", k6, B, 30, 34, 500},
+        {"Legend", "Masters", k6, R, 35, 39, 500},
+        {"Mastermind", "Masters", k7, L, 34, 50, 500},
+        {"Grandmaster", "Masters", k6, R, 40, 60, 500},
     };
     // 6 x 6 local search keeps puzzles of 19 moves and more; random boards
     // fill the easy groups.
@@ -108,6 +125,20 @@ Plan fullPlan() {
         {k7, 10, 400, 16, 99, 120, 400, 18},
         {k8, 10, 300, 18, 99, 120, 300, 20},
     };
+    // More of the easier 7 x 7 and 8 x 8 boards (the first page shows them),
+    // more 5 x 5 and mid 6 x 6 boards, and a climb from the next hardest
+    // 6 x 6 puzzles.
+    p.more = {
+        {k6, 80, 2500, 6, 24, 40, 4000, 14, 120, 2500, 28, 80},
+        {k5, 60, 2500, 3, 24, 60, 4000, 6},
+        {k7, 60, 1500, 8, 22, 150, 400, 16},
+        {k8, 60, 1000, 8, 24, 150, 300, 18},
+    };
+    // The tutorial the game plays by itself; every 6 x 6 puzzle of 40 moves
+    // or more is shipped.
+    p.tutorial = {"......", "......", ".AA.B.", ".C..B.", ".C..B.", ".C.DDD"};
+    p.keepAllKind = k6;
+    p.keepAllFrom = 40;
     return p;
 }
 
@@ -192,6 +223,59 @@ std::vector<std::vector<Puzzle>> runAll(const std::vector<SearchJob>& jobs, unsi
     for (auto& th : pool) th.join();
     if (!quiet) std::fputs("\n", stderr);
     return results;
+}
+
+// The search jobs of a round, kind by kind: random boards, then local search.
+std::vector<SearchJob> searchJobs(const std::vector<KindPlan>& kinds) {
+    std::vector<SearchJob> jobs;
+    for (const KindPlan& k : kinds) {
+        for (int j = 0; j < k.randomJobs; ++j) {
+            SearchJob job;
+            job.kind = k.kind;
+            job.iterations = k.randomIterations;
+            job.keepMin = k.randomKeepMin;
+            job.keepMax = k.randomKeepMax;
+            jobs.push_back(job);
+        }
+        for (int j = 0; j < k.searchJobs; ++j) {
+            SearchJob job;
+            job.kind = k.kind;
+            job.localSearch = true;
+            job.iterations = k.searchIterations;
+            job.keepMin = k.searchKeepMin;
+            job.keepMax = 99;
+            jobs.push_back(job);
+        }
+    }
+    return jobs;
+}
+
+// Local search from the hardest puzzles of each kind found so far (ranked by
+// optimal moves, ties by key), those of ranks polishSkip onwards.
+std::vector<SearchJob> polishJobs(const std::vector<KindPlan>& kinds, const std::vector<Puzzle>& all) {
+    std::vector<SearchJob> polish;
+    for (const KindPlan& k : kinds) {
+        if (k.polishTop <= 0) continue;
+        std::vector<const Puzzle*> top;
+        for (const Puzzle& p : all)
+            if (p.board.width == k.kind.width && p.board.height == k.kind.height) top.push_back(&p);
+        std::sort(top.begin(), top.end(), [](const Puzzle* a, const Puzzle* b) {
+            return a->moves != b->moves ? a->moves > b->moves : a->key < b->key;
+        });
+        const size_t from = std::min(top.size(), static_cast<size_t>(k.polishSkip));
+        const size_t to = std::min(top.size(), from + static_cast<size_t>(k.polishTop));
+        for (size_t i = from; i < to; ++i) {
+            SearchJob job;
+            job.kind = k.kind;
+            job.localSearch = true;
+            job.iterations = k.polishIterations;
+            job.keepMin = k.polishKeepMin;
+            job.keepMax = 99;
+            job.start = top[i]->board;
+            polish.push_back(job);
+        }
+    }
+    return polish;
 }
 
 // The pool as text, one puzzle a line: width height exitRow moves cluster,
@@ -279,10 +363,32 @@ ParseData::Level sourceLevel(const Puzzle& p, Orientation o, int num, const std:
 // lo .. hi taken in turn, so each count is about equally present, each
 // count's puzzles in an order fixed by the seed. Levels are then ordered by
 // optimal moves, then by cluster size (more arrangements to get lost in).
+// The puzzle shown as the given rows (see Plan::tutorial), or nullptr.
+const Puzzle* findShown(const std::vector<const Puzzle*>& pool, Orientation side, const std::vector<std::string>& rows) {
+    for (const Puzzle* p : pool) {
+        const ShownLevel s = show(p->board, side);
+        bool same = s.height == static_cast<int>(rows.size());
+        for (int r = 0; same && r < s.height; ++r) {
+            same = static_cast<int>(rows[static_cast<size_t>(r)].size()) == s.width;
+            for (int c = 0; same && c < s.width; ++c) {
+                const char ch = rows[static_cast<size_t>(r)][static_cast<size_t>(c)];
+                same = s.data(r, c) == (ch == '.' ? 0 : ch - 'A' + 1);
+            }
+        }
+        if (same) return p;
+    }
+    return nullptr;
+}
+
 std::vector<const Puzzle*> pick(const GroupPlan& g, const std::vector<const Puzzle*>& pool, std::unordered_set<std::string>& used,
-                                uint64_t seed, bool tutorial) {
+                                uint64_t seed, bool tutorial, const std::vector<std::string>& tutorialRows) {
     std::vector<const Puzzle*> out;
-    if (tutorial) {
+    if (tutorial && !tutorialRows.empty()) {
+        const Puzzle* p = findShown(pool, g.side, tutorialRows);
+        if (!p) return out;
+        used.insert(p->key);
+        out.push_back(p);
+    } else if (tutorial) {
         // A gentle first level: five moves if possible, few cars, a small cluster.
         const Puzzle* best = nullptr;
         auto score = [](const Puzzle* p) { return std::abs(p->moves - 5) * 100000 + static_cast<int>(p->board.cars.size()) * 10000 + p->clusterSize; };
@@ -376,28 +482,14 @@ int runGenerate(int argc, char** argv) {
     const Plan plan = planName == "full" ? fullPlan() : smallPlan();
     const auto t0 = std::chrono::steady_clock::now();
 
-    // Jobs in a fixed order, each seeded from the run's seed and its place.
-    std::vector<SearchJob> jobs;
-    for (const KindPlan& k : plan.kinds) {
-        for (int j = 0; j < k.randomJobs; ++j) {
-            SearchJob job;
-            job.kind = k.kind;
-            job.iterations = k.randomIterations;
-            job.keepMin = k.randomKeepMin;
-            job.keepMax = k.randomKeepMax;
-            jobs.push_back(job);
-        }
-        for (int j = 0; j < k.searchJobs; ++j) {
-            SearchJob job;
-            job.kind = k.kind;
-            job.localSearch = true;
-            job.iterations = k.searchIterations;
-            job.keepMin = k.searchKeepMin;
-            job.keepMax = 99;
-            jobs.push_back(job);
-        }
-    }
-    for (size_t i = 0; i < jobs.size(); ++i) jobs[i].seed = mix(seed * 0x100000001b3ULL + i);
+    // Jobs in a fixed order, each seeded from the run's seed and its place
+    // over all rounds.
+    size_t placed = 0;
+    auto seedJobs = [&](std::vector<SearchJob>& list) {
+        for (SearchJob& j : list) j.seed = mix(seed * 0x100000001b3ULL + placed++);
+    };
+    std::vector<SearchJob> jobs = searchJobs(plan.kinds);
+    seedJobs(jobs);
 
     // The pool: each puzzle once, the first job that found it wins.
     std::vector<Puzzle> all;
@@ -429,31 +521,19 @@ int runGenerate(int argc, char** argv) {
             merge(runAll(jobs, threads, quiet));
         }
         // Second round: climb again from the hardest puzzles of the first.
-        std::vector<SearchJob> polish;
-        for (const KindPlan& k : plan.kinds) {
-            if (k.polishTop <= 0) continue;
-            std::vector<const Puzzle*> top;
-            for (const Puzzle& p : all)
-                if (p.board.width == k.kind.width && p.board.height == k.kind.height) top.push_back(&p);
-            std::sort(top.begin(), top.end(), [](const Puzzle* a, const Puzzle* b) {
-                return a->moves != b->moves ? a->moves > b->moves : a->key < b->key;
-            });
-            top.resize(std::min(top.size(), static_cast<size_t>(k.polishTop)));
-            for (const Puzzle* p : top) {
-                SearchJob job;
-                job.kind = k.kind;
-                job.localSearch = true;
-                job.iterations = k.polishIterations;
-                job.keepMin = k.polishKeepMin;
-                job.keepMax = 99;
-                job.start = p->board;
-                polish.push_back(job);
-            }
-        }
-        for (size_t i = 0; i < polish.size(); ++i) polish[i].seed = mix(seed * 0x100000001b3ULL + jobs.size() + i);
+        std::vector<SearchJob> polish = polishJobs(plan.kinds, all);
+        seedJobs(polish);
         if (!polish.empty()) {
             if (!quiet) std::fprintf(stderr, "generate: %zu jobs from the hardest puzzles so far\n", polish.size());
             merge(runAll(polish, threads, quiet));
+        }
+        // Third round: more searching and climbing, after the first two.
+        std::vector<SearchJob> more = searchJobs(plan.more);
+        for (SearchJob& j : polishJobs(plan.more, all)) more.push_back(std::move(j));
+        seedJobs(more);
+        if (!more.empty()) {
+            if (!quiet) std::fprintf(stderr, "generate: %zu more jobs\n", more.size());
+            merge(runAll(more, threads, quiet));
         }
     }
     if (!poolOut.empty()) savePool(poolOut, all);
@@ -466,7 +546,11 @@ int runGenerate(int argc, char** argv) {
         std::vector<const Puzzle*> pool;
         for (const Puzzle& p : all)
             if (p.board.width == g.kind.width && p.board.height == g.kind.height) pool.push_back(&p);
-        const auto chosen = pick(g, pool, used, seed, gi == 0);
+        const auto chosen = pick(g, pool, used, seed, gi == 0, plan.tutorial);
+        if (gi == 0 && !plan.tutorial.empty() && chosen.empty()) {
+            std::fprintf(stderr, "glimbrook-levels generate: the tutorial level is not among the puzzles found\n");
+            return 1;
+        }
         ParseData::Package pkg;
         pkg.key = "pkg" + std::to_string(gi + 1);
         pkg.num = static_cast<int>(gi);
@@ -495,6 +579,18 @@ int runGenerate(int argc, char** argv) {
             return 1;
         }
         data.packageTables.packages.push_back(std::move(pkg));
+    }
+    if (plan.keepAllFrom > 0) {
+        int left = 0;
+        for (const Puzzle& p : all)
+            if (p.board.width == plan.keepAllKind.width && p.board.height == plan.keepAllKind.height && p.moves >= plan.keepAllFrom &&
+                !used.count(p.key))
+                ++left;
+        if (left) {
+            std::fprintf(stderr, "glimbrook-levels generate: %d puzzles of %dx%d and %d moves or more found no group\n", left,
+                         plan.keepAllKind.width, plan.keepAllKind.height, plan.keepAllFrom);
+            return 1;
+        }
     }
     std::string why;
     if (!LevelSourceConverter::writeFileAtomically(out, LevelSourceConverter::writeSource(data), &why)) {

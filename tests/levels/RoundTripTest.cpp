@@ -33,7 +33,7 @@ protected:
     static void SetUpTestSuite() {
         dir_ = new TempDir();
         ASSERT_EQ(run(runGenerate, {"generate", "--plan", "small", "--seed", "11", "--threads", "2", "--quiet", "--out",
-                                    (dir_->path() / "source.json").string()}),
+                                    (dir_->path() / "source.json").string(), "--save-pool", pool().string()}),
                   0);
     }
     static void TearDownTestSuite() {
@@ -41,6 +41,7 @@ protected:
         dir_ = nullptr;
     }
     static fs::path source() { return dir_->path() / "source.json"; }
+    static fs::path pool() { return dir_->path() / "pool.txt"; }
     static TempDir* dir_;
 };
 TempDir* RoundTrip::dir_ = nullptr;
@@ -123,4 +124,34 @@ TEST_F(RoundTrip, TheSameSeedGivesTheSameSourceOnAnyThreadCount) {
     ASSERT_EQ(run(runGenerate, {"generate", "--plan", "small", "--seed", "11", "--threads", "1", "--quiet", "--out", again.string()}), 0);
     EXPECT_EQ(readAll(again), readAll(source()));
     EXPECT_FALSE(readAll(again).empty());
+}
+
+TEST_F(RoundTrip, TheFullPlanKeepsItsTutorialOrWritesNothing) {
+    // The small plan's pool lacks the full plan's tutorial board: nothing is written.
+    const fs::path out = dir_->path() / "full.json";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run(runGenerate, {"generate", "--load-pool", pool().string(), "--out", out.string(), "--quiet"}), 1);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("the tutorial level is not among the puzzles found"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(out));
+
+    // With the tutorial board added (as the walker finds it), the layout goes
+    // past the tutorial and stops at the first group the small pool cannot fill.
+    levelgen::Board tutorial;
+    tutorial.cars = {{true, 2, 2, 1}, {false, 3, 4, 2}, {false, 3, 1, 3}, {true, 3, 5, 3}};
+    const auto r = levelgen::walkCluster(tutorial);
+    ASSERT_TRUE(r.ok());
+    ASSERT_EQ(r.startDistance, 5);
+    std::string line = "6 6 2 5 " + std::to_string(r.clusterSize) + " 4";
+    for (const auto& c : tutorial.cars)
+        line += std::string(c.horizontal ? " h " : " v ") + std::to_string(c.len) + " " + std::to_string(c.line) + " " + std::to_string(c.pos);
+    line += " 0\n";
+    const fs::path withTutorial = dir_->path() / "pool-tutorial.txt";
+    std::ofstream(withTutorial) << readAll(pool()) << line;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run(runGenerate, {"generate", "--load-pool", withTutorial.string(), "--out", out.string(), "--quiet"}), 1);
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("tutorial"), std::string::npos) << err;
+    EXPECT_NE(err.find("no level found for group"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(out));
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -31,11 +32,13 @@ const LevelCatalogue& shipped() {
     return cat;
 }
 
-double meanMoves(const LevelGroup& g) {
-    double sum = 0;
-    for (const auto& lv : g.levels) sum += lv.minSteps;
-    return g.levels.empty() ? 0 : sum / static_cast<double>(g.levels.size());
-}
+// A group's median optimum (its levels rise, so the middle one).
+int medianMoves(const LevelGroup& g) { return g.levels.empty() ? 0 : g.levels[g.levels.size() / 2].minSteps; }
+
+// The self-running tutorial plays this board (GameManager: "Welcome" level 0).
+const char* const kTutorial[] = {"......", "......", ".AA.B.", ".C..B.", ".C..B.", ".C.DDD"};
+
+std::string boardName(const LevelDesp& lv) { return std::to_string(lv.width) + "x" + std::to_string(lv.height); }
 
 } // namespace
 
@@ -51,34 +54,102 @@ TEST(ShippedCatalogue, IsTheConversionOfTheCommittedSource) {
 TEST(ShippedCatalogue, HasTheGroupsAndOrderThePagesExpect) {
     const LevelCatalogue& cat = shipped();
     EXPECT_EQ(checkCatalogue(cat), std::nullopt);
-    ASSERT_GE(cat.groups.size(), 2u);
-    EXPECT_LE(cat.groups.size(), 24u);
+    ASSERT_EQ(cat.groups.size(), 24u);
+    EXPECT_GE(cat.levelCount(), 9000u);
     EXPECT_EQ(cat.groups[0].name, "Welcome");
     EXPECT_EQ(cat.groups[1].name, "Exercise");
-    EXPECT_GE(cat.levelCount(), 6000u);
-    // The tutorial: a gentle first level.
-    const LevelDesp& tutorial = cat.groups[0].levels.at(0);
-    EXPECT_GE(tutorial.minSteps, 4);
-    EXPECT_LE(tutorial.minSteps, 6);
-    EXPECT_LE(tutorial.blockCount, 6);
-    double previousMean = 0;
-    int hardest6 = 0;
+    std::set<std::string> names;
     for (const auto& g : cat.groups) {
+        // Short enough for the title ribbons of the play page and the level list.
+        EXPECT_LE(g.name.size(), 14u) << g.name;
+        EXPECT_TRUE(names.insert(g.name).second) << g.name;
         EXPECT_LE(g.levels.size(), 500u) << g.name;
+        // Levels never get easier within a group (Welcome's tutorial stands apart).
         const size_t firstRanked = &g == &cat.groups[0] ? 1 : 0;
         for (size_t i = firstRanked + 1; i < g.levels.size(); ++i)
             EXPECT_GE(g.levels[i].minSteps, g.levels[i - 1].minSteps) << g.name << " level " << i;
-        // Difficulty rises from group to group.
-        EXPECT_GT(meanMoves(g), previousMean) << g.name;
-        previousMean = meanMoves(g);
-        for (const auto& lv : g.levels)
-            if (lv.width == 6 && lv.height == 6) hardest6 = std::max(hardest6, lv.minSteps);
     }
-    EXPECT_GE(hardest6, 50);
+}
+
+TEST(ShippedCatalogue, WelcomeStartsWithTheTutorialAndNothingEasierFollows) {
+    const LevelGroup& welcome = shipped().groups.at(0);
+    ASSERT_GE(welcome.levels.size(), 2u);
+    EXPECT_LE(welcome.levels.size(), 60u);
+    const LevelDesp& tutorial = welcome.levels[0];
+    ASSERT_EQ(tutorial.width, 6);
+    ASSERT_EQ(tutorial.height, 6);
+    EXPECT_EQ(exitSideOf(tutorial), ExitSide::Right);
+    EXPECT_EQ(tutorial.minSteps, 5);
+    EXPECT_EQ(tutorial.blockCount, 4);
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 6; ++c) {
+            const char ch = kTutorial[r][c];
+            EXPECT_EQ(tutorial.data(r, c), ch == '.' ? 0 : ch - 'A' + 1) << "row " << r << " column " << c;
+        }
+    for (size_t i = 1; i < welcome.levels.size(); ++i) {
+        EXPECT_GE(welcome.levels[i].minSteps, 3) << "level " << i;
+        EXPECT_GE(welcome.levels[i].minSteps, tutorial.minSteps) << "level " << i;
+    }
+}
+
+TEST(ShippedCatalogue, EveryPageHasEveryExitAndSeveralBoardsInRisingDifficulty) {
+    const LevelCatalogue& cat = shipped();
+    ASSERT_EQ(cat.groups.size(), 24u);
+    std::vector<int> pageMedian;
+    for (size_t page = 0; page < 3; ++page) {
+        std::set<ExitSide> sides;
+        std::set<std::string> boards;
+        std::vector<int> moves;
+        int previousMedian = 0;
+        for (size_t gi = page * 8; gi < page * 8 + 8; ++gi) {
+            const LevelGroup& g = cat.groups[gi];
+            ASSERT_FALSE(g.levels.empty()) << g.name;
+            // Each group's median above the previous group's on its page.
+            EXPECT_GT(medianMoves(g), previousMedian) << g.name;
+            previousMedian = medianMoves(g);
+            // On the first page a group brings in at most one new board size or exit side.
+            std::set<ExitSide> newSides;
+            std::set<std::string> newBoards;
+            for (const auto& lv : g.levels) {
+                if (!sides.count(exitSideOf(lv))) newSides.insert(exitSideOf(lv));
+                if (!boards.count(boardName(lv))) newBoards.insert(boardName(lv));
+                moves.push_back(lv.minSteps);
+            }
+            if (page == 0 && gi > 0) {
+                EXPECT_LE(newSides.size() + newBoards.size(), 1u) << g.name;
+            }
+            sides.insert(newSides.begin(), newSides.end());
+            boards.insert(newBoards.begin(), newBoards.end());
+        }
+        EXPECT_EQ(sides.size(), 4u) << "page " << page + 1;
+        EXPECT_GE(boards.size(), 3u) << "page " << page + 1;
+        std::sort(moves.begin(), moves.end());
+        pageMedian.push_back(moves[moves.size() / 2]);
+    }
+    // Later pages at higher move counts.
+    EXPECT_LT(pageMedian[0], pageMedian[1]);
+    EXPECT_LT(pageMedian[1], pageMedian[2]);
+    // The first page opens on the classic board: Welcome and Exercise are 6 x 6, exit right.
+    for (size_t gi = 0; gi < 2; ++gi) {
+        for (const auto& lv : cat.groups[gi].levels) {
+            EXPECT_EQ(boardName(lv), "6x6") << cat.groups[gi].name;
+            EXPECT_EQ(exitSideOf(lv), ExitSide::Right) << cat.groups[gi].name;
+        }
+    }
+}
+
+TEST(ShippedCatalogue, EndsWithTheHardestSixBySixPuzzle) {
+    const LevelCatalogue& cat = shipped();
+    ASSERT_FALSE(cat.groups.empty());
+    const LevelDesp& last = cat.groups.back().levels.back();
+    EXPECT_EQ(boardName(last), "6x6");
+    EXPECT_GE(last.minSteps, 51);
+    for (const auto& g : cat.groups)
+        for (const auto& lv : g.levels) EXPECT_LE(lv.minSteps, last.minSteps) << g.name << " level " << lv.lvid;
 }
 
 TEST(ShippedCatalogue, LevelsHoldTheirOptimumAndNoneRepeats) {
-    // Every 8th level of each group (the whole catalogue takes about 25 s of
+    // Every 8th level of each group (the whole catalogue takes about 55 s of
     // one core: `glimbrook-levels verify`, README): minSteps is the optimum,
     // the level is its cluster's hardest arrangement, the cluster has at most
     // 50,000 arrangements. No two of all levels are the same puzzle turned or

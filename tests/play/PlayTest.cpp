@@ -73,8 +73,9 @@ TEST_P(ExerciseSession, SolvedByHandGivesTheStarsAndRecordsTheLevel) {
     ASSERT_EQ(static_cast<int>(steps.size()), lv.minSteps);
     // A perfect player drags all but the last move (the target car's slide,
     // which the drive-out replaces), so the minimum plus `over` needs
-    // over + 1 moves more: one long slide split in two, then out-and-back
-    // pairs of the first car to move.
+    // over + 1 moves more: one slide split in two (a long one in two parts,
+    // a one-cell one as a step back and a slide one cell longer), then
+    // out-and-back pairs of the first car to move.
     int extra = over + 1;
     auto moved = [&](const char* what) {
         h.advance(0.25);
@@ -92,18 +93,30 @@ TEST_P(ExerciseSession, SolvedByHandGivesTheStarsAndRecordsTheLevel) {
     for (size_t i = 0; i + 1 < steps.size(); ++i) {
         const Klotski::SolveStep& s = steps[i];
         const int len = std::abs(s.distance.x) + std::abs(s.distance.y);
+        const Int2 u{s.distance.x / len, s.distance.y / len};
         if (extra == 1 && len >= 2) {
-            const Int2 u{s.distance.x / len, s.distance.y / len};
             dragCar(h, s.blockId, u);
             moved("split");
             dragCar(h, s.blockId, s.distance - u);
             extra = 0;
+        } else if (extra == 1) {
+            // A one-cell slide: one cell back first, when there is room,
+            // then the slide one cell longer.
+            const int before = gm().CurrMoves();
+            dragCar(h, s.blockId, -u);
+            moved("back first");
+            if (gm().CurrMoves() == before + 1) {
+                dragCar(h, s.blockId, s.distance + u);
+                extra = 0;
+            } else {
+                dragCar(h, s.blockId, s.distance);
+            }
         } else {
             dragCar(h, s.blockId, s.distance);
         }
         moved("solution");
     }
-    ASSERT_EQ(extra, 0) << "no slide of two cells to split";
+    ASSERT_EQ(extra, 0) << "no slide to split";
     const int m = lv.minSteps + over;
     ASSERT_EQ(gm().CurrMoves(), m);
     EXPECT_EQ(PageBase::labelText(h.find("PlayPage/moves")), std::to_string(m));
