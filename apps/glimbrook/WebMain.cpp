@@ -92,6 +92,7 @@ void start(bool persistent) {
     const auto shape = platform::web::canvasShape();
     wo.size = {shape.cssWidth, shape.cssHeight};
     wo.logicalSize = {0, 0};  // the canvas's own pixels: sharp on every screen
+    wo.letterbox = {0x23, 0x28, 0x60, 255};  // the page's own deep blue beside a turned phone's picture
     g.platform = std::make_unique<platform::WindowPlatform>(wo);
     if (!g.platform->ok()) {
         const auto errors = log.errors();

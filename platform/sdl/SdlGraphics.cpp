@@ -155,9 +155,9 @@ void SdlGraphics::beginFrame(RGBA c) {
 
 void SdlGraphics::present() {
     if (offscreen_) {
-        // The logical picture, scaled to fit the window; black bars around.
+        // The logical picture, scaled to fit the window; bars around.
         SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_SetRenderDrawColor(renderer_, bars_.r, bars_.g, bars_.b, 255);
         SDL_RenderClear(renderer_);
         float x, y, w, h;
         letterbox(x, y, w, h);

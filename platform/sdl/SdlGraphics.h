@@ -55,6 +55,8 @@ public:
     // A point of the window's output pixels in logical pixels.
     Float2 outputToLogical(Float2 px) const;
     Float2 logicalToOutput(Float2 logical) const;
+    // The bars around a letterboxed picture (black unless set).
+    void setLetterboxColor(RGBA c) { bars_ = c; }
     size_t textureCount() const { return textures_.size(); }
     // Sprite draws that went straight into the surface's pixels.
     size_t directDrawCount() const { return directDraws_; }
@@ -79,6 +81,7 @@ private:
     SDL_Texture* target_ = nullptr;  // made on the first frame that needs it
     bool offscreen_ = false;
     Int2 logical_{};
+    RGBA bars_{0, 0, 0, 255};
     struct Tex {
         SDL_Texture* texture = nullptr;
         RGBA tint{};  // last colour and alpha set on it

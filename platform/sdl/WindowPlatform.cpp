@@ -55,6 +55,7 @@ WindowPlatform::WindowPlatform(const WindowOptions& o) : sdl_(false) {
     rendererName_ = info.name;
     platform::logDebug(std::string("renderer ") + info.name + (vsync_ ? " with vsync" : ""));
     graphics_ = std::make_unique<SdlGraphics>(renderer_);
+    graphics_->setLetterboxColor(o.letterbox);
     if (ownSize) {
         int pw = 0, ph = 0;
         if (SDL_GetRendererOutputSize(renderer_, &pw, &ph) == 0 && pw > 0 && ph > 0) logical = {pw, ph};

@@ -27,6 +27,7 @@ struct WindowOptions {
     Int2 size{0, 0};  // window size in screen points; zero fits the logical shape to the display
     const char* title = "Glimbrook";
     bool forceSoftware = false;
+    RGBA letterbox{0, 0, 0, 255};  // the bars beside the picture when the window's shape differs
 };
 
 class WindowPlatform final : public Platform {
