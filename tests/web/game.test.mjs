@@ -92,7 +92,8 @@ test("the tutorial is finished with touch drags, the finish page shows, and prog
     assert.ok(steps >= 2, `the tutorial took ${steps} steps`);
 
     await waitForNode(page, "FinishPage/next btn", 10000);
-    await waitForLog(log, /GameFinish|game_finish|finish/i);
+    // Analytics events reach the console as they reach stderr on the desktop.
+    await waitForLog(log, /^\[debug\] event game_finish \{.*"result":"success"/);
     await page.waitForTimeout(1500);
     await shot(page, "finish.png");
 
