@@ -421,12 +421,9 @@ struct SqlitePrefs::Impl {
         auto it = values.find(key);
         if (it == values.end()) return std::nullopt;
         const Entry& e = it->second;
-        if (e.iDamaged) {
-            if (warned.insert(std::string(key)).second)
-                Log::error("prefs store: \"" + std::string(key) + "\" holds a value that is not an integer; it reads as unset");
-            return std::nullopt;
-        }
-        if (!e.i) return std::nullopt;
+        // A value that is not an integer reads as none; the reader knows
+        // what that key's damage means (see the version mark).
+        if (e.iDamaged || !e.i) return std::nullopt;
         const int64_t v = *e.i;
         const int64_t c = std::clamp<int64_t>(v, INT_MIN, INT_MAX);
         if (c != v && warned.insert(std::string(key)).second)
@@ -562,6 +559,7 @@ bool PrefsStore::openInFolder(const fs::path& folder) {
 
 std::string PrefsStore::saveProblem() { return backend().saveProblem(); }
 
+std::optional<int> PrefsStore::findInt(std::string_view key) { return backend().findInt(key); }
 int PrefsStore::getInt(std::string_view key, int defaultValue) { return backend().findInt(key).value_or(defaultValue); }
 
 std::string PrefsStore::getString(std::string_view key, std::string_view defaultValue) {

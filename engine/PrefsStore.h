@@ -101,6 +101,8 @@ public:
     static constexpr const char* kFileName = "prefs.sqlite3";
 
     static int getInt(std::string_view key, int defaultValue = 0);
+    // The int under key; none when the key is missing or holds no integer.
+    static std::optional<int> findInt(std::string_view key);
     static std::string getString(std::string_view key, std::string_view defaultValue = {});
     static void setInt(std::string_view key, int value);
     static void setString(std::string_view key, std::string_view value);

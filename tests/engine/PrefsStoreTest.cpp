@@ -440,8 +440,9 @@ TEST(PrefsFaults, EmptyingAStoreKeepsACopyFirst) {
 }
 
 // Values written by something else: integers beyond an int are clamped, not
-// cut, and a non-integer in the integer column reads as unset; one error
-// line per key however often it is read.
+// cut, with one error line per key however often they are read; a
+// non-integer in the integer column reads as none (its reader knows what
+// that key's damage means).
 TEST(PrefsFaults, OddStoredIntegersAreClampedOrUnset) {
     TempDir dir;
     const fs::path file = dir / "prefs.sqlite3";
@@ -460,6 +461,6 @@ TEST(PrefsFaults, OddStoredIntegersAreClampedOrUnset) {
         EXPECT_FALSE(s->findInt("text"));
         EXPECT_TRUE(s->hasKey("word"));
     }
-    EXPECT_EQ(log.errors().size(), 4u);
+    EXPECT_EQ(log.errors().size(), 2u);
     EXPECT_EQ(log.count("prefs store: \"big\" holds 1000000000000, which is no int; it reads as 2147483647"), 1);
 }

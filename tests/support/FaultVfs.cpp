@@ -11,6 +11,7 @@ struct Faults {
     int code = SQLITE_FULL;
     int refused = 0;
     bool readOnly = false;
+    bool installed = false;
 
     bool writeFails() {
         if (countdown < 0) return false;
@@ -109,8 +110,9 @@ int xCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* t) { return g.real->xCurrentT
 } // namespace
 
 FaultVfs::FaultVfs() {
-    assert(!g.real && "one FaultVfs at a time");
+    assert(!g.installed && "one FaultVfs at a time");
     g = Faults{};
+    g.installed = true;
     g.real = sqlite3_vfs_find(nullptr);
     sqlite3_vfs& v = g.vfs;
     v.iVersion = 2;
@@ -134,8 +136,11 @@ FaultVfs::FaultVfs() {
 }
 
 FaultVfs::~FaultVfs() {
+    // A connection still open keeps working through it, with no faults.
     sqlite3_vfs_unregister(&g.vfs);
-    g.real = nullptr;
+    g.installed = false;
+    g.countdown = -1;
+    g.readOnly = false;
 }
 
 void FaultVfs::failWritesFrom(int n, int code) {
