@@ -433,7 +433,10 @@ struct SqlitePrefs::Impl {
 };
 
 SqlitePrefs::SqlitePrefs(std::unique_ptr<Impl> impl, fs::path path) : impl_(std::move(impl)), path_(std::move(path)) {}
-SqlitePrefs::~SqlitePrefs() = default;
+SqlitePrefs::~SqlitePrefs() {
+    // A last try for changes still waiting (the game is closing).
+    if (pendingWrites() > 0 && impl_->state != Impl::State::Untouchable) impl_->flush();
+}
 
 std::unique_ptr<SqlitePrefs> SqlitePrefs::open(const fs::path& file) {
     using State = Impl::State;

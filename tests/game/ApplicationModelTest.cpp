@@ -457,6 +457,36 @@ TEST_F(ProgressOnSqlite, FailedWritesNeverChangeWhatIsPlayedNext) {
     EXPECT_EQ(AM::DiamondCnt(), 110);
 }
 
+// A full disk at start: the healthy store is read read-only, so the game
+// continues where the player was, and it is saved again once space is free.
+TEST_F(ProgressOnSqlite, FullDiskAtStartContinuesAtTheStoredPlace) {
+    start();
+    AM::gotoGroupLevel("Exercise", 2);
+    AM::OnFinishLevel(3);
+    PrefsStore::use(nullptr);
+
+    FaultVfs vfs;
+    vfs.failWritesFrom(0, SQLITE_FULL);
+    start();
+    std::string group;
+    int index = -1;
+    AM::currHighestGroup(group, index);
+    EXPECT_EQ(group, "Exercise");
+    EXPECT_EQ(index, 3);
+    EXPECT_EQ(AM::GetStarNum("Exercise", 2), 3);
+    EXPECT_NE(PrefsStore::saveProblem(), "");
+    AM::gotoGroupLevel("Exercise", 3);
+    AM::OnFinishLevel(1);
+
+    vfs.recover();
+    AM::setVibrate(true);
+    EXPECT_EQ(PrefsStore::saveProblem(), "");
+    start();
+    EXPECT_TRUE(beside("prefs.sqlite3.corrupt-").empty());
+    EXPECT_EQ(AM::GetPassedLevelCount("Exercise"), 4);
+    EXPECT_EQ(AM::GetStarNum("Exercise", 3), 1);
+}
+
 // A mark written as text by something else keeps the store on disk too;
 // the rule that does empty it leaves a copy of the file first.
 TEST_F(ProgressOnSqlite, VersionMarkDamageKeepsTheFileAndAResetKeepsACopy) {
