@@ -169,7 +169,8 @@ struct SqlitePrefs::Impl {
         if (c.verdict != Verdict::Damaged) return c;
         std::string verdict;
         const int qc = query("PRAGMA quick_check", [&](sqlite3_stmt* st) {
-            if (verdict.empty()) verdict = reinterpret_cast<const char*>(sqlite3_column_text(st, 0) ? sqlite3_column_text(st, 0) : (const unsigned char*)"");
+            const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            if (verdict.empty() && v) verdict = v;
         });
         if (qc == SQLITE_OK && verdict == "ok") return {Verdict::Trouble, c.why + ", though the integrity check passes"};
         if (qc == SQLITE_OK) c.why += "; integrity check says " + verdict;

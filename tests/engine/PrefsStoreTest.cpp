@@ -464,3 +464,31 @@ TEST(PrefsFaults, OddStoredIntegersAreClampedOrUnset) {
     EXPECT_EQ(log.errors().size(), 2u);
     EXPECT_EQ(log.count("prefs store: \"big\" holds 1000000000000, which is no int; it reads as 2147483647"), 1);
 }
+
+// A store whose pages are damaged fails the integrity check: it is moved
+// aside byte for byte and the game starts a fresh store.
+TEST(PrefsFaults, StoreWithDamagedPagesIsMovedAside) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.sqlite3";
+    {
+        auto s = SqlitePrefs::open(file);
+        for (int i = 0; i < 400; ++i) s->setString("passed_star_Easy" + std::to_string(i), std::string(40, 'x'));
+    }
+    ASSERT_GT(fs::file_size(file), 3 * 4096u);
+    {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(2 * 4096);
+        const std::string junk(4096, '\x5a');
+        f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    }
+    const std::string bytes = fileBytes(file);
+    Log::Capture log;
+    auto s = SqlitePrefs::open(file);
+    EXPECT_FALSE(s->hasKey("passed_star_Easy1"));
+    EXPECT_EQ(s->saveProblem(), "");
+    const auto aside = filesStarting(dir.path(), "prefs.sqlite3.corrupt-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(fileBytes(aside[0]), bytes);
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_NE(log.errors()[0].find(aside[0].string()), std::string::npos);
+}
