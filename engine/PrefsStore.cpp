@@ -6,9 +6,16 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <ctime>
+#include <functional>
+#include <set>
 #include <system_error>
+#include <vector>
 
 namespace engine {
 
@@ -65,169 +72,468 @@ std::string timeStamp() {
     return buf;
 }
 
+// "<file><tag><time>", with a count added when that name is taken.
+fs::path besideName(const fs::path& file, const std::string& tag) {
+    std::error_code ec;
+    const std::string stamp = timeStamp();
+    fs::path out = file;
+    out += tag + stamp;
+    for (int n = 1; fs::exists(out, ec); ++n) {
+        out = file;
+        out += tag + stamp + "-" + std::to_string(n);
+    }
+    return out;
+}
+
+// What an open or a first read says about the file.
+enum class Verdict {
+    Ok,
+    Damaged,   // not a database, or corrupt and failing the integrity check
+    NotOurs,   // a sound SQLite file with some other schema
+    Trouble,   // I/O, full disk, read-only, cannot open, locked: the file may be fine
+};
+
+struct Check {
+    Verdict verdict = Verdict::Ok;
+    std::string why;
+};
+
+bool damageCode(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+struct Entry {
+    std::optional<int64_t> i;
+    bool iDamaged = false;  // int_value holds something that is not an integer
+    std::optional<std::string> s;
+};
+
 } // namespace
 
 struct SqlitePrefs::Impl {
+    enum class State {
+        Writable,     // db open read-write
+        ReadOnly,     // the file's values are loaded; it could not be opened for writing
+        NotCreated,   // there was no file and none could be made
+        Untouchable,  // the file exists but cannot be read: never written this run
+    };
+
+    fs::path file;
+    State state = State::NotCreated;
     sqlite3* db = nullptr;
-    Stmt getInt, getText, has, putInt, putText, del, delAll;
+    Stmt put, del, delAll;
+
+    std::map<std::string, Entry, std::less<>> values;
+    std::vector<std::string> dirtyOrder;  // keys to write, in the order they first changed
+    std::set<std::string, std::less<>> dirty;
+    bool wipePending = false;
+    bool backupPending = false;
+    std::string problem;
+    std::set<std::string, std::less<>> warned;
 
     ~Impl() { close(); }
 
     // Statements first, then the connection.
     void close() {
-        for (Stmt* st : {&getInt, &getText, &has, &putInt, &putText, &del, &delAll}) st->reset();
+        for (Stmt* st : {&put, &del, &delAll}) st->reset();
         if (db) sqlite3_close(db);
         db = nullptr;
     }
 
-    bool prepare(Stmt& st, const char* sql) { return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st.s, nullptr) == SQLITE_OK; }
-
-    // Opens and checks the file; on failure returns the reason.
-    std::optional<std::string> openFile(const fs::path& file) {
-        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-            return db ? sqlite3_errmsg(db) : "out of memory";
-        sqlite3_busy_timeout(db, 2000);
-        // A file that is not a database fails on its first read, here.
-        char* err = nullptr;
-        auto run = [&](const char* sql) -> std::optional<std::string> {
-            if (sqlite3_exec(db, sql, nullptr, nullptr, &err) == SQLITE_OK) return std::nullopt;
-            std::string why = err ? err : sqlite3_errmsg(db);
-            sqlite3_free(err);
-            err = nullptr;
-            return why;
-        };
-        if (auto why = run(kJournalPragma)) return why;
-        if (auto why = run("PRAGMA synchronous=NORMAL")) return why;
-        if (auto why = run(kSchema)) return why;
-        std::string verdict;
-        auto firstRow = [](void* out, int n, char** vals, char**) {
-            auto* v = static_cast<std::string*>(out);
-            if (n > 0 && vals[0] && v->empty()) *v = vals[0];
-            return 0;
-        };
-        if (sqlite3_exec(db, "PRAGMA quick_check", firstRow, &verdict, nullptr) != SQLITE_OK) return sqlite3_errmsg(db);
-        if (verdict != "ok") return "integrity check says " + verdict;
-        if (!prepare(getInt, "SELECT int_value FROM prefs WHERE key=?1 AND int_value IS NOT NULL") ||
-            !prepare(getText, "SELECT text_value FROM prefs WHERE key=?1 AND text_value IS NOT NULL") ||
-            !prepare(has, "SELECT 1 FROM prefs WHERE key=?1") ||
-            !prepare(putInt, "INSERT INTO prefs(key,int_value) VALUES(?1,?2) "
-                             "ON CONFLICT(key) DO UPDATE SET int_value=excluded.int_value") ||
-            !prepare(putText, "INSERT INTO prefs(key,text_value) VALUES(?1,?2) "
-                              "ON CONFLICT(key) DO UPDATE SET text_value=excluded.text_value") ||
-            !prepare(del, "DELETE FROM prefs WHERE key=?1") || !prepare(delAll, "DELETE FROM prefs"))
-            return sqlite3_errmsg(db);
-        return std::nullopt;
+    std::string errmsg(int rc) const {
+        const std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        const std::string code = sqlite3_errstr(rc);
+        return msg == code ? msg : msg + " (" + code + ")";
     }
 
-    // Runs a statement to its end; reports a failed write.
-    void exec(Stmt& st, std::string_view what, std::string_view key) {
+    Check trouble(int rc) {
+        Check c{damageCode(rc) ? Verdict::Damaged : Verdict::Trouble, errmsg(rc)};
+        return c;
+    }
+
+    // Runs sql, calling row for each result row; returns the SQLite code.
+    int query(const char* sql, const std::function<void(sqlite3_stmt*)>& row) {
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        if (rc != SQLITE_OK) return rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            if (row) row(st);
+        sqlite3_finalize(st);
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+
+    // A damage report is believed only when the integrity check fails too.
+    Check confirmDamage(int rc) {
+        Check c = trouble(rc);
+        if (c.verdict != Verdict::Damaged) return c;
+        std::string verdict;
+        const int qc = query("PRAGMA quick_check", [&](sqlite3_stmt* st) {
+            const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            if (verdict.empty() && v) verdict = v;
+        });
+        if (qc == SQLITE_OK && verdict == "ok") return {Verdict::Trouble, c.why + ", though the integrity check passes"};
+        if (qc == SQLITE_OK) c.why += "; integrity check says " + verdict;
+        else if (!damageCode(qc)) return {Verdict::Trouble, errmsg(qc)};
+        return c;
+    }
+
+    // Opens an existing file and checks that it is our store, changing nothing
+    // in it before it passes. readOnly opens it without writing; immutable
+    // also skips the locks and journal files (a folder where nothing can be
+    // made).
+    Check openExisting(bool readOnly, bool immutable = false) {
+        close();
+        int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+        std::string name = file.string();
+        if (immutable) {
+            flags |= SQLITE_OPEN_URI;
+            std::string uri = "file:";
+            for (char ch : name) {
+                if (ch == '%' || ch == '?' || ch == '#') {
+                    char buf[4];
+                    std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(ch));
+                    uri += buf;
+                } else {
+                    uri += ch;
+                }
+            }
+            name = uri + "?immutable=1";
+        }
+        int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+        if (rc != SQLITE_OK) return trouble(rc);
+        sqlite3_busy_timeout(db, 2000);
+
+        // The first read: a file that is not a database fails here.
+        bool foreign = false, hasPrefs = false;
+        rc = query("SELECT type, name, tbl_name FROM sqlite_schema", [&](sqlite3_stmt* st) {
+            const auto* tbl = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+            const std::string t = tbl ? tbl : "";
+            if (t == "prefs") hasPrefs = true;
+            else if (t.rfind("sqlite_", 0) != 0) foreign = true;
+        });
+        if (rc != SQLITE_OK) return confirmDamage(rc);
+        if (hasPrefs) {
+            std::vector<std::string> cols;
+            rc = query("PRAGMA table_info(prefs)", [&](sqlite3_stmt* st) {
+                const auto* c = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+                cols.push_back(c ? c : "");
+            });
+            if (rc != SQLITE_OK) return confirmDamage(rc);
+            if (cols != std::vector<std::string>{"key", "int_value", "text_value"}) foreign = true;
+        }
+        if (foreign) return {Verdict::NotOurs, "a SQLite file with other tables than our store's"};
+
+        std::string verdict;
+        rc = query("PRAGMA quick_check", [&](sqlite3_stmt* st) {
+            const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            if (verdict.empty() && v) verdict = v;
+        });
+        if (rc != SQLITE_OK) return confirmDamage(rc);
+        if (verdict != "ok") return {Verdict::Damaged, "integrity check says " + verdict};
+
+        if (readOnly) return {};
+        if (sqlite3_db_readonly(db, "main") == 1) return {Verdict::Trouble, "the file is read-only"};
+        return setUp();
+    }
+
+    // Journal, schema and statements on a connection open for writing.
+    Check setUp() {
+        for (const char* sql : {kJournalPragma, "PRAGMA synchronous=NORMAL", kSchema}) {
+            const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK) return trouble(rc);
+        }
+        auto prepare = [&](Stmt& st, const char* sql) { return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st.s, nullptr); };
+        for (auto [st, sql] : {std::pair<Stmt*, const char*>{&put, "INSERT INTO prefs(key,int_value,text_value) VALUES(?1,?2,?3) "
+                                                                    "ON CONFLICT(key) DO UPDATE SET int_value=excluded.int_value, "
+                                                                    "text_value=excluded.text_value"},
+                               {&del, "DELETE FROM prefs WHERE key=?1"},
+                               {&delAll, "DELETE FROM prefs"}})
+            if (const int rc = prepare(*st, sql); rc != SQLITE_OK) return trouble(rc);
+        return {};
+    }
+
+    Check create() {
+        close();
+        const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) return trouble(rc);
+        sqlite3_busy_timeout(db, 2000);
+        return setUp();
+    }
+
+    int loadValues() {
+        values.clear();
+        return query("SELECT key, int_value, text_value FROM prefs", [&](sqlite3_stmt* st) {
+            const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            if (!k) return;
+            Entry e;
+            switch (sqlite3_column_type(st, 1)) {
+            case SQLITE_NULL: break;
+            case SQLITE_INTEGER: e.i = sqlite3_column_int64(st, 1); break;
+            default: e.iDamaged = true;
+            }
+            if (sqlite3_column_type(st, 2) != SQLITE_NULL) {
+                const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+                e.s = std::string(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(st, 2)));
+            }
+            values[std::string(k, static_cast<size_t>(sqlite3_column_bytes(st, 0)))] = std::move(e);
+        });
+    }
+
+    // Moves a file we must not write over (and its journal files) aside.
+    bool moveAside(const Check& c) {
+        close();
+        std::error_code ec;
+        const fs::path aside = besideName(file, ".corrupt-");
+        fs::rename(file, aside, ec);
+        if (ec) {
+            Log::error("prefs store " + file.string() + " cannot be used (" + c.why + ") and could not be moved to " + aside.string() +
+                       " (" + ec.message() + "); progress is kept in memory only");
+            return false;
+        }
+        for (const char* suffix : {"-wal", "-shm"}) {
+            fs::path side = file;
+            side += suffix;
+            if (fs::exists(side, ec)) {
+                fs::path sideAside = aside;
+                sideAside += suffix;
+                fs::rename(side, sideAside, ec);
+            }
+        }
+        Log::error("prefs store " + file.string() + " cannot be used (" + c.why + "); moved it to " + aside.string() +
+                   " and started a fresh store");
+        return true;
+    }
+
+    void setProblem(const std::string& why) {
+        if (!problem.empty()) return;
+        problem = why;
+        Log::error("prefs store " + file.string() + ": progress cannot be saved right now (" + why +
+                   "); changes are kept and saved when writing works again");
+    }
+
+    // ---- writing
+
+    void markDirty(std::string_view key) {
+        if (dirty.insert(std::string(key)).second) dirtyOrder.emplace_back(key);
+    }
+
+    bool step(Stmt& st, std::string& why) {
         const int rc = sqlite3_step(st.s);
-        if (rc != SQLITE_DONE && rc != SQLITE_ROW)
-            Log::error("prefs store: " + std::string(what) + " \"" + std::string(key) + "\" failed: " + sqlite3_errmsg(db));
-        else
-            UserData::noteWritten();
         sqlite3_reset(st.s);
         sqlite3_clear_bindings(st.s);
+        if (rc == SQLITE_DONE) {
+            UserData::noteWritten();
+            return true;
+        }
+        why = errmsg(rc);
+        return false;
     }
 
-    void bindKey(Stmt& st, std::string_view key) {
+    bool writeKey(const std::string& key, std::string& why) {
+        auto it = values.find(key);
+        Stmt& st = it == values.end() ? del : put;
         sqlite3_bind_text(st.s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        if (it != values.end()) {
+            if (it->second.i) sqlite3_bind_int64(st.s, 2, *it->second.i);
+            if (it->second.s) sqlite3_bind_text(st.s, 3, it->second.s->data(), static_cast<int>(it->second.s->size()), SQLITE_TRANSIENT);
+        }
+        return step(st, why);
+    }
+
+    // A connection that can write, opening one when there is none yet.
+    bool ensureWritable(std::string& why) {
+        std::error_code ec;
+        switch (state) {
+        case State::Writable: return true;
+        case State::Untouchable: why = problem; return false;
+        case State::NotCreated:
+            if (fs::exists(file, ec)) {
+                // Someone made the file meanwhile: we have not read it, so we never write over it.
+                state = State::Untouchable;
+                why = "the file appeared while it could not be made";
+                return false;
+            }
+            if (Check c = create(); c.verdict != Verdict::Ok) {
+                close();
+                why = c.why;
+                return false;
+            }
+            break;
+        case State::ReadOnly:
+            if (Check c = openExisting(false); c.verdict != Verdict::Ok) {
+                close();
+                why = c.why;
+                return false;
+            }
+            break;
+        }
+        state = State::Writable;
+        return true;
+    }
+
+    // A copy of the file as it is, before it is emptied.
+    bool backup(std::string& why) {
+        const fs::path copy = besideName(file, ".before-reset-");
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, copy.c_str(), -1, SQLITE_TRANSIENT);
+            rc = sqlite3_step(st);
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) {
+            why = "cannot copy the store to " + copy.string() + " before it is emptied: " + errmsg(rc);
+            std::error_code ec;
+            fs::remove(copy, ec);
+            return false;
+        }
+        UserData::noteWritten();
+        Log::error("prefs store " + file.string() + " is emptied; its values were copied to " + copy.string());
+        return true;
+    }
+
+    // Writes everything pending, in order; stops at the first failure.
+    void flush() {
+        std::string why;
+        bool ok = ensureWritable(why);
+        if (ok && backupPending) ok = backup(why), backupPending = !ok;
+        if (ok && wipePending) ok = step(delAll, why), wipePending = !ok;
+        size_t done = 0;
+        while (ok && done < dirtyOrder.size()) {
+            if (!(ok = writeKey(dirtyOrder[done], why))) break;
+            dirty.erase(dirtyOrder[done]);
+            ++done;
+        }
+        dirtyOrder.erase(dirtyOrder.begin(), dirtyOrder.begin() + static_cast<std::ptrdiff_t>(done));
+        if (!ok) {
+            setProblem(why);
+            return;
+        }
+        if (!problem.empty()) {
+            problem.clear();
+            Log::debug("prefs store " + file.string() + ": saving works again; the changes kept meanwhile are saved");
+        }
+    }
+
+    // ---- reading
+
+    std::optional<int> intOf(std::string_view key) {
+        auto it = values.find(key);
+        if (it == values.end()) return std::nullopt;
+        const Entry& e = it->second;
+        // A value that is not an integer reads as none; the reader knows
+        // what that key's damage means (see the version mark).
+        if (e.iDamaged || !e.i) return std::nullopt;
+        const int64_t v = *e.i;
+        const int64_t c = std::clamp<int64_t>(v, INT_MIN, INT_MAX);
+        if (c != v && warned.insert(std::string(key)).second)
+            Log::error("prefs store: \"" + std::string(key) + "\" holds " + std::to_string(v) + ", which is no int; it reads as " + std::to_string(c));
+        return static_cast<int>(c);
     }
 };
 
 SqlitePrefs::SqlitePrefs(std::unique_ptr<Impl> impl, fs::path path) : impl_(std::move(impl)), path_(std::move(path)) {}
-SqlitePrefs::~SqlitePrefs() = default;
+SqlitePrefs::~SqlitePrefs() {
+    // A last try for changes still waiting (the game is closing).
+    if (pendingWrites() > 0 && impl_->state != Impl::State::Untouchable) impl_->flush();
+}
 
 std::unique_ptr<SqlitePrefs> SqlitePrefs::open(const fs::path& file) {
+    using State = Impl::State;
     auto impl = std::make_unique<Impl>();
-    auto why = impl->openFile(file);
-    if (!why) return std::unique_ptr<SqlitePrefs>(new SqlitePrefs(std::move(impl), file));
+    impl->file = file;
+    auto made = [&] { return std::unique_ptr<SqlitePrefs>(new SqlitePrefs(std::move(impl), file)); };
+    auto fresh = [&] {
+        if (Check c = impl->create(); c.verdict != Verdict::Ok) {
+            impl->close();
+            impl->state = State::NotCreated;
+            impl->setProblem("cannot create it: " + c.why);
+        } else {
+            impl->state = State::Writable;
+        }
+        return made();
+    };
 
-    // Never write over a file we could not read: move it (and its journal
-    // files) aside, then start a fresh store.
-    impl->close();
     std::error_code ec;
-    fs::path aside = file;
-    aside += ".corrupt-" + timeStamp();
-    for (int n = 1; fs::exists(aside, ec); ++n) {
-        aside = file;
-        aside += ".corrupt-" + timeStamp() + "-" + std::to_string(n);
-    }
-    fs::rename(file, aside, ec);
-    if (ec) {
-        Log::error("prefs store " + file.string() + " cannot be used (" + *why + ") and could not be moved to " +
-                   aside.string() + " (" + ec.message() + "); progress is kept in memory only");
-        return nullptr;
-    }
-    for (const char* suffix : {"-wal", "-shm"}) {
-        fs::path side = file;
-        side += suffix;
-        if (fs::exists(side, ec)) {
-            fs::path sideAside = aside;
-            sideAside += suffix;
-            fs::rename(side, sideAside, ec);
+    if (!fs::exists(file, ec)) return fresh();
+
+    Check c = impl->openExisting(false);
+    if (c.verdict == Verdict::Ok) {
+        if (const int rc = impl->loadValues(); rc != SQLITE_OK) {
+            c = impl->confirmDamage(rc);
+        } else {
+            impl->state = State::Writable;
+            return made();
         }
     }
-    Log::error("prefs store " + file.string() + " cannot be used (" + *why + "); moved it to " + aside.string() +
-               " and started a fresh store");
-    auto fresh = std::make_unique<Impl>();
-    if (auto again = fresh->openFile(file)) {
-        Log::error("prefs store " + file.string() + " cannot be created (" + *again + "); progress is kept in memory only");
-        return nullptr;
+    if (c.verdict == Verdict::Damaged || c.verdict == Verdict::NotOurs) {
+        if (impl->moveAside(c)) return fresh();
+        impl->state = State::Untouchable;
+        impl->setProblem(c.why);
+        return made();
     }
-    return std::unique_ptr<SqlitePrefs>(new SqlitePrefs(std::move(fresh), file));
+
+    // The file may well be sound: read what it holds without writing.
+    const Check writeProblem = c;
+    for (bool immutable : {false, true}) {
+        c = impl->openExisting(true, immutable);
+        if (c.verdict == Verdict::Ok && impl->loadValues() == SQLITE_OK) {
+            impl->close();
+            impl->state = State::ReadOnly;
+            impl->setProblem("cannot open it for writing: " + writeProblem.why + "; it was opened read-only");
+            return made();
+        }
+    }
+    impl->close();
+    impl->values.clear();
+    impl->state = State::Untouchable;
+    impl->setProblem("cannot read it (" + writeProblem.why + "; read-only: " + c.why + "); the file is left as it is");
+    return made();
 }
 
-std::optional<int> SqlitePrefs::findInt(std::string_view key) {
-    auto& st = impl_->getInt;
-    impl_->bindKey(st, key);
-    std::optional<int> out;
-    if (sqlite3_step(st.s) == SQLITE_ROW) out = sqlite3_column_int(st.s, 0);
-    sqlite3_reset(st.s);
-    return out;
-}
+std::optional<int> SqlitePrefs::findInt(std::string_view key) { return impl_->intOf(key); }
 
 std::optional<std::string> SqlitePrefs::findString(std::string_view key) {
-    auto& st = impl_->getText;
-    impl_->bindKey(st, key);
-    std::optional<std::string> out;
-    if (sqlite3_step(st.s) == SQLITE_ROW) {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0));
-        out = std::string(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(st.s, 0)));
-    }
-    sqlite3_reset(st.s);
-    return out;
+    auto it = impl_->values.find(key);
+    return it == impl_->values.end() ? std::nullopt : it->second.s;
 }
 
 void SqlitePrefs::setInt(std::string_view key, int value) {
-    auto& st = impl_->putInt;
-    impl_->bindKey(st, key);
-    sqlite3_bind_int(st.s, 2, value);
-    impl_->exec(st, "writing", key);
+    auto& e = impl_->values[std::string(key)];
+    e.i = value;
+    e.iDamaged = false;
+    impl_->markDirty(key);
+    impl_->flush();
 }
 
 void SqlitePrefs::setString(std::string_view key, std::string_view value) {
-    auto& st = impl_->putText;
-    impl_->bindKey(st, key);
-    sqlite3_bind_text(st.s, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-    impl_->exec(st, "writing", key);
+    impl_->values[std::string(key)].s = std::string(value);
+    impl_->markDirty(key);
+    impl_->flush();
 }
 
-bool SqlitePrefs::hasKey(std::string_view key) {
-    auto& st = impl_->has;
-    impl_->bindKey(st, key);
-    const bool found = sqlite3_step(st.s) == SQLITE_ROW;
-    sqlite3_reset(st.s);
-    return found;
-}
+bool SqlitePrefs::hasKey(std::string_view key) { return impl_->values.find(key) != impl_->values.end(); }
 
 void SqlitePrefs::deleteKey(std::string_view key) {
-    auto& st = impl_->del;
-    impl_->bindKey(st, key);
-    impl_->exec(st, "deleting", key);
+    if (auto it = impl_->values.find(key); it != impl_->values.end()) impl_->values.erase(it);
+    impl_->markDirty(key);
+    impl_->flush();
 }
 
-void SqlitePrefs::deleteAll() { impl_->exec(impl_->delAll, "deleting", "all keys"); }
+void SqlitePrefs::deleteAll() {
+    // A store with values keeps a copy of its file before it is emptied.
+    if (!impl_->values.empty() && impl_->state != Impl::State::NotCreated) impl_->backupPending = true;
+    impl_->values.clear();
+    impl_->dirty.clear();
+    impl_->dirtyOrder.clear();
+    impl_->wipePending = true;
+    impl_->flush();
+}
+
+std::string SqlitePrefs::saveProblem() const { return impl_->problem; }
+bool SqlitePrefs::usesFile() const { return impl_->state == Impl::State::Writable || impl_->state == Impl::State::ReadOnly; }
+size_t SqlitePrefs::pendingWrites() const { return impl_->dirtyOrder.size() + (impl_->wipePending ? 1 : 0) + (impl_->backupPending ? 1 : 0); }
 
 // ---------------------------------------------------------------- front
 
@@ -245,16 +551,19 @@ void PrefsStore::use(std::unique_ptr<PrefsBackend> backend) {
 }
 
 bool PrefsStore::openInFolder(const fs::path& folder) {
-    if (!folder.empty()) {
-        if (auto sql = SqlitePrefs::open(folder / kFileName)) {
-            use(std::move(sql));
-            return true;
-        }
+    if (folder.empty()) {
+        use(std::make_unique<MemoryPrefs>("there is no data folder"));
+        return false;
     }
-    use(std::make_unique<MemoryPrefs>());
-    return false;
+    auto sql = SqlitePrefs::open(folder / kFileName);
+    const bool usesFile = sql->usesFile();
+    use(std::move(sql));
+    return usesFile;
 }
 
+std::string PrefsStore::saveProblem() { return backend().saveProblem(); }
+
+std::optional<int> PrefsStore::findInt(std::string_view key) { return backend().findInt(key); }
 int PrefsStore::getInt(std::string_view key, int defaultValue) { return backend().findInt(key).value_or(defaultValue); }
 
 std::string PrefsStore::getString(std::string_view key, std::string_view defaultValue) {

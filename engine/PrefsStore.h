@@ -22,10 +22,16 @@ public:
     virtual bool hasKey(std::string_view key) = 0;
     virtual void deleteKey(std::string_view key) = 0;
     virtual void deleteAll() = 0;
+    // Empty while every change is saved; else why changes cannot be saved
+    // right now (they are still kept and read back).
+    virtual std::string saveProblem() const { return {}; }
 };
 
 class MemoryPrefs final : public PrefsBackend {
 public:
+    // A problem text marks a store that stands in for one that could not be
+    // opened: nothing of this run is saved.
+    explicit MemoryPrefs(std::string problem = {}) : problem_(std::move(problem)) {}
     std::optional<int> findInt(std::string_view key) override;
     std::optional<std::string> findString(std::string_view key) override;
     void setInt(std::string_view key, int value) override;
@@ -33,8 +39,10 @@ public:
     bool hasKey(std::string_view key) override;
     void deleteKey(std::string_view key) override;
     void deleteAll() override;
+    std::string saveProblem() const override { return problem_; }
 
 private:
+    std::string problem_;
     struct Entry {
         std::optional<int> i;
         std::optional<std::string> s;
@@ -43,13 +51,23 @@ private:
 };
 
 // One table "prefs" (key, int_value, text_value); prepared statements only,
-// WAL journal, every write its own committed transaction.
+// WAL journal. Every value is kept in memory, which is the truth the game
+// reads; each change is written through at once as its own committed
+// transaction. A write that fails (full disk, I/O error, read-only file) is
+// kept pending and tried again, with every other pending change, at the next
+// write, so a failed write never changes what is read back.
 class SqlitePrefs final : public PrefsBackend {
 public:
-    // Opens or creates the file. A file that cannot be opened or is not a
-    // usable store is renamed aside to "<name>.corrupt-<time>" with one error
-    // line naming both paths, and a fresh store is created in its place.
-    // Returns null (with an error line) only when no store can be made there.
+    // Opens or creates the file; never returns null.
+    // - A file that SQLite reports as not a database or as corrupt (and that
+    //   fails an integrity check), or a SQLite file that is not our store, is
+    //   renamed byte for byte to "<name>.corrupt-<time>" (one error line
+    //   naming both paths) and a fresh store is made in its place.
+    // - A file that cannot be opened for writing for any other reason (I/O
+    //   error, full disk, read-only) is read read-only: its values are shown
+    //   and played from, and changes wait in memory until writing works.
+    // - A file that cannot be read at all is left alone: the run keeps its
+    //   values in memory only.
     static std::unique_ptr<SqlitePrefs> open(const std::filesystem::path& file);
     ~SqlitePrefs() override;
 
@@ -59,8 +77,16 @@ public:
     void setString(std::string_view key, std::string_view value) override;
     bool hasKey(std::string_view key) override;
     void deleteKey(std::string_view key) override;
+    // Before the file is emptied, its content is copied to
+    // "<name>.before-reset-<time>"; the file is not emptied until that copy
+    // is made.
     void deleteAll() override;
+    std::string saveProblem() const override;
 
+    // True when the file's values were read (read-write or read-only).
+    bool usesFile() const;
+    // Changes not yet in the file.
+    size_t pendingWrites() const;
     const std::filesystem::path& path() const { return path_; }
 
 private:
@@ -75,6 +101,8 @@ public:
     static constexpr const char* kFileName = "prefs.sqlite3";
 
     static int getInt(std::string_view key, int defaultValue = 0);
+    // The int under key; none when the key is missing or holds no integer.
+    static std::optional<int> findInt(std::string_view key);
     static std::string getString(std::string_view key, std::string_view defaultValue = {});
     static void setInt(std::string_view key, int value);
     static void setString(std::string_view key, std::string_view value);
@@ -88,6 +116,8 @@ public:
     // error line when that is impossible). Returns true when the file is used.
     static bool openInFolder(const std::filesystem::path& folder);
     static PrefsBackend& backend();
+    // Empty while every change is saved; else why not (for a notice line).
+    static std::string saveProblem();
 };
 
 } // namespace engine

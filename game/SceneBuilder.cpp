@@ -16,6 +16,7 @@
 #include "game/screens/IosScreenBottom.h"
 #include "game/screens/LevelsScene.h"
 #include "game/screens/MainCameraAutoFix.h"
+#include "game/screens/NoticeLine.h"
 #include "game/screens/PageBase.h"
 #include "game/screens/PageWidgets.h"
 #include "game/screens/PlayPage.h"
@@ -205,4 +206,6 @@ void SceneBuilder::Build(Node& root) {
     overlay.setActive(true);
     Node* playNode = root.find("PlayPage");
     if (PlayPage* play = playNode ? playNode->getComponent<PlayPage>() : nullptr) HelpScene::Build(*playNode, overlay, gm, *play);
+    // One line over everything, such as "progress cannot be saved right now".
+    NoticeLine::Build(root);
 }

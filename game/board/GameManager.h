@@ -138,6 +138,8 @@ public:
     // At start: what the last run granted but did not land (coins in flight,
     // a reward box left unopened) is credited now.
     static void CreditCoinsInFlight();
+    // The stored coins in flight, kept in 0..INT_MAX.
+    static int coinsInFlight();
 
     // The pointer in the board-local frame (moveZone), from screen pixels.
     Float2 boardPoint(Float2 screen) const;

@@ -13,6 +13,7 @@
 #include "game/services/StatisticsController.h"
 #include "game/services/ZEPHADManager.h"
 
+#include <climits>
 #include <memory>
 
 using namespace engine;
@@ -65,20 +66,20 @@ void GameManager::AddCoins(int count, const std::string& origin, std::function<v
     // The coins granted but not yet landed are kept in the store, so a grant
     // survives the game ending mid-flight (credited at the next start).
     const int granted = std::max(0, count);
-    PrefsStore::setInt(kCoinsInFlightKey, PrefsStore::getInt(kCoinsInFlightKey) + granted);
+    PrefsStore::setInt(kCoinsInFlightKey, ApplicationModel::coinSum(coinsInFlight(), granted));
     auto landed = std::make_shared<int>(0);
     Node* anchor = UIUtils::findByName(node().root(), "_flycoin_anchor");
     UIUtils::FlyDiamond(
         flyCoinPrefab, anchor, count / 5, count,
         [landed](int part) {
             // The balance first: a crash between the two writes credits this part twice, never loses it.
-            ApplicationModel::setDiamondCnt(std::max(0, ApplicationModel::DiamondCnt() + part));
+            ApplicationModel::setDiamondCnt(ApplicationModel::coinSum(ApplicationModel::DiamondCnt(), part));
             *landed += part;
-            PrefsStore::setInt(kCoinsInFlightKey, std::max(0, PrefsStore::getInt(kCoinsInFlightKey) - part));
+            PrefsStore::setInt(kCoinsInFlightKey, ApplicationModel::coinSum(coinsInFlight(), -part));
         },
         [onFlyCompleted = std::move(onFlyCompleted), origin, count, granted, landed] {
             // A flight that could not start lands nothing: its coins are no longer due.
-            if (*landed < granted) PrefsStore::setInt(kCoinsInFlightKey, std::max(0, PrefsStore::getInt(kCoinsInFlightKey) - (granted - *landed)));
+            if (*landed < granted) PrefsStore::setInt(kCoinsInFlightKey, ApplicationModel::coinSum(coinsInFlight(), -(granted - *landed)));
             if (onFlyCompleted) onFlyCompleted();
             if (StatisticsController::Instance)
                 StatisticsController::Instance->LogEventWithParam(GameConstant::CoinObtain,
@@ -86,10 +87,12 @@ void GameManager::AddCoins(int count, const std::string& origin, std::function<v
         });
 }
 
+int GameManager::coinsInFlight() { return ApplicationModel::storedInt(kCoinsInFlightKey, 0, 0, INT_MAX); }
+
 void GameManager::CreditCoinsInFlight() {
-    if (const int due = PrefsStore::getInt(kCoinsInFlightKey); due > 0) {
+    if (const int due = coinsInFlight(); due > 0) {
         Log::debug("credit " + std::to_string(due) + " coins that were still flying when the game last ended");
-        ApplicationModel::setDiamondCnt(ApplicationModel::DiamondCnt() + due);
+        ApplicationModel::setDiamondCnt(ApplicationModel::coinSum(ApplicationModel::DiamondCnt(), due));
     }
     PrefsStore::deleteKey(kCoinsInFlightKey);
     BoxResultPage::ClaimUnopenedBox();

@@ -54,8 +54,15 @@ bool ApplicationModel::loadFromText(std::string_view text, std::string_view sour
     Groups = {};
 
     // Version reset before any other key is read: a store without the mark
-    // starts from nothing.
-    if (PrefsStore::getInt(GameConstant::GameVersionCode, 0) == 0) {
+    // (or with a 0) starts from nothing; the store keeps a copy of what it
+    // empties. A mark that is no number is damage, not a version: it reads
+    // as the current one and every value stays.
+    const auto mark = PrefsStore::findInt(GameConstant::GameVersionCode);
+    if (!mark && PrefsStore::hasKey(GameConstant::GameVersionCode)) {
+        warnOnce(GameConstant::GameVersionCode, std::string("prefs: \"") + GameConstant::GameVersionCode +
+                                                    "\" holds no number; reading it as the current version and keeping every value");
+        PrefsStore::setInt(GameConstant::GameVersionCode, 1);
+    } else if (mark.value_or(0) == 0) {
         PrefsStore::deleteAll();
         PrefsStore::setInt(GameConstant::GameVersionCode, 1);
     }
@@ -156,11 +163,29 @@ int ApplicationModel::currLevelIndex() {
 
 void ApplicationModel::setCurrLevelIndex(int index) { PrefsStore::setInt(GameConstant::CurrLevel, index); }
 
-int ApplicationModel::DiamondCnt() { return PrefsStore::getInt(kCoinKey, 0); }
+int ApplicationModel::DiamondCnt() { return storedInt(kCoinKey, 0, 0, INT_MAX); }
 
 void ApplicationModel::setDiamondCnt(int coins) {
+    coins = std::max(0, coins);
     PrefsStore::setInt(kCoinKey, coins);
     MessageCenter::sendMsgDiamondCntChange(coins);
+}
+
+int ApplicationModel::coinSum(int a, int b) {
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(a) + b, 0, INT_MAX));
+}
+
+int ApplicationModel::storedInt(std::string_view k, int defaultValue, int lo, int hi) {
+    const std::string name(k);
+    const auto v = PrefsStore::findInt(k);
+    if (!v) {
+        if (PrefsStore::hasKey(k)) warnOnce(name, "prefs: \"" + name + "\" holds no number; using " + std::to_string(defaultValue));
+        return defaultValue;
+    }
+    const int c = std::clamp(*v, lo, hi);
+    if (c != *v) warnOnce(name, "prefs: \"" + name + "\" holds " + std::to_string(*v) + ", outside " + std::to_string(lo) + ".." +
+                                    std::to_string(hi) + "; using " + std::to_string(c));
+    return c;
 }
 
 // ---------------------------------------------------------------- lookups

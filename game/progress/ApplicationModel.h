@@ -38,6 +38,12 @@ public:
     // change never loses it. Callers keep it from going below 0.
     static int DiamondCnt();
     static void setDiamondCnt(int coins);
+    // a + b for coin counts: saturates at the largest int, never below 0.
+    static int coinSum(int a, int b);
+    // A stored int that must lie in [lo, hi]: a value outside is clamped and
+    // a value that is no number reads as defaultValue, each with one error
+    // line per key and run.
+    static int storedInt(std::string_view key, int defaultValue, int lo, int hi);
 
     // Catalogue questions.
     static int GroupCount();

@@ -20,9 +20,10 @@ constexpr float kStepAsideSeconds = 0.3f;
 } // namespace
 
 void BoxResultPage::ClaimUnopenedBox() {
-    if (PrefsStore::getInt(kBoxDueKey, 0) == 0) return;
+    // The mark is 0 or 1: one box at most is ever due.
+    if (ApplicationModel::storedInt(kBoxDueKey, 0, 0, 1) == 0) return;
     Log::debug("a reward box was left unopened: its " + std::to_string(kBaseCount) + " coins are credited");
-    ApplicationModel::setDiamondCnt(ApplicationModel::DiamondCnt() + kBaseCount);
+    ApplicationModel::setDiamondCnt(ApplicationModel::coinSum(ApplicationModel::DiamondCnt(), kBaseCount));
     PrefsStore::deleteKey(kBoxDueKey);
 }
 

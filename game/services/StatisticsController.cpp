@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -165,9 +166,12 @@ struct SqliteAnalytics::Impl {
     sqlite3* db = nullptr;
     sqlite3_stmt* insert = nullptr;
     sqlite3_stmt* property = nullptr;
+    sqlite3_stmt* prune = nullptr;  // drops the rows past the cap
     std::string path;
+    int64_t maxRows = kMaxRows;
     bool warned = false;
     ~Impl() {
+        sqlite3_finalize(prune);
         sqlite3_finalize(insert);
         sqlite3_finalize(property);
         if (db) sqlite3_close(db);
@@ -177,9 +181,10 @@ struct SqliteAnalytics::Impl {
 SqliteAnalytics::SqliteAnalytics(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SqliteAnalytics::~SqliteAnalytics() = default;
 
-std::shared_ptr<SqliteAnalytics> SqliteAnalytics::open(const std::string& path) {
+std::shared_ptr<SqliteAnalytics> SqliteAnalytics::open(const std::string& path, int64_t maxRows) {
     auto impl = std::make_unique<Impl>();
     impl->path = path;
+    impl->maxRows = std::max<int64_t>(1, maxRows);
     auto fail = [&](const char* what) -> std::shared_ptr<SqliteAnalytics> {
         engine::Log::error("analytics file " + path + ": " + what + ": " + (impl->db ? sqlite3_errmsg(impl->db) : "cannot open") +
                            "; events go to the log only");
@@ -199,6 +204,13 @@ std::shared_ptr<SqliteAnalytics> SqliteAnalytics::open(const std::string& path) 
     if (sqlite3_prepare_v2(impl->db, "INSERT OR REPLACE INTO user_properties (name, value) VALUES (?, ?)", -1, &impl->property, nullptr) !=
         SQLITE_OK)
         return fail("prepare");
+    // Ids only grow, so the newest maxRows are those within maxRows of the largest.
+    if (sqlite3_prepare_v2(impl->db, "DELETE FROM events WHERE id <= (SELECT max(id) FROM events) - ?", -1, &impl->prune, nullptr) != SQLITE_OK)
+        return fail("prepare");
+    sqlite3_bind_int64(impl->prune, 1, impl->maxRows);
+    // A file from before the cap (or with a larger one) is trimmed at once.
+    if (sqlite3_step(impl->prune) == SQLITE_DONE && sqlite3_changes(impl->db) > 0) engine::UserData::noteWritten();
+    sqlite3_reset(impl->prune);
     return std::shared_ptr<SqliteAnalytics>(new SqliteAnalytics(std::move(impl)));
 }
 
@@ -210,7 +222,11 @@ void SqliteAnalytics::send(const AnalyticsEvent& e) {
     sqlite3_bind_text(s, 3, params.c_str(), -1, SQLITE_TRANSIENT);
     const int rc = sqlite3_step(s);
     sqlite3_reset(s);
-    if (rc == SQLITE_DONE) engine::UserData::noteWritten();
+    if (rc == SQLITE_DONE) {
+        sqlite3_step(impl_->prune);  // a failed trim is done with the next event
+        sqlite3_reset(impl_->prune);
+        engine::UserData::noteWritten();
+    }
     if (rc != SQLITE_DONE && !impl_->warned) {
         impl_->warned = true;  // once: the log still has every event
         engine::Log::error("analytics file " + impl_->path + ": event not written: " + sqlite3_errmsg(impl_->db));

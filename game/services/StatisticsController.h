@@ -75,12 +75,15 @@ public:
 };
 
 // Events into the table "events" (id, time, name, params) of a SQLite file,
-// one committed row each.
+// one committed row each. The table is bounded: past maxRows the oldest rows
+// go, so analytics never fills the disk that progress is saved on. A failed
+// write loses that event only (one error line); it never reaches play.
 class SqliteAnalytics final : public AnalyticsBackend {
 public:
     static constexpr const char* kFileName = "analytics.sqlite3";
+    static constexpr int64_t kMaxRows = 50000;
     // Null, with an error line, when the file cannot be opened or made.
-    static std::shared_ptr<SqliteAnalytics> open(const std::string& path);
+    static std::shared_ptr<SqliteAnalytics> open(const std::string& path, int64_t maxRows = kMaxRows);
     ~SqliteAnalytics() override;
     void send(const AnalyticsEvent& e) override;
     void setUserProperty(std::string_view name, std::string_view value) override;

@@ -1,13 +1,18 @@
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "engine/UserData.h"
+#include "tests/support/FaultVfs.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <climits>
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <variant>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -167,10 +172,323 @@ TEST(PrefsStore, CommittedWritesTellTheWriteListener) {
     store->setInt("game_coin", 10);
     store->setString("open_groups", "[0,1]");
     store->deleteKey("game_coin");
+    // Emptying a store with values first writes its copy beside it.
     store->deleteAll();
-    EXPECT_EQ(writes, 4);
+    EXPECT_EQ(writes, 5);
     (void)store->findInt("game_coin");
     (void)store->hasKey("open_groups");
-    EXPECT_EQ(writes, 4);
+    EXPECT_EQ(writes, 5);
     UserData::setWriteListener(nullptr);
+}
+
+// ---------------------------------------------------------------- faults
+
+namespace {
+
+// Every file in the folder whose name starts with prefix.
+std::vector<fs::path> filesStarting(const fs::path& dir, const std::string& prefix) {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind(prefix, 0) == 0) out.push_back(e.path());
+    return out;
+}
+
+std::string fileBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void sql(const fs::path& file, const char* text) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, text, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(db);
+}
+
+// The values a test expects, checked against a store.
+using Expected = std::map<std::string, std::variant<int, std::string>>;
+
+void expectHolds(PrefsBackend& store, const Expected& want, const std::string& when) {
+    for (const auto& [k, v] : want) {
+        if (const int* i = std::get_if<int>(&v))
+            EXPECT_EQ(store.findInt(k), *i) << k << " " << when;
+        else
+            EXPECT_EQ(store.findString(k), std::get<std::string>(v)) << k << " " << when;
+    }
+}
+
+// A store with some progress in it, closed.
+Expected seed(const fs::path& file) {
+    const Expected before{{"passedLevel_Easy", 4}, {"game_coin", 120}, {"game_mode", std::string("Easy")}};
+    auto s = SqlitePrefs::open(file);
+    s->setInt("passedLevel_Easy", 4);
+    s->setInt("game_coin", 120);
+    s->setString("game_mode", "Easy");
+    EXPECT_EQ(s->saveProblem(), "");
+    return before;
+}
+
+} // namespace
+
+struct WriteFault {
+    const char* name;
+    int from;  // the first refused disk write, counted from the fault
+    int code;
+};
+void PrintTo(const WriteFault& f, std::ostream* os) { *os << f.name; }
+
+class WritesFail : public ::testing::TestWithParam<WriteFault> {};
+
+// Progress keeps being read back as played while the disk refuses writes;
+// nothing from before the fault is lost, and what came after is saved once
+// writing works, at the next write.
+TEST_P(WritesFail, FromTheNthWriteOnAndRecover) {
+    const WriteFault f = GetParam();
+    TempDir dir;
+    const fs::path file = dir / "prefs.sqlite3";
+    Expected want = seed(file);
+
+    FaultVfs vfs;
+    auto s = SqlitePrefs::open(file);
+    ASSERT_TRUE(s->usesFile());
+    Log::Capture log;
+    vfs.failWritesFrom(f.from, f.code);
+    s->setInt("passedLevel_Easy", 5);
+    s->setInt("game_coin", 170);
+    s->setString("game_mode", "Normal");
+    s->deleteKey("game_coin");
+    s->setInt("game_coin", 150);
+    s->setInt("game_Level", 6);
+    want = {{"passedLevel_Easy", 5}, {"game_coin", 150}, {"game_mode", std::string("Normal")}, {"game_Level", 6}};
+    ASSERT_GT(vfs.refused(), 0);
+    expectHolds(*s, want, "during the fault");
+    EXPECT_NE(s->saveProblem(), "");
+    EXPECT_GT(s->pendingWrites(), 0u);
+    EXPECT_EQ(log.errors().size(), 1u) << "the reason is logged once";
+
+    vfs.recover();
+    s->setInt("music", 0);
+    want["music"] = 0;
+    EXPECT_EQ(s->saveProblem(), "");
+    EXPECT_EQ(s->pendingWrites(), 0u);
+    s.reset();
+    auto again = SqlitePrefs::open(file);
+    expectHolds(*again, want, "after reopening");
+}
+
+TEST_P(WritesFail, GameEndingDuringTheFaultKeepsWhatWasSaved) {
+    const WriteFault f = GetParam();
+    TempDir dir;
+    const fs::path file = dir / "prefs.sqlite3";
+    const Expected before = seed(file);
+    {
+        FaultVfs vfs;
+        auto s = SqlitePrefs::open(file);
+        vfs.failWritesFrom(f.from, f.code);
+        for (int i = 0; i < 5; ++i) s->setInt("passedLevel_Easy", 5 + i);
+        s->deleteAll();
+        EXPECT_FALSE(s->hasKey("game_coin"));
+    }
+    auto s = SqlitePrefs::open(file);
+    EXPECT_TRUE(filesStarting(dir.path(), "prefs.sqlite3.corrupt-").empty());
+    // Either a write got through before the refusals or none did; the wipe
+    // did not, and what was saved before is whole.
+    EXPECT_GE(s->findInt("passedLevel_Easy").value_or(0), 4);
+    EXPECT_EQ(s->findInt("game_coin"), 120);
+    EXPECT_EQ(s->findString("game_mode"), "Easy");
+}
+
+INSTANTIATE_TEST_SUITE_P(Prefs, WritesFail,
+                         ::testing::Values(WriteFault{"FullAtOnce", 0, SQLITE_FULL}, WriteFault{"FullAfterOne", 1, SQLITE_FULL},
+                                           WriteFault{"FullAfterFive", 5, SQLITE_FULL}, WriteFault{"IoErrorAtOnce", 0, SQLITE_IOERR_WRITE},
+                                           WriteFault{"IoErrorAfterThree", 3, SQLITE_IOERR_WRITE}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A healthy store that cannot be opened for writing (a full disk, an I/O
+// error, a read-only folder) is read read-only, never moved aside; its
+// changes are saved at the first write after writing works again.
+TEST(PrefsFaults, StoreThatCannotBeWrittenAtStartIsReadReadOnly) {
+    struct Case {
+        const char* name;
+        std::function<void(FaultVfs&)> fault;
+    };
+    const Case cases[] = {
+        {"full disk", [](FaultVfs& v) { v.failWritesFrom(0, SQLITE_FULL); }},
+        {"I/O error", [](FaultVfs& v) { v.failWritesFrom(0, SQLITE_IOERR_WRITE); }},
+        {"read-only folder", [](FaultVfs& v) { v.setReadOnly(true); }},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const fs::path file = dir / "prefs.sqlite3";
+        Expected want = seed(file);
+        const std::string bytes = fileBytes(file);
+        FaultVfs vfs;
+        c.fault(vfs);
+        Log::Capture log;
+        auto s = SqlitePrefs::open(file);
+        EXPECT_TRUE(s->usesFile()) << c.name;
+        expectHolds(*s, want, c.name);
+        EXPECT_NE(s->saveProblem(), "") << c.name;
+        EXPECT_TRUE(filesStarting(dir.path(), "prefs.sqlite3.corrupt-").empty()) << c.name;
+        s->setInt("passedLevel_Easy", 5);
+        s->setInt("game_Level", 5);
+        want["passedLevel_Easy"] = 5;
+        want["game_Level"] = 5;
+        expectHolds(*s, want, c.name);
+        EXPECT_EQ(log.errors().size(), 1u) << c.name;
+        EXPECT_EQ(fileBytes(file), bytes) << c.name << ": nothing written";
+
+        vfs.recover();
+        s->setInt("music", 1);
+        want["music"] = 1;
+        EXPECT_EQ(s->saveProblem(), "") << c.name;
+        s.reset();
+        auto again = SqlitePrefs::open(file);
+        expectHolds(*again, want, std::string(c.name) + ", reopened");
+    }
+}
+
+// No file yet and none can be made: play goes on in memory, and the file is
+// made with everything at the first write after that works.
+TEST(PrefsFaults, StoreThatCannotBeCreatedIsMadeLater) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.sqlite3";
+    FaultVfs vfs;
+    vfs.setReadOnly(true);
+    auto s = SqlitePrefs::open(file);
+    EXPECT_FALSE(s->usesFile());
+    EXPECT_NE(s->saveProblem(), "");
+    s->setInt("Version_1.0.9", 1);
+    s->setInt("game_coin", 30);
+    EXPECT_FALSE(fs::exists(file));
+    vfs.recover();
+    s->setString("game_mode", "Easy");
+    EXPECT_TRUE(s->usesFile());
+    EXPECT_EQ(s->saveProblem(), "");
+    s.reset();
+    auto again = SqlitePrefs::open(file);
+    expectHolds(*again, {{"Version_1.0.9", 1}, {"game_coin", 30}, {"game_mode", std::string("Easy")}}, "reopened");
+}
+
+// Only a file that is not a sound store of ours is moved aside, and it is
+// moved byte for byte, before anything in it is changed.
+TEST(PrefsFaults, FilesThatAreNotOurStoreAreMovedAsideUntouched) {
+    struct Case {
+        const char* name;
+        const char* sql;
+    };
+    const Case cases[] = {
+        {"another game's database", "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('ann', 3);"},
+        {"a prefs table of another shape", "CREATE TABLE prefs(k TEXT, v TEXT); INSERT INTO prefs VALUES('game_coin', '5');"},
+        {"our table beside others", "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT) WITHOUT ROWID;"
+                                    "CREATE TABLE notes(t TEXT);"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const fs::path file = dir / "prefs.sqlite3";
+        sql(file, c.sql);
+        const std::string bytes = fileBytes(file);
+        Log::Capture log;
+        auto s = SqlitePrefs::open(file);
+        EXPECT_TRUE(s->usesFile()) << c.name;
+        EXPECT_FALSE(s->hasKey("game_coin")) << c.name;
+        const auto aside = filesStarting(dir.path(), "prefs.sqlite3.corrupt-");
+        ASSERT_EQ(aside.size(), 1u) << c.name;
+        EXPECT_EQ(fileBytes(aside[0]), bytes) << c.name;
+        EXPECT_EQ(log.errors().size(), 1u) << c.name;
+    }
+}
+
+// An empty file (as a crash right after creating it leaves) is a store with
+// nothing in it, not damage.
+TEST(PrefsFaults, EmptyFileIsAnEmptyStore) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.sqlite3";
+    std::ofstream(file).close();
+    Log::Capture log;
+    auto s = SqlitePrefs::open(file);
+    s->setInt("game_coin", 3);
+    EXPECT_EQ(s->saveProblem(), "");
+    EXPECT_TRUE(log.errors().empty());
+    EXPECT_TRUE(filesStarting(dir.path(), "prefs.sqlite3.corrupt-").empty());
+}
+
+TEST(PrefsFaults, EmptyingAStoreKeepsACopyFirst) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.sqlite3";
+    const Expected before = seed(file);
+    {
+        auto s = SqlitePrefs::open(file);
+        s->deleteAll();
+        s->setInt("Version_1.0.9", 1);
+    }
+    const auto copies = filesStarting(dir.path(), "prefs.sqlite3.before-reset-");
+    ASSERT_EQ(copies.size(), 1u);
+    auto copy = SqlitePrefs::open(copies[0]);
+    expectHolds(*copy, before, "in the copy");
+    auto s = SqlitePrefs::open(file);
+    EXPECT_FALSE(s->hasKey("game_coin"));
+    EXPECT_EQ(s->findInt("Version_1.0.9"), 1);
+
+    // An empty store has nothing to keep.
+    TempDir other;
+    auto empty = SqlitePrefs::open(other / "prefs.sqlite3");
+    empty->deleteAll();
+    EXPECT_TRUE(filesStarting(other.path(), "prefs.sqlite3.before-reset-").empty());
+}
+
+// Values written by something else: integers beyond an int are clamped, not
+// cut, with one error line per key however often they are read; a
+// non-integer in the integer column reads as none (its reader knows what
+// that key's damage means).
+TEST(PrefsFaults, OddStoredIntegersAreClampedOrUnset) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.sqlite3";
+    { auto s = SqlitePrefs::open(file); }
+    sql(file, "INSERT INTO prefs(key,int_value) VALUES('big', 1000000000000), ('small', -1000000000000), ('word', 'abc'),"
+              "('half', 2.5), ('max', 2147483647);"
+              "INSERT INTO prefs(key,text_value) VALUES('text', 'abc');");
+    auto s = SqlitePrefs::open(file);
+    Log::Capture log;
+    for (int twice = 0; twice < 2; ++twice) {
+        EXPECT_EQ(s->findInt("big"), INT_MAX);
+        EXPECT_EQ(s->findInt("small"), INT_MIN);
+        EXPECT_EQ(s->findInt("max"), INT_MAX);
+        EXPECT_FALSE(s->findInt("word"));
+        EXPECT_FALSE(s->findInt("half"));
+        EXPECT_FALSE(s->findInt("text"));
+        EXPECT_TRUE(s->hasKey("word"));
+    }
+    EXPECT_EQ(log.errors().size(), 2u);
+    EXPECT_EQ(log.count("prefs store: \"big\" holds 1000000000000, which is no int; it reads as 2147483647"), 1);
+}
+
+// A store whose pages are damaged fails the integrity check: it is moved
+// aside byte for byte and the game starts a fresh store.
+TEST(PrefsFaults, StoreWithDamagedPagesIsMovedAside) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.sqlite3";
+    {
+        auto s = SqlitePrefs::open(file);
+        for (int i = 0; i < 400; ++i) s->setString("passed_star_Easy" + std::to_string(i), std::string(40, 'x'));
+    }
+    ASSERT_GT(fs::file_size(file), 3 * 4096u);
+    {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(2 * 4096);
+        const std::string junk(4096, '\x5a');
+        f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    }
+    const std::string bytes = fileBytes(file);
+    Log::Capture log;
+    auto s = SqlitePrefs::open(file);
+    EXPECT_FALSE(s->hasKey("passed_star_Easy1"));
+    EXPECT_EQ(s->saveProblem(), "");
+    const auto aside = filesStarting(dir.path(), "prefs.sqlite3.corrupt-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(fileBytes(aside[0]), bytes);
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_NE(log.errors()[0].find(aside[0].string()), std::string::npos);
 }

@@ -2,9 +2,13 @@
 #include "engine/PrefsStore.h"
 #include "game/progress/ApplicationModel.h"
 #include "game/progress/MessageCenter.h"
+#include "tests/support/FaultVfs.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <functional>
 
 #include <climits>
 #include <sys/wait.h>
@@ -14,6 +18,7 @@ using engine::Log;
 using engine::MemoryPrefs;
 using engine::PrefsStore;
 using AM = ApplicationModel;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -104,6 +109,56 @@ TEST_F(Progress, VersionMarkResetsOnlyUnversionedStores) {
     AM::resetForTest();
     load();
     EXPECT_EQ(PrefsStore::getInt("game_coin"), 300);
+}
+
+// The mark decides alone whether the store starts from nothing: missing or
+// 0 empties it, a number keeps it, and a mark that is no number is damage
+// that keeps every value (one error line).
+TEST_F(Progress, VersionMarkThatIsNoNumberKeepsTheStore) {
+    struct Case {
+        const char* name;
+        std::function<void()> mark;
+        bool kept;
+        int errors;
+    };
+    const Case cases[] = {
+        {"missing", [] {}, false, 0},
+        {"zero", [] { PrefsStore::setInt("Version_1.0.9", 0); }, false, 0},
+        {"one", [] { PrefsStore::setInt("Version_1.0.9", 1); }, true, 0},
+        {"a later one", [] { PrefsStore::setInt("Version_1.0.9", 7); }, true, 0},
+        {"text", [] { PrefsStore::setString("Version_1.0.9", "abc"); }, true, 1},
+    };
+    for (const auto& c : cases) {
+        PrefsStore::use(std::make_unique<MemoryPrefs>());
+        AM::resetForTest();
+        c.mark();
+        PrefsStore::setInt("game_coin", 300);
+        PrefsStore::setInt("passedLevel_Exercise", 2);
+        Log::Capture log;
+        load();
+        EXPECT_EQ(PrefsStore::hasKey("game_coin"), c.kept) << c.name;
+        EXPECT_EQ(AM::GetPassedLevelCount("Exercise"), c.kept ? 2 : 0) << c.name;
+        EXPECT_EQ(log.errors().size(), static_cast<size_t>(c.errors)) << c.name;
+        EXPECT_NE(PrefsStore::getInt("Version_1.0.9"), 0) << c.name;
+    }
+}
+
+// Coin counts never wrap: sums stop at the largest int and at 0, and stored
+// counts outside their range are clamped with one error line.
+TEST_F(Progress, CoinSumsSaturate) {
+    EXPECT_EQ(AM::coinSum(100, INT_MAX), INT_MAX);
+    EXPECT_EQ(AM::coinSum(INT_MAX, INT_MAX), INT_MAX);
+    EXPECT_EQ(AM::coinSum(5, -20), 0);
+    EXPECT_EQ(AM::coinSum(0, INT_MIN), 0);
+    EXPECT_EQ(AM::coinSum(40, 2), 42);
+    load();
+    PrefsStore::setInt("game_coin", -30);
+    Log::Capture log;
+    EXPECT_EQ(AM::DiamondCnt(), 0);
+    EXPECT_EQ(AM::DiamondCnt(), 0);
+    EXPECT_EQ(log.errors(), std::vector<std::string>{"prefs: \"game_coin\" holds -30, outside 0..2147483647; using 0"});
+    AM::setDiamondCnt(-5);
+    EXPECT_EQ(PrefsStore::getInt("game_coin", -1), 0);
 }
 
 TEST_F(Progress, GroupNamesFollowTheDocument) {
@@ -343,4 +398,120 @@ TEST(ProgressOnDisk, SurvivesAKilledGame) {
     EXPECT_EQ(ApplicationModel::GetPassedLevelCount("Exercise"), 2);
     ApplicationModel::resetForTest();
     PrefsStore::use(nullptr);
+}
+
+namespace {
+
+// The game's progress on a SQLite store in a folder of its own.
+class ProgressOnSqlite : public ::testing::Test {
+protected:
+    TempDir dir;
+    void start() {
+        PrefsStore::openInFolder(dir.path());
+        AM::resetForTest();
+        ASSERT_TRUE(AM::loadFromText(catalogue({{"Welcome", 3}, {"Exercise", 4}, {"Easy", 2}}), "test.json")) << AM::loadError();
+    }
+    void TearDown() override {
+        AM::resetForTest();
+        PrefsStore::use(nullptr);
+    }
+    std::vector<fs::path> beside(const std::string& prefix) const {
+        std::vector<fs::path> out;
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            if (e.path().filename().string().rfind(prefix, 0) == 0) out.push_back(e.path());
+        return out;
+    }
+};
+
+} // namespace
+
+// A write that fails mid-play never changes the place the game continues
+// at: the level just finished is not offered again, and coins are not lost.
+TEST_F(ProgressOnSqlite, FailedWritesNeverChangeWhatIsPlayedNext) {
+    FaultVfs vfs;  // the store's connection is made through it
+    start();
+    AM::gotoGroupLevel("Welcome", 0);
+    AM::OnFinishLevel(3);
+    std::string shown;
+    ASSERT_TRUE(AM::OnNextLevel(shown));
+    AM::setDiamondCnt(80);
+    {
+        vfs.failWritesFrom(0, SQLITE_FULL);
+        AM::OnFinishLevel(2);
+        AM::setDiamondCnt(AM::coinSum(AM::DiamondCnt(), 30));
+        EXPECT_TRUE(AM::OnNextLevel(shown));
+        EXPECT_EQ(AM::currModelName(), "Welcome");
+        EXPECT_EQ(AM::currLevelIndex(), 2);
+        EXPECT_EQ(AM::GetStarNum("Welcome", 1), 2);
+        EXPECT_EQ(AM::DiamondCnt(), 110);
+        EXPECT_NE(PrefsStore::saveProblem(), "");
+        ASSERT_GT(vfs.refused(), 0);
+        vfs.recover();
+        AM::setMusic(true);  // the next write saves what waited
+        EXPECT_EQ(PrefsStore::saveProblem(), "");
+    }
+    start();
+    EXPECT_EQ(AM::currLevelIndex(), 2);
+    EXPECT_EQ(AM::GetStarNum("Welcome", 1), 2);
+    EXPECT_EQ(AM::GetPassedLevelCount("Welcome"), 2);
+    EXPECT_EQ(AM::DiamondCnt(), 110);
+}
+
+// A full disk at start: the healthy store is read read-only, so the game
+// continues where the player was, and it is saved again once space is free.
+TEST_F(ProgressOnSqlite, FullDiskAtStartContinuesAtTheStoredPlace) {
+    start();
+    AM::gotoGroupLevel("Exercise", 2);
+    AM::OnFinishLevel(3);
+    PrefsStore::use(nullptr);
+
+    FaultVfs vfs;
+    vfs.failWritesFrom(0, SQLITE_FULL);
+    start();
+    std::string group;
+    int index = -1;
+    AM::currHighestGroup(group, index);
+    EXPECT_EQ(group, "Exercise");
+    EXPECT_EQ(index, 3);
+    EXPECT_EQ(AM::GetStarNum("Exercise", 2), 3);
+    EXPECT_NE(PrefsStore::saveProblem(), "");
+    AM::gotoGroupLevel("Exercise", 3);
+    AM::OnFinishLevel(1);
+
+    vfs.recover();
+    AM::setVibrate(true);
+    EXPECT_EQ(PrefsStore::saveProblem(), "");
+    start();
+    EXPECT_TRUE(beside("prefs.sqlite3.corrupt-").empty());
+    EXPECT_EQ(AM::GetPassedLevelCount("Exercise"), 4);
+    EXPECT_EQ(AM::GetStarNum("Exercise", 3), 1);
+}
+
+// A mark written as text by something else keeps the store on disk too;
+// the rule that does empty it leaves a copy of the file first.
+TEST_F(ProgressOnSqlite, VersionMarkDamageKeepsTheFileAndAResetKeepsACopy) {
+    start();
+    AM::gotoGroupLevel("Exercise", 1);
+    AM::setDiamondCnt(70);
+    PrefsStore::use(nullptr);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "prefs.sqlite3").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE prefs SET int_value='abc' WHERE key='Version_1.0.9'", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    {
+        Log::Capture log;
+        start();
+        EXPECT_EQ(AM::DiamondCnt(), 70);
+        EXPECT_EQ(AM::currModelName(), "Exercise");
+        EXPECT_EQ(log.errors().size(), 1u);
+        EXPECT_TRUE(beside("prefs.sqlite3.before-reset-").empty());
+    }
+    PrefsStore::setInt("Version_1.0.9", 0);
+    start();
+    EXPECT_EQ(AM::DiamondCnt(), 0);
+    const auto copies = beside("prefs.sqlite3.before-reset-");
+    ASSERT_EQ(copies.size(), 1u);
+    auto copy = engine::SqlitePrefs::open(copies[0]);
+    EXPECT_EQ(copy->findInt("game_coin"), 70);
+    EXPECT_EQ(copy->findString("game_mode"), "Exercise");
 }

@@ -4,6 +4,7 @@
 
 #include "tests/reward/RewardSession.h"
 
+#include <climits>
 #include <functional>
 #include <map>
 
@@ -93,5 +94,29 @@ INSTANTIATE_TEST_SUITE_P(
                              },
                              50, 50}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Stored counts far beyond what play makes (another program, a damaged
+// file) never wrap the balance: sums stop at the largest int and at 0, and
+// each count outside its range gives one error line.
+TEST(StoredCoins, HugeOrNegativeCountsSaturate) {
+    struct Case {
+        const char* name;
+        std::map<std::string, int> store;
+        int balance;
+        int errors;
+    };
+    const std::string coin = ApplicationModel::kCoinKey, flying = GameManager::kCoinsInFlightKey, box = BoxResultPage::kBoxDueKey;
+    const Case cases[] = {
+        {"all of an int in flight", {{coin, 100}, {flying, INT_MAX}}, INT_MAX, 0},
+        {"a box due on a full balance", {{coin, INT_MAX}, {box, 1}}, INT_MAX, 0},
+        {"a huge box mark is one box", {{coin, 100}, {box, INT_MAX}}, 100 + BoxResultPage::kBaseCount, 1},
+        {"negative counts", {{coin, -40}, {flying, -9}}, 0, 2},
+    };
+    for (const auto& c : cases) {
+        engine::Log::Capture log;
+        EXPECT_EQ(balanceAtNextStart(c.store), c.balance) << c.name;
+        EXPECT_EQ(log.errors().size(), static_cast<size_t>(c.errors)) << c.name;
+    }
+}
 
 } // namespace

@@ -82,6 +82,31 @@ TEST(Analytics, EventsGoToTheSqliteTableAndTheLog) {
     EXPECT_EQ(rows(file, "SELECT name FROM events").size(), 4u);
 }
 
+// The events table keeps the newest rows up to its cap, across runs, and a
+// file made before with more rows is trimmed when it opens.
+TEST(Analytics, TheEventsTableIsBounded) {
+    TempDir tmp;
+    const std::string file = (tmp / SqliteAnalytics::kFileName).string();
+    {
+        auto backend = SqliteAnalytics::open(file, 100);
+        StatisticsController stats;
+        stats.backendReady(backend);
+        for (int i = 0; i < 30; ++i) stats.LogEvent("e", {{"n", i}});
+    }
+    EXPECT_EQ(rows(file, "SELECT count(*) FROM events")[0][0], "30");
+    {
+        auto backend = SqliteAnalytics::open(file, 8);
+        EXPECT_EQ(rows(file, "SELECT count(*) FROM events")[0][0], "8");
+        StatisticsController stats;
+        stats.backendReady(backend);
+        for (int i = 30; i < 43; ++i) stats.LogEvent("e", {{"n", i}});
+    }
+    const auto r = rows(file, "SELECT params FROM events ORDER BY id");
+    ASSERT_EQ(r.size(), 8u);
+    EXPECT_EQ(r.front()[0], R"({"n":35})");
+    EXPECT_EQ(r.back()[0], R"({"n":42})");
+}
+
 TEST(Analytics, AFileThatCannotBeMadeLeavesTheLogOnly) {
     engine::Log::Capture cap;
     EXPECT_EQ(SqliteAnalytics::open("/nonexistent-dir/x/analytics.sqlite3"), nullptr);
