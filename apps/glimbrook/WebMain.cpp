@@ -9,6 +9,7 @@
 #include "engine/Renderer.h"
 #include "engine/Script.h"
 #include "engine/UserData.h"
+#include "game/screens/NoticeLine.h"
 #include "platform/sdl/WindowPlatform.h"
 #include "platform/web/WebShell.h"
 
@@ -22,6 +23,7 @@
 namespace {
 
 constexpr const char* kSaves = "/saves";
+constexpr float kNoticeSeconds = 6.0f;
 
 struct WebGame {
     bool adsOn = true;
@@ -75,11 +77,7 @@ bool frame() {
 void start(bool persistent) {
     WebGame& g = game();
     engine::UserData::setOverride(kSaves);
-    if (persistent) {
-        engine::UserData::setWriteListener(platform::web::savesChanged);
-    } else {
-        platform::web::pageNotice("Progress cannot be kept in this browser (its storage is off or full). You can still play.");
-    }
+    if (persistent) engine::UserData::setWriteListener(platform::web::savesChanged);
 
     engine::Log::Capture log;
     if (!glimbrook::loadGameData(kSaves, g.seed)) {
@@ -101,6 +99,11 @@ void start(bool persistent) {
     }
     g.session = std::make_unique<glimbrook::GameSession>(*g.platform, g.adsOn);
     platform::web::setNodeRectSource(nodeRect);
+    platform::web::setNoticeSink([](const std::string& text) {
+        engine::Log::debug("notice: " + text);
+        if (NoticeLine::Instance) NoticeLine::Instance->Show(text, kNoticeSeconds);
+    });
+    if (!persistent) platform::web::pageNotice("Progress cannot be kept in this browser");
     platform::web::runMainLoop(frame);
 }
 

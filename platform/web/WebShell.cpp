@@ -77,7 +77,7 @@ EM_JS(void, gb_mount_saves, (const char* folder, int ready), {
                 // Kept in memory; the next write tries again.
                 saves.warned = true;
                 err("[error] saves: writing to the browser's storage failed (" + (e && e.message ? e.message : String(e)) + "); trying again at the next save");
-                if (Module.glimbrookPage) Module.glimbrookPage.notice("Progress cannot be saved in this browser right now.");
+                Module.ccall("glimbrook_notice", null, ["string"], ["Progress cannot be saved in this browser right now"]);
             }
         });
     };
@@ -119,6 +119,7 @@ EM_JS(void, gb_vibrate, (int ms), {
 });
 
 std::function<std::optional<CssRect>(const std::string&)> g_nodeRects;
+std::function<void(const std::string&)> g_noticeSink;
 
 void frameThunk(void* arg) {
     auto* frame = static_cast<std::function<bool()>*>(arg);
@@ -181,7 +182,14 @@ void runMainLoop(std::function<bool()> frame) {
 
 void pageReady() { gb_page_call("ready", ""); }
 void pageError(const std::string& text) { gb_page_call("error", text.c_str()); }
-void pageNotice(const std::string& text) { gb_page_call("notice", text.c_str()); }
+void pageNotice(const std::string& text) {
+    if (g_noticeSink)
+        g_noticeSink(text);
+    else
+        gb_page_call("notice", text.c_str());
+}
+
+void setNoticeSink(std::function<void(const std::string&)> sink) { g_noticeSink = std::move(sink); }
 
 void openLink(const std::string& url) { gb_open_link(url.c_str(), startsWith(url, "mailto:") ? 1 : 0); }
 
@@ -191,6 +199,11 @@ void noteFrameTime(double milliseconds) { gb_frame_time(milliseconds); }
 void setNodeRectSource(std::function<std::optional<CssRect>(const std::string&)> source) { g_nodeRects = std::move(source); }
 
 } // namespace platform::web
+
+// A notice raised in the page's script (a flush the browser refused).
+extern "C" EMSCRIPTEN_KEEPALIVE void glimbrook_notice(const char* text) {
+    if (text) platform::web::pageNotice(text);
+}
 
 // Called by window.glimbrook.nodeRect in the page: "x y width height" in CSS
 // pixels of the canvas, or "" when there is no such active node.

@@ -42,6 +42,9 @@ void runMainLoop(std::function<bool()> frame);
 void pageReady();
 void pageError(const std::string& text);
 void pageNotice(const std::string& text);
+// Where notices go once the game runs (its own notice line); before that,
+// and without one, the page shows them.
+void setNoticeSink(std::function<void(const std::string&)> sink);
 
 // Opens a link through the browser: mailto: in place (the mail program
 // takes it), anything else in a new tab. Platform::openUrl lets only

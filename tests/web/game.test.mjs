@@ -199,9 +199,11 @@ test("when the browser refuses storage the game says so once and plays from memo
   await page.goto(server.url);
   await waitForGame(page);
   await waitForLog(log, /progress is kept in memory only/);
-  const notice = await page.locator("#notice");
-  assert.match(await notice.textContent(), /Progress cannot be kept in this browser/);
+  // Said once, on the game's own notice line.
+  await waitForLog(log, /notice: Progress cannot be kept in this browser$/);
+  assert.ok(await nodeRect(page, "NoticeLine/line"), "the notice line shows");
   assert.equal(log.filter((l) => /notice: /.test(l)).length, 1);
+  await page.waitForTimeout(300);
   await shot(page, "storage-refused.png");
   await tapNode(page, "HomePage/play btn");
   await waitForNode(page, "PlayPage/home btn");
@@ -227,7 +229,7 @@ test("a flush the browser refuses mid-play is tried again at the next write, and
     await playTutorial(page);
     await waitForNode(page, "FinishPage/next btn", 10000);
     await waitForLog(log, /writing to the browser's storage failed/);
-    assert.match(await page.locator("#notice").textContent(), /cannot be saved in this browser right now/);
+    await waitForLog(log, /notice: Progress cannot be saved in this browser right now$/);
     // Play went on; once the browser takes writes again the next one flushes all.
     await page.evaluate(() => { window.__storageFull = false; });
     await tapNode(page, "FinishPage/next btn");
