@@ -16,6 +16,9 @@ using namespace engine;
 
 namespace {
 constexpr float kSettleSeconds = 0.2f;
+// A flicked car reaches the end of its run in this time (what seven update
+// steps at 60 a second took when it was counted in frames).
+constexpr float kFlickSettleSeconds = 7.0f / 60.0f;
 constexpr float kFlickSpeed = 10.0f;   // board units a second
 constexpr float kDriveSpeed = 10.0f;   // the drive-out, board units a second
 
@@ -243,7 +246,7 @@ void CarBlockDesp::UpdateMap(Float2 d0) {
     holders = newers;
     lastPlacedPos = BoardRules::carPos(holders, offset, mapHeight, GameConstant::CarWidth);
     const Float2 to = lastPlacedPos;
-    posTween_ = Tweens::move(*n, to, flick ? 7 * Time::deltaTime : kSettleSeconds);
+    posTween_ = Tweens::move(*n, to, flick ? kFlickSettleSeconds : kSettleSeconds);
 }
 
 std::array<Int2, 2> CarBlockDesp::getEscapeHolders() const { return BoardRules::escapeHolders(escapeP, mapWidth, mapHeight); }
