@@ -59,12 +59,13 @@ std::string CarBlockDesp::describe() const {
     return s.str();
 }
 
-void CarBlockDesp::SetData(const Block& block, Float2 offset_, int height, int width, float scale, Int2 escapeP_) {
-    node().setLocalScale(scale);
-    offset = offset_;
-    escapeP = escapeP_;
-    mapHeight = height;
-    mapWidth = width;
+void CarBlockDesp::SetData(const Block& block, const BoardLayout& layout) {
+    node().setLocalScale(layout.carScale);
+    offset = layout.offset;
+    escapeP = layout.escapeP;
+    mapHeight = layout.height;
+    mapWidth = layout.width;
+    cellSize = layout.cellSize;
     blockValue = block.value;
     holders = block.indexHolder;
     SetBlockType(block);
@@ -116,12 +117,12 @@ void CarBlockDesp::setBlockType(BlockType t) {
 
 Float2 CarBlockDesp::getPosByHolder(Int2 cell) const { return BoardRules::posByHolder(cell, mapHeight); }
 
-Float2 CarBlockDesp::GetPos() const { return BoardRules::carPos(holders, offset, mapHeight, GameConstant::CarWidth); }
+Float2 CarBlockDesp::GetPos() const { return BoardRules::carPos(holders, offset, mapHeight, cellSize); }
 
 Int2 CarBlockDesp::header(Float2 dir) const { return BoardRules::header(holders, direction, dir); }
 
 void CarBlockDesp::placeAt(const std::vector<Int2>& cells) {
-    lastPlacedPos = BoardRules::carPos(cells, offset, mapHeight, GameConstant::CarWidth);
+    lastPlacedPos = BoardRules::carPos(cells, offset, mapHeight, cellSize);
     node().setLocalPosition(lastPlacedPos);
 }
 
@@ -208,7 +209,7 @@ void CarBlockDesp::UpdateMap(Float2 d0) {
     finishMoveTween();
     Node* n = &node();
     const Float2 off = n->localPosition() - lastPlacedPos;
-    const int cells = BoardRules::roundCells(length(off) / GameConstant::CarWidth);
+    const int cells = BoardRules::roundCells(length(off) / cellSize);
     if (cells == 0) {
         const Float2 back = lastPlacedPos;
         posTween_ = Tweens::move(*n, back, kSettleSeconds);
@@ -244,7 +245,7 @@ void CarBlockDesp::UpdateMap(Float2 d0) {
     }
     gm->UpdateMap(newers, holders);
     holders = newers;
-    lastPlacedPos = BoardRules::carPos(holders, offset, mapHeight, GameConstant::CarWidth);
+    lastPlacedPos = BoardRules::carPos(holders, offset, mapHeight, cellSize);
     const Float2 to = lastPlacedPos;
     posTween_ = Tweens::move(*n, to, flick ? kFlickSettleSeconds : kSettleSeconds);
 }

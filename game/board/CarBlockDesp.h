@@ -8,6 +8,7 @@
 #include "engine/Signal.h"
 #include "engine/Sprite.h"
 #include "engine/Tween.h"
+#include "game/board/BoardLayout.h"
 #include "game/board/LevelDesp.h"
 
 #include <array>
@@ -37,6 +38,7 @@ public:
     Int2 escapeP;
     int mapHeight = 0, mapWidth = 0;
     Float2 offset;
+    float cellSize = BoardLayout{}.cellSize;  // of the level it is on
     bool musicPlayed = false;
     std::array<Float2, 2> margins{};
     // Cells the car must cover to finish the current hint step.
@@ -46,7 +48,7 @@ public:
     void setBlockType(BlockType t);
     bool isRedCar() const { return blockValue == 1; }
 
-    void SetData(const Block& block, Float2 offset, int height, int width, float scale, Int2 escapeP);
+    void SetData(const Block& block, const BoardLayout& layout);
     Float2 getPosByHolder(Int2 cell) const;
     Float2 GetPos() const;
     Int2 header(Float2 dir) const;

@@ -40,7 +40,7 @@ void CarBlockDesp::ShowHintArrow(Int2 dir, SpriteRenderer* squar, bool needOrder
     // The front cell's centre toward the move, in the board frame, then in the car's own frame.
     const Float2 fdir{static_cast<float>(dir.x), static_cast<float>(dir.y)};
     const Int2 front = header(fdir);
-    const float cw = GameConstant::CarWidth;
+    const float cw = cellSize;
     const Float2 boardStart = (Float2{static_cast<float>(front.x), static_cast<float>(mapHeight - 1 - front.y)} + offset) * cw;
     const float len = std::sqrt(fdir.x * fdir.x + fdir.y * fdir.y);
     const Float2 unit = len > 0 ? fdir / len : Float2{};
@@ -103,7 +103,7 @@ Tween CarBlockDesp::MoveCar_Solve(Int2 dir) {
     if (GameManager::Instance) GameManager::Instance->UpdateMap(newers, holders);
     holders = std::move(newers);
     Node* n = &node();
-    const Float2 target = n->localPosition() + Float2{static_cast<float>(dir.x), static_cast<float>(dir.y)} * GameConstant::CarWidth;
+    const Float2 target = n->localPosition() + Float2{static_cast<float>(dir.x), static_cast<float>(dir.y)} * cellSize;
     lastPlacedPos = target;
     posTween_ = Tweens::move(*n, target, kSolveMoveSeconds).onComplete([n, target] { n->setLocalPosition(target); });
     return posTween_;

@@ -6,9 +6,6 @@ public:
     static constexpr const char* GameVersionCode = "Version_1.0.9";
     static constexpr const char* gameName = "glimbrook";
 
-    // Size of one cell in board-local units; set to 10.2 / height per level.
-    static inline float CarWidth = 1.7f;
-
     static constexpr int AutoTipCount = 3;
     static constexpr float hintBtnInterval = 3.0f;
     static constexpr int HintPrice = 50;

@@ -28,7 +28,6 @@
 using namespace engine;
 
 namespace {
-constexpr float kBoardHeight = 10.2f;     // board-local units, whatever the cell count
 constexpr float kFinishPause = 0.8f;
 constexpr float kInterDelay = 0.8f;
 constexpr float kTutorialDelay = 1.0f;
@@ -200,15 +199,15 @@ void GameManager::FillMap(const LevelDesp& lv) {
             sr->setSprite(pic);
             sr->resetSize();
         }
-    GameConstant::CarWidth = kBoardHeight / static_cast<float>(lv.height);
     exitPoint = {currLv.x, currLv.y};
-    _scale = 4.0f / static_cast<float>(lv.height);
     width = lv.data.cols();
     height = lv.data.rows();
     map = BoardGrid::copyMap(lv.data, width, height);
     blocks = BoardGrid::getAllBlocks(lv.data, lv.blockCount, width, height);
     escapeP = {lv.x - 1, lv.y - 1};
-    offset = {-(static_cast<float>(width) - 1) / 2, -(static_cast<float>(height) - 1) / 2};
+    layout = BoardLayout::forGrid(width, height, escapeP);
+    offset = layout.offset;
+    _scale = layout.carScale;
     if (carPrefab && moveZone) {
         for (const Block& b : blocks) {
             Node& n = carPrefab->clone(moveZone);
@@ -216,7 +215,7 @@ void GameManager::FillMap(const LevelDesp& lv) {
             n.setActive(true);
             auto* car = n.getComponent<CarBlockDesp>();
             if (!car) continue;
-            car->SetData(b, offset, height, width, _scale, escapeP);
+            car->SetData(b, layout);
             allBlocks.push_back(car);
         }
     }
@@ -238,7 +237,7 @@ void GameManager::setEscapPoint(int num, Int2 exit, Int2 boardSize) {
         }
     Float2 p{static_cast<float>(exit.x - 1), static_cast<float>(boardSize.y - exit.y)};
     const float h = sr ? sr->size().x / 2 : 0;
-    const float k = 0.5f - h / GameConstant::CarWidth;
+    const float k = 0.5f - h / layout.cellSize;
     float turn = 0;
     switch (BoardRules::exitSide(escapeP, width)) {
     case ExitSide::Left: p = p + Float2{-1, 0} + Float2{k, 0}, turn = 180; break;
@@ -247,7 +246,7 @@ void GameManager::setEscapPoint(int num, Int2 exit, Int2 boardSize) {
     case ExitSide::Bottom: p = p + Float2{0, -1} + Float2{0, k}, turn = -90; break;
     }
     escapeImg->setLocalRotation(turn);
-    escapeImg->setLocalPosition((p + offset) * GameConstant::CarWidth);
+    escapeImg->setLocalPosition((p + offset) * layout.cellSize);
 }
 
 void GameManager::setArrowPositionAndRotate() {
@@ -260,7 +259,7 @@ void GameManager::setArrowPositionAndRotate() {
     case ExitSide::Top: d = {0, -0.5f}, turn = 90; break;
     case ExitSide::Bottom: d = {0, 0.5f}, turn = -90; break;
     }
-    arrow->setLocalPosition(escapeImg->localPosition() + d * GameConstant::CarWidth);
+    arrow->setLocalPosition(escapeImg->localPosition() + d * layout.cellSize);
     arrow->setLocalRotation(turn);
     arrow->setLocalScale(_scale);
 }
@@ -268,13 +267,13 @@ void GameManager::setArrowPositionAndRotate() {
 void GameManager::setRoard() {
     if (!roard) return;
     auto* sr = roard->getComponent<SpriteRenderer>();
-    const float cw = GameConstant::CarWidth;
+    const float cw = layout.cellSize;
     const ExitSide side = BoardRules::exitSide(escapeP, width);
     if (side == ExitSide::Top || side == ExitSide::Bottom) {
-        if (sr) sr->setSize({cw, kBoardHeight});
+        if (sr) sr->setSize({cw, BoardLayout::kBoardHeight});
         roard->setLocalPosition({(offset.x + static_cast<float>(escapeP.x)) * cw, 0});
     } else {
-        if (sr) sr->setSize({kBoardHeight, cw});
+        if (sr) sr->setSize({BoardLayout::kBoardHeight, cw});
         roard->setLocalPosition({0, (offset.y + static_cast<float>(height - 1 - escapeP.y)) * cw});
     }
 }
@@ -286,7 +285,7 @@ void GameManager::fitBoard() {
     Node* board = moveZone ? moveZone->parent() : nullptr;
     Camera* cam = Camera::main();
     if (!board || !cam) return;
-    const float cw = GameConstant::CarWidth;
+    const float cw = layout.cellSize;
     Float2 half{static_cast<float>(width) * cw / 2, static_cast<float>(height) * cw / 2};
     if (parkBoard)
         if (auto* sr = parkBoard->getComponent<SpriteRenderer>()) half = {std::max(half.x, sr->size().x / 2), std::max(half.y, sr->size().y / 2)};
@@ -407,7 +406,7 @@ void GameManager::OntouchUpLogic(CarBlockDesp* car) {
 
 std::array<Float2, 2> GameManager::getMovableSpace(CarBlockDesp& car) const {
     const Float2 pos = car.GetPos();
-    const float cw = GameConstant::CarWidth;
+    const float cw = layout.cellSize;
     if (car.direction.y == 0) {
         const int r = BoardRules::freeRun(map, car.header({1, 0}), {1, 0});
         const int l = BoardRules::freeRun(map, car.header({-1, 0}), {-1, 0});
@@ -472,7 +471,7 @@ int GameManager::calcPlayResult() const { return BoardRules::calcPlayResult(curr
 Float2 GameManager::getCarEndPos() const {
     const Int2 dir = BoardRules::exitDirection(BoardRules::exitSide(escapeP, width));
     const Float2 at = escapeImg ? escapeImg->localPosition() : Float2{};
-    return at + Float2{static_cast<float>(dir.x), static_cast<float>(dir.y)} * (1.4f * GameConstant::CarWidth);
+    return at + Float2{static_cast<float>(dir.x), static_cast<float>(dir.y)} * (1.4f * layout.cellSize);
 }
 
 void GameManager::escapeMove() {

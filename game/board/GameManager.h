@@ -9,6 +9,7 @@
 #include "engine/Sprite.h"
 #include "engine/Timers.h"
 #include "engine/Tween.h"
+#include "game/board/BoardLayout.h"
 #include "game/board/LevelDesp.h"
 #include "game/solver/HintPlan.h"
 #include "game/solver/KlotskiProblem.h"
@@ -56,6 +57,9 @@ public:
     std::vector<CarBlockDesp*> allBlocks;
     Float2 offset;
     float _scale = 1;
+    // The level's geometry (cell size, grid offset, car scale), made when the
+    // level is laid out and handed to every car.
+    BoardLayout layout;
     Int2 exitPoint;
     Int2 escapeP;
 

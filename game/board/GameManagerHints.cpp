@@ -129,7 +129,7 @@ void GameManager::showStepPointer(CarBlockDesp& car, const Klotski::SolveStep& m
     if (hintMask) hintMask->setActive(true);
     if (sq) {
         sq->node().setLocalPosition(car.node().localPosition() +
-                                    Float2{static_cast<float>(move.distance.x), static_cast<float>(move.distance.y)} * GameConstant::CarWidth);
+                                    Float2{static_cast<float>(move.distance.x), static_cast<float>(move.distance.y)} * layout.cellSize);
         sq->node().setActive(true);
     }
     car.ShowHintArrow(move.distance, sq, needOrderUp);
@@ -154,7 +154,7 @@ void GameManager::hintStep(int order, const Klotski::SolveStep& move) {
                 sr->setColor(order == maxSteps_ ? Color::black(0) : Color::black(kMaskAlpha));
                 sr->setEnabled(isFirstLevel);
                 // Over the whole board and its frame, whatever its cell counts.
-                const float cw = GameConstant::CarWidth;
+                const float cw = layout.cellSize;
                 sr->setSize({static_cast<float>(width) * cw + kMaskMargin, static_cast<float>(height) * cw + kMaskMargin});
             }
         showStepPointer(*currTutorCar, move, isFirstLevel);

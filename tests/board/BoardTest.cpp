@@ -35,7 +35,7 @@ struct Board : ::testing::Test {
         gm().GotoLevel("T", index);
         h->frames(1);
     }
-    Float2 cells(float n, Float2 dir) const { return dir * (n * GameConstant::CarWidth); }
+    Float2 cells(float n, Float2 dir) const { return dir * (n * gm().layout.cellSize); }
     void expectNear(Float2 a, Float2 b, const char* what) const {
         EXPECT_NEAR(a.x, b.x, 1e-4) << what;
         EXPECT_NEAR(a.y, b.y, 1e-4) << what;
@@ -45,7 +45,7 @@ struct Board : ::testing::Test {
 
 TEST_F(Board, LaysOutASixBySixBoardWithARightExit) {
     level(0);
-    EXPECT_FLOAT_EQ(GameConstant::CarWidth, 1.7f);
+    EXPECT_FLOAT_EQ(gm().layout.cellSize, 1.7f);
     EXPECT_FLOAT_EQ(gm()._scale, 4.0f / 6);
     expectNear(gm().offset, {-2.5f, -2.5f}, "offset");
     expectNear(car(4)->node().localPosition(), {-2.55f, 4.25f}, "cells (0..2, 0): (0, 0) is centred at (-4.25, 4.25)");
@@ -91,7 +91,7 @@ TEST_F(Board, EveryExitSideAndSizeTurnsTheCarMarkerArrowAndRoad) {
         SCOPED_TRACE(c.picture);
         level(c.index);
         const LevelDesp& lv = gm().currLv;
-        EXPECT_FLOAT_EQ(GameConstant::CarWidth, 10.2f / static_cast<float>(lv.height));
+        EXPECT_FLOAT_EQ(gm().layout.cellSize, 10.2f / static_cast<float>(lv.height));
         expectNear(gm().offset, {-(lv.width - 1) / 2.0f, -(lv.height - 1) / 2.0f}, "offset keeps the grid centred");
         EXPECT_EQ(picture(1), c.picture);
         EXPECT_EQ(car(1)->tip->localRotation(), c.tipTurn);
@@ -103,10 +103,10 @@ TEST_F(Board, EveryExitSideAndSizeTurnsTheCarMarkerArrowAndRoad) {
         const Float2 road = h->find("Board/moveZone/roard")->getComponent<engine::SpriteRenderer>()->size();
         EXPECT_EQ(road.x > road.y, c.roadAcross);
         // The marker's inner edge touches the border: its centre lies half a cell and half its width beyond the exit cell.
-        const Float2 exitCell = BoardRules::carPos({gm().escapeP}, gm().offset, lv.height, GameConstant::CarWidth);
+        const Float2 exitCell = BoardRules::carPos({gm().escapeP}, gm().offset, lv.height, gm().layout.cellSize);
         const Float2 d = marker->localPosition() - exitCell;
         const float half = marker->getComponent<engine::SpriteRenderer>()->size().x / 2;
-        EXPECT_NEAR(std::abs(d.x) + std::abs(d.y), GameConstant::CarWidth / 2 + half, 1e-4);
+        EXPECT_NEAR(std::abs(d.x) + std::abs(d.y), gm().layout.cellSize / 2 + half, 1e-4);
         // The board fits the screen: the board and its marker lie inside the view.
         engine::Camera* cam = engine::Camera::main();
         const Float2 edge = h->find("Board/moveZone")->localToWorld(marker->localPosition());
@@ -190,7 +190,7 @@ TEST_F(Board, TouchingACarGivesTheSelectionHapticOnlyWithVibrationOn) {
     tapCar(*h, 3);
     dragCar(*h, 3, {1, 0});
     EXPECT_EQ(engine::Haptics::count(), 2);  // once per touch-down, not per frame
-    h->tapScreen(screenOf(*h, BoardRules::carPos({{3, 1}}, gm().offset, 6, GameConstant::CarWidth)));  // a free cell
+    h->tapScreen(screenOf(*h, BoardRules::carPos({{3, 1}}, gm().offset, 6, gm().layout.cellSize)));  // a free cell
     EXPECT_EQ(engine::Haptics::count(), 2);
 }
 
@@ -285,7 +285,7 @@ TEST_F(Board, TouchesThatBeginOnTheInterfaceOrOffTheBoardMoveNoCar) {
     h->frames(1);
     // Off the board, and on a free cell.
     dragLocal(*h, {0, 9.0f}, cells(2, {1, 0}));
-    dragLocal(*h, BoardRules::carPos({{3, 1}}, gm().offset, 6, GameConstant::CarWidth), cells(2, {1, 0}));
+    dragLocal(*h, BoardRules::carPos({{3, 1}}, gm().offset, 6, gm().layout.cellSize), cells(2, {1, 0}));
     EXPECT_EQ(gm().map, start);
     EXPECT_EQ(gm().CurrMoves(), 0);
 }

@@ -25,7 +25,7 @@ void followStep(GameHarness& h) {
     ASSERT_EQ(c->tutorTargetHolders.size(), c->holders.size());
     // The square stands where the car will be.
     const Int2 m = moveToTarget(*c);
-    const Float2 want = c->node().localPosition() + Float2{static_cast<float>(m.x), static_cast<float>(m.y)} * GameConstant::CarWidth;
+    const Float2 want = c->node().localPosition() + Float2{static_cast<float>(m.x), static_cast<float>(m.y)} * gm().layout.cellSize;
     EXPECT_NEAR(squareOf()->node().localPosition().x, want.x, 1e-3f);
     EXPECT_NEAR(squareOf()->node().localPosition().y, want.y, 1e-3f);
     dragCar(h, c->blockValue, m);
@@ -153,7 +153,7 @@ TEST(Walkthrough, AWrongMoveSolvesAgainFromTheNewBoard) {
         ASSERT_NE(c, nullptr);
         const Int2 right = moveToTarget(*c);
         const auto range = gm().getMovableSpace(*c);
-        const float cw = GameConstant::CarWidth;
+        const float cw = gm().layout.cellSize;
         const Float2 at = c->GetPos();
         const int lo = static_cast<int>(std::lround(c->direction.y != 0 ? (range[1].y - at.y) / cw : (range[0].x - at.x) / cw));
         const int hi = static_cast<int>(std::lround(c->direction.y != 0 ? (range[0].y - at.y) / cw : (range[1].x - at.x) / cw));
@@ -318,9 +318,9 @@ TEST(HintArrow, GlidesHalfACellTowardTheMoveAndStartsAgain) {
         h.frames(1);
     }
     const auto [lo, hi] = std::minmax_element(along.begin(), along.end());
-    EXPECT_NEAR(*hi - *lo, 0.5f * GameConstant::CarWidth, 0.01f);
+    EXPECT_NEAR(*hi - *lo, 0.5f * gm().layout.cellSize, 0.01f);
     int jumpsBack = 0;
-    for (size_t i = 1; i < along.size(); ++i) jumpsBack += along[i] < along[i - 1] - 0.3f * GameConstant::CarWidth ? 1 : 0;
+    for (size_t i = 1; i < along.size(); ++i) jumpsBack += along[i] < along[i - 1] - 0.3f * gm().layout.cellSize ? 1 : 0;
     EXPECT_EQ(jumpsBack, 1) << "one return to the start in 2 s: a round is 1.3 s";
     c->HideHintArrow(true);
     EXPECT_FALSE(a->activeSelf());

@@ -311,7 +311,7 @@ Float2 redCarAt() {
 // Drags the red car (alone on its row) by whole cells.
 void moveRedCar(GameHarness& h, int cells) {
     const Float2 at = redCarAt();
-    h.drag(at, at + Float2{GameConstant::CarWidth * static_cast<float>(cells), 0}, 0.3f);
+    h.drag(at, at + Float2{GameManager::Instance->layout.cellSize * static_cast<float>(cells), 0}, 0.3f);
     h.frames(2);
 }
 

@@ -56,7 +56,7 @@ inline void dragLocal(GameHarness& h, Float2 from, Float2 by, int frames = 20, i
 inline void dragCar(GameHarness& h, int value, Int2 cells, int frames = 20) {
     CarBlockDesp* c = car(value);
     if (!c) return;
-    const float cw = GameConstant::CarWidth;
+    const float cw = gm().layout.cellSize;
     dragLocal(h, c->node().localPosition(), Float2{static_cast<float>(cells.x), static_cast<float>(cells.y)} * cw, frames);
 }
 

@@ -56,7 +56,7 @@ TEST_P(RandomPlay, TheGridAlwaysMatchesTheCars) {
             CarBlockDesp* c = gm().allBlocks[static_cast<size_t>(pick(static_cast<int>(gm().allBlocks.size())))];
             const Float2 axis = c->direction.y != 0 ? Float2{0, 1} : Float2{1, 0};
             if (kind < 6) {  // a drag along the car's axis, slow or flicked
-                dragLocal(h, c->node().localPosition(), axis * (uni(-4, 4) * GameConstant::CarWidth), 1 + pick(12), pick(3));
+                dragLocal(h, c->node().localPosition(), axis * (uni(-4, 4) * gm().layout.cellSize), 1 + pick(12), pick(3));
             } else if (kind == 6) {  // across its axis, crooked
                 dragLocal(h, c->node().localPosition() + Float2{uni(-0.8f, 0.8f), uni(-0.8f, 0.8f)}, {uni(-6, 6), uni(-6, 6)}, 1 + pick(6), 0);
             } else if (kind == 7) {  // anywhere, on or off the board

@@ -39,7 +39,7 @@ TEST(Screenshots, StartMidDragAndFinish) {
     const Klotski::SolveStep first = steps.front();
     using K = platform::InputEvent::Kind;
     const Float2 from = car(first.blockId)->node().localPosition();
-    const Float2 by = Float2{static_cast<float>(first.distance.x), static_cast<float>(first.distance.y)} * (0.6f * GameConstant::CarWidth);
+    const Float2 by = Float2{static_cast<float>(first.distance.x), static_cast<float>(first.distance.y)} * (0.6f * gm().layout.cellSize);
     pointer(h, K::PointerMove, screenOf(h, from));
     pointer(h, K::PointerDown, screenOf(h, from));
     h.frames(1);
