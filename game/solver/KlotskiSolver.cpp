@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 #include <random>
+#include <span>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -139,10 +140,10 @@ namespace {
 
 struct Setup {
     int width = 0, height = 0;
-    std::vector<BlockDesp> blocks; // the start state's blocks
-    std::vector<int> types;        // shape type per block
+    std::span<const BlockDesp> blocks; // the start state's blocks
+    std::vector<int> types;            // shape type per block
     int typeCount = 1;
-    std::vector<uint32_t> keys;    // [y][x][type]
+    std::span<const uint32_t> keys;    // [y][x][type]
     Int2 escapePoint;
 };
 
@@ -200,17 +201,19 @@ public:
             if (s.blocks[i].isEscapeBlock) escapeIndex = static_cast<int>(i);
 
         std::vector<int> start;
+        std::vector<int32_t> rel; // a block's cells
+        std::vector<Int2> dirs;   // and its unit directions
         int word = 0, shift = 0;
         for (size_t i = 0; i < s.blocks.size(); ++i) {
             const BlockDesp& b = s.blocks[i];
             const int t = s.types[i];
-            std::vector<int32_t> rel;
+            rel.clear();
             for (int j = 0; j < b.shape.y; ++j)
                 for (int k = 0; k < b.shape.x; ++k) rel.push_back(k + j * pw_);
             const int p = pad(b.position.x, b.position.y);
             startPositions_.push_back(b.position);
 
-            std::vector<Int2> dirs;
+            dirs.clear();
             int dirMask = 0;
             for (Int2 d : b.directions)
                 if (isUnitAxis(d)) {
@@ -1108,10 +1111,11 @@ KlotskiSolver::KlotskiSolver(KlotskiProblem& problem, SolverHooks hooks) : probl
     s.width = w;
     s.height = h;
     s.blocks = start_->blocks;
+    s.types.reserve(s.blocks.size());
     for (const BlockDesp& b : s.blocks) s.types.push_back(getType(b.shape));
     s.typeCount = static_cast<int>(typeCount);
-    s.keys.reserve(zobristHash_.size());
-    for (int32_t k : zobristHash_) s.keys.push_back(static_cast<uint32_t>(k));
+    // The same bits read as unsigned (a signed type and its unsigned twin may alias).
+    s.keys = {reinterpret_cast<const uint32_t*>(zobristHash_.data()), zobristHash_.size()};
     s.escapePoint = problem_.escapePoint;
     search_ = std::make_unique<SearchImpl>(s);
 }
