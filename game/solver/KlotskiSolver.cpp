@@ -545,7 +545,7 @@ private:
     static constexpr size_t kChunkStates = size_t{1} << kChunkBits;
     static constexpr size_t kBucketWords = 8; // 64 bytes
     static constexpr size_t kOverlapFrom = size_t{1} << 17; // states: a visited set of 1 MB and more
-    static constexpr int kInitialBits = 8; // 16 KB of one-word keys: a small search zeroes little
+    static constexpr int kInitialBits = 11; // 128 KB of one-word keys
 
     int pad(int x, int y) const { return (y + 1) * pw_ + (x + 1); }
     Int2 unpad(int c) const { return {c % pw_ - 1, c / pw_ - 1}; }
