@@ -1,5 +1,8 @@
-// The solver on the hardest known 6 x 6 positions and on a large 8 x 8 board.
+// The solver on the hardest known 6 x 6 positions and on a large 8 x 8 board,
+// and a plain breadth-first search (PlainSearch.h) on the same 6 x 6 boards
+// as the yardstick; a trivial board shows the fixed cost of one search.
 
+#include "PlainSearch.h"
 #include "apps/solve/SolveTool.h"
 #include "game/solver/KlotskiSolver.h"
 #include "game/solver/SolveInput.h"
@@ -44,6 +47,50 @@ BENCHMARK_CAPTURE(BM_Solve6x6, hardest51, "GBBoLoGHIoLMGHIAAMCCCKoMooJKDDEEJFFo"
 BENCHMARK_CAPTURE(BM_Solve6x6, walls60, "IBBxooIooLDDJAALooJoKEEMFFKooMGGHHHM", 60)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Solve6x6, walls58, "BBoKMxDDDKMoIAALooIoJLEEooJFFNoGGoxN", 58)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Solve6x6, cluster17039, "BBoLooxJoLDDIJAAMNIEEoMNooKFFNGGKHHo", 30)->Unit(benchmark::kMillisecond);
+
+void BM_Plain6x6(benchmark::State& state, const char* text, int moves) {
+    const KlotskiProblem problem = board(text);
+    size_t states = 0;
+    for (auto _ : state) {
+        const plainsearch::Result r = plainsearch::solve(problem);
+        if (r.moves != moves) state.SkipWithError("wrong solution");
+        states = r.states;
+    }
+    state.counters["states"] = static_cast<double>(states);
+    state.counters["states/s"] = benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK_CAPTURE(BM_Plain6x6, hardest51, "GBBoLoGHIoLMGHIAAMCCCKoMooJKDDEEJFFo", 51)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Plain6x6, walls60, "IBBxooIooLDDJAALooJoKEEMFFKooMGGHHHM", 60)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Plain6x6, walls58, "BBoKMxDDDKMoIAALooIoJLEEooJFFNoGGoxN", 58)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Plain6x6, cluster17039, "BBoLooxJoLDDIJAAMNIEEoMNooKFFNGGKHHo", 30)->Unit(benchmark::kMillisecond);
+
+// A board of two moves (B down, then A out): the fixed cost of a search,
+// as a hint near the end of a level pays it.
+constexpr const char* kTrivial = "ooooooooooooAAoBoooooBoooCCooooooooo";
+
+void BM_SolveTrivial(benchmark::State& state) {
+    const KlotskiProblem problem = board(kTrivial);
+    // One generator for all runs, as the game draws the keys from its own.
+    const Klotski::SolverHooks hooks = benchHooks();
+    for (auto _ : state) {
+        KlotskiProblem p = problem;
+        KlotskiSolver solver(p, hooks);
+        auto r = solver.solve();
+        if (!r || r->size() != 2) state.SkipWithError("wrong solution");
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_SolveTrivial)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainTrivial(benchmark::State& state) {
+    const KlotskiProblem problem = board(kTrivial);
+    for (auto _ : state) {
+        const plainsearch::Result r = plainsearch::solve(problem);
+        if (r.moves != 2) state.SkipWithError("wrong solution");
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_PlainTrivial)->Unit(benchmark::kMicrosecond);
 
 // An 8 x 8 board in the same letters: row by row from the top, 'o' free,
 // 'A' the target car in the fourth row.

@@ -1,6 +1,8 @@
 // glimbrook-levels generate: authors a level source from a seed. The search
 // runs as independent jobs (each with its own seed derived from the run's
-// seed), spread over all cores; the pooled puzzles are merged in job order,
+// seed), spread over all cores; a job over random boards is cut into pieces
+// that judge consecutive runs of its boards, so even a small plan keeps every
+// core busy. The pooled puzzles are merged in job order (pieces in order),
 // so the same seed gives the same source whatever the thread count.
 
 #include "apps/levels/Commands.h"
@@ -185,7 +187,7 @@ std::vector<std::vector<Puzzle>> runAll(const std::vector<SearchJob>& jobs, unsi
     for (size_t i = 0; i < jobs.size(); ++i) {
         const auto& j = jobs[i];
         const double area = j.kind.width * j.kind.height / 36.0;
-        weight[i] = j.iterations * (j.localSearch ? 3.0 : 1.0) * area * area * area * area;
+        weight[i] = (j.iterations - j.judgeFrom) * (j.localSearch ? 3.0 : 1.0) * area * area * area * area;
         total += weight[i];
     }
     std::atomic<size_t> next{0};
@@ -223,6 +225,30 @@ std::vector<std::vector<Puzzle>> runAll(const std::vector<SearchJob>& jobs, unsi
     for (auto& th : pool) th.join();
     if (!quiet) std::fputs("\n", stderr);
     return results;
+}
+
+// Each random-board job as consecutive pieces of its boards: at most
+// kPieces pieces of at least kPieceBoards boards. Each piece draws the boards
+// before its own again (cheap next to judging them), so the count is kept
+// small. The pieces together find the puzzles of the whole job, in its
+// order, and pooling drops the repeats: the pool is the same as unsplit.
+constexpr int kPieces = 16, kPieceBoards = 10;
+std::vector<SearchJob> inPieces(const std::vector<SearchJob>& jobs) {
+    std::vector<SearchJob> out;
+    for (const SearchJob& j : jobs) {
+        if (j.localSearch) {
+            out.push_back(j);
+            continue;
+        }
+        const int size = std::max(kPieceBoards, (j.iterations + kPieces - 1) / kPieces);
+        for (int from = 0; from < j.iterations; from += size) {
+            SearchJob piece = j;
+            piece.judgeFrom = from;
+            piece.iterations = std::min(j.iterations, from + size);
+            out.push_back(piece);
+        }
+    }
+    return out;
 }
 
 // The search jobs of a round, kind by kind: random boards, then local search.
@@ -518,14 +544,14 @@ int runGenerate(int argc, char** argv) {
             if (!quiet)
                 std::fprintf(stderr, "generate: %zu search jobs on %u threads, seed %llu\n", jobs.size(), threads,
                              static_cast<unsigned long long>(seed));
-            merge(runAll(jobs, threads, quiet));
+            merge(runAll(inPieces(jobs), threads, quiet));
         }
         // Second round: climb again from the hardest puzzles of the first.
         std::vector<SearchJob> polish = polishJobs(plan.kinds, all);
         seedJobs(polish);
         if (!polish.empty()) {
             if (!quiet) std::fprintf(stderr, "generate: %zu jobs from the hardest puzzles so far\n", polish.size());
-            merge(runAll(polish, threads, quiet));
+            merge(runAll(inPieces(polish), threads, quiet));
         }
         // Third round: more searching and climbing, after the first two.
         std::vector<SearchJob> more = searchJobs(plan.more);
@@ -533,7 +559,7 @@ int runGenerate(int argc, char** argv) {
         seedJobs(more);
         if (!more.empty()) {
             if (!quiet) std::fprintf(stderr, "generate: %zu more jobs\n", more.size());
-            merge(runAll(more, threads, quiet));
+            merge(runAll(inPieces(more), threads, quiet));
         }
     }
     if (!poolOut.empty()) savePool(poolOut, all);

@@ -163,6 +163,7 @@ std::vector<Puzzle> runJob(const SearchJob& job) {
         quick.maxStates = std::min(job.maxCluster, 10000);
         for (int it = 0; it < job.iterations; ++it) {
             const Board b = randomBoard(job.kind, carsLo + rng.below(carsHi - carsLo + 1), rng);
+            if (it < job.judgeFrom) continue;
             consider(walkCluster(b, quick));
         }
         return out;

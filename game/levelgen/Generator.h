@@ -37,6 +37,10 @@ struct SearchJob {
     uint64_t seed = 0;
     int iterations = 1000;  // boards judged
     bool localSearch = false; // false: independent random boards
+    // Random boards only: the boards before this one are drawn and passed
+    // over, so a job split into pieces [0, a), [a, b), ... judges exactly the
+    // boards the whole job would (pieces can run on different threads).
+    int judgeFrom = 0;
     int keepMin = 0;        // puzzles kept: moves within [keepMin, keepMax]
     int keepMax = 99;
     int maxCluster = 50000; // clusters larger than this are never kept

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 #include <random>
+#include <span>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -25,48 +26,96 @@ bool isUnitAxis(Int2 d) { return (d.x == 0) != (d.y == 0) && d.x >= -1 && d.x <=
 // Bit of a unit direction: +x 1, -x 2, +y 4, -y 8.
 int dirBit(Int2 d) { return d.x > 0 ? 1 : d.x < 0 ? 2 : d.y > 0 ? 4 : 8; }
 
-// Zeroed words for the visited set. Big tables ask for huge pages: the
+// Zeroed words for the visited set, kept from one search to the next: a
+// search zeroes only the words it uses. Big tables ask for huge pages: the
 // lookups are random, and with small pages nearly each one misses the TLB.
 class WordBuffer {
 public:
     WordBuffer() = default;
-    explicit WordBuffer(size_t words) {
-        size_t bytes = words * sizeof(uint64_t);
-        constexpr size_t kHuge = size_t{2} << 20;
-        if (bytes >= kHuge) {
-            bytes = (bytes + kHuge - 1) / kHuge * kHuge;
-            data_ = static_cast<uint64_t*>(std::aligned_alloc(kHuge, bytes));
-#ifdef MADV_HUGEPAGE
-            if (data_) madvise(data_, bytes, MADV_HUGEPAGE);
-#endif
-        }
-        if (!data_) {
-            // Cache-line aligned, so a bucket of the visited set is one line.
-            bytes = (std::max<size_t>(bytes, 64) + 63) / 64 * 64;
-            data_ = static_cast<uint64_t*>(std::aligned_alloc(64, bytes));
-        }
-        if (!data_) throw std::bad_alloc();
-        std::memset(data_, 0, bytes);
-        bytes_ = bytes;
-    }
-    WordBuffer(WordBuffer&& o) noexcept : data_(o.data_), bytes_(o.bytes_) {
+    WordBuffer(WordBuffer&& o) noexcept : data_(o.data_), bytes_(o.bytes_), capacity_(o.capacity_) {
         o.data_ = nullptr;
-        o.bytes_ = 0;
+        o.bytes_ = o.capacity_ = 0;
     }
     WordBuffer& operator=(WordBuffer&& o) noexcept {
         std::swap(data_, o.data_);
         std::swap(bytes_, o.bytes_);
+        std::swap(capacity_, o.capacity_);
         return *this;
     }
     ~WordBuffer() { std::free(data_); }
+
+    // The first `words` words, all zero; the memory is kept when it is large enough.
+    void reset(size_t words) {
+        // Cache-line aligned, so a bucket of the visited set is one line.
+        const size_t bytes = (std::max<size_t>(words * sizeof(uint64_t), 64) + 63) / 64 * 64;
+        if (bytes > capacity_) {
+            release();
+            size_t cap = bytes;
+            constexpr size_t kHuge = size_t{2} << 20;
+            if (cap >= kHuge) {
+                cap = (cap + kHuge - 1) / kHuge * kHuge;
+                data_ = static_cast<uint64_t*>(std::aligned_alloc(kHuge, cap));
+#ifdef MADV_HUGEPAGE
+                if (data_) madvise(data_, cap, MADV_HUGEPAGE);
+#endif
+            }
+            if (!data_) {
+                cap = bytes;
+                data_ = static_cast<uint64_t*>(std::aligned_alloc(64, cap));
+            }
+            if (!data_) throw std::bad_alloc();
+            capacity_ = cap;
+        }
+        std::memset(data_, 0, bytes);
+        bytes_ = bytes;
+    }
+    void release() {
+        std::free(data_);
+        data_ = nullptr;
+        bytes_ = capacity_ = 0;
+    }
     uint64_t* data() { return data_; }
     const uint64_t* data() const { return data_; }
-    size_t bytes() const { return bytes_; }
+    size_t bytes() const { return bytes_; }      // in use by this search
+    size_t capacity() const { return capacity_; } // held
 
 private:
     uint64_t* data_ = nullptr;
-    size_t bytes_ = 0;
+    size_t bytes_ = 0, capacity_ = 0;
 };
+
+// The slides found from one state: hash, moved block, key of each.
+struct Candidates {
+    size_t n = 0;
+    std::vector<uint32_t> hash;
+    std::vector<uint16_t> mover;
+    std::vector<uint64_t> keys;
+};
+
+// What a search leaves to the next one on its thread: the visited set, the
+// queue's record chunks and the per-state buffers, so a small search pays
+// for no allocation and zeroes only the table it needs. One set a thread
+// (the tools search on several threads); a search that starts while another
+// on the same thread holds the set gets buffers of its own.
+struct SearchBuffers {
+    WordBuffer table, spare;
+    std::vector<uint8_t> fill;
+    std::vector<std::unique_ptr<uint8_t[]>> chunks;
+    size_t chunkBytes = 0; // size of each chunk
+    std::vector<uint32_t> known;
+    Candidates cand[2];
+    bool leased = false;
+
+    // Past these sizes a search's buffers are freed, not kept: one big
+    // search leaves no big footprint behind (the game is on a phone).
+    static constexpr size_t kKeepTableBytes = size_t{4} << 20;
+    static constexpr size_t kKeepChunkBytes = size_t{4} << 20;
+};
+
+SearchBuffers* threadBuffers() {
+    static thread_local SearchBuffers buffers;
+    return &buffers;
+}
 
 } // namespace
 
@@ -91,10 +140,10 @@ namespace {
 
 struct Setup {
     int width = 0, height = 0;
-    std::vector<BlockDesp> blocks; // the start state's blocks
-    std::vector<int> types;        // shape type per block
+    std::span<const BlockDesp> blocks; // the start state's blocks
+    std::vector<int> types;            // shape type per block
     int typeCount = 1;
-    std::vector<uint32_t> keys;    // [y][x][type]
+    std::span<const uint32_t> keys;    // [y][x][type]
     Int2 escapePoint;
 };
 
@@ -105,16 +154,21 @@ struct Setup {
 // buckets of one cache line; a hash of the key only says in which bucket its
 // search starts, so confirming a hit reads the key and nothing else.
 class SearchImpl final : public KlotskiSolver::Search {
-    // The slides found from one state: hash, moved block, key of each.
-    struct Candidates {
-        size_t n = 0;
-        std::vector<uint32_t> hash;
-        std::vector<uint16_t> mover;
-        std::vector<uint64_t> keys;
-    };
-
 public:
     explicit SearchImpl(const Setup& s) : width_(s.width), height_(s.height), pw_(s.width + 2), typeCount_(s.typeCount) {
+        if (SearchBuffers* b = threadBuffers(); !b->leased) {
+            b->leased = true;
+            lease_.home = b;
+            table_ = std::move(b->table);
+            spareTable_ = std::move(b->spare);
+            fill_ = std::move(b->fill);
+            known_ = std::move(b->known);
+            known_.clear();
+            for (int i = 0; i < 2; ++i) {
+                cand_[i] = std::move(b->cand[i]);
+                cand_[i].n = 0;
+            }
+        }
         const int cells = pw_ * (height_ + 2);
         cells_ = static_cast<size_t>(cells);
         base_.assign(cells_, 1);
@@ -147,17 +201,19 @@ public:
             if (s.blocks[i].isEscapeBlock) escapeIndex = static_cast<int>(i);
 
         std::vector<int> start;
+        std::vector<int32_t> rel; // a block's cells
+        std::vector<Int2> dirs;   // and its unit directions
         int word = 0, shift = 0;
         for (size_t i = 0; i < s.blocks.size(); ++i) {
             const BlockDesp& b = s.blocks[i];
             const int t = s.types[i];
-            std::vector<int32_t> rel;
+            rel.clear();
             for (int j = 0; j < b.shape.y; ++j)
                 for (int k = 0; k < b.shape.x; ++k) rel.push_back(k + j * pw_);
             const int p = pad(b.position.x, b.position.y);
             startPositions_.push_back(b.position);
 
-            std::vector<Int2> dirs;
+            dirs.clear();
             int dirMask = 0;
             for (Int2 d : b.directions)
                 if (isUnitAxis(d)) {
@@ -300,6 +356,7 @@ public:
             c.keys.resize(maxCand * words_);
         }
         stride_ = 8 + 8 * words_;
+        if (lease_.home && lease_.home->chunkBytes == kChunkStates * stride_) chunks_ = std::move(lease_.home->chunks);
         trackKnown_ = fast_ && skipMover_ && mcount_ <= 32;
         slotsPer_ = words_ >= kBucketWords ? 1 : kBucketWords / words_;
         occ_.resize(cells_);
@@ -307,7 +364,7 @@ public:
         key_.resize(words_);
         bits_ = kInitialBits;
         mask_ = (size_t{1} << bits_) - 1;
-        table_ = WordBuffer((mask_ + 1) * slotsPer_ * words_);
+        table_.reset((mask_ + 1) * slotsPer_ * words_);
         fill_.assign(mask_ + 1, 0);
 
         std::fill(key_.begin(), key_.end(), 0);
@@ -333,6 +390,23 @@ public:
             boardKey_ = key_;
         }
         insert(bucketHash(key_.data()), key_.data(), kNoParent, kNoMover);
+    }
+
+    ~SearchImpl() override {
+        SearchBuffers* b = lease_.home;
+        if (!b) return;
+        if (table_.capacity() > SearchBuffers::kKeepTableBytes) table_.release();
+        if (spareTable_.capacity() > SearchBuffers::kKeepTableBytes) spareTable_.release();
+        const size_t chunkBytes = kChunkStates * stride_;
+        if (chunks_.size() * chunkBytes > SearchBuffers::kKeepChunkBytes) chunks_.resize(SearchBuffers::kKeepChunkBytes / chunkBytes);
+        if (known_.capacity() * sizeof(uint32_t) > SearchBuffers::kKeepChunkBytes) known_ = {};
+        b->table = std::move(table_);
+        b->spare = std::move(spareTable_);
+        b->fill = std::move(fill_);
+        b->chunks = std::move(chunks_);
+        b->chunkBytes = chunkBytes;
+        b->known = std::move(known_);
+        for (int i = 0; i < 2; ++i) b->cand[i] = std::move(cand_[i]);
     }
 
     // Block numbers are kept in 16 bits.
@@ -413,7 +487,8 @@ public:
     }
 
     size_t bytes() const override {
-        return chunks_.size() * kChunkStates * stride_ + table_.bytes() + known_.capacity() * sizeof(uint32_t) +
+        const size_t chunks = std::min(chunks_.size(), (count_ >> kChunkBits) + 1);
+        return chunks * kChunkStates * stride_ + table_.bytes() + known_.size() * sizeof(uint32_t) +
                (base_.size() + occ_.size()) * sizeof(uint8_t) + delta_.size() * sizeof(uint32_t);
     }
     size_t arrangementBytes() const override { return count_ * words_ * sizeof(uint64_t); }
@@ -932,8 +1007,9 @@ private:
     void grow() {
         const size_t bucketWords = slotsPer_ * words_;
         const size_t oldBuckets = mask_ + 1;
-        WordBuffer old(oldBuckets * 2 * bucketWords);
-        std::swap(old, table_);
+        spareTable_.reset(oldBuckets * 2 * bucketWords);
+        std::swap(spareTable_, table_);
+        const WordBuffer& old = spareTable_;
         ++bits_;
         mask_ = oldBuckets * 2 - 1;
         uint64_t* table = table_.data();
@@ -952,6 +1028,15 @@ private:
         }
     }
 
+    // Gives the thread's buffers free again, also when construction fails
+    // (the destructor has moved them back by then).
+    struct Lease {
+        SearchBuffers* home = nullptr;
+        ~Lease() {
+            if (home) home->leased = false;
+        }
+    };
+    Lease lease_; // first member: the last destroyed
     int width_, height_, pw_, typeCount_;
     size_t cells_ = 0;
     std::vector<uint8_t> base_, occ_;
@@ -983,7 +1068,7 @@ private:
     std::vector<int> pos_;
     std::vector<uint64_t> key_;
     Candidates cand_[2];
-    WordBuffer table_;
+    WordBuffer table_, spareTable_; // the visited set; the spare is the one it grew out of
     // For each state expanded so far, the blocks none of whose slides from it
     // led to a new arrangement (car boards of up to 32 blocks: 4 bytes a state).
     std::vector<uint32_t> known_;
@@ -1026,10 +1111,11 @@ KlotskiSolver::KlotskiSolver(KlotskiProblem& problem, SolverHooks hooks) : probl
     s.width = w;
     s.height = h;
     s.blocks = start_->blocks;
+    s.types.reserve(s.blocks.size());
     for (const BlockDesp& b : s.blocks) s.types.push_back(getType(b.shape));
     s.typeCount = static_cast<int>(typeCount);
-    s.keys.reserve(zobristHash_.size());
-    for (int32_t k : zobristHash_) s.keys.push_back(static_cast<uint32_t>(k));
+    // The same bits read as unsigned (a signed type and its unsigned twin may alias).
+    s.keys = {reinterpret_cast<const uint32_t*>(zobristHash_.data()), zobristHash_.size()};
     s.escapePoint = problem_.escapePoint;
     search_ = std::make_unique<SearchImpl>(s);
 }

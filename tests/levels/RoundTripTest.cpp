@@ -120,10 +120,14 @@ TEST_F(RoundTrip, VerifyCatchesAWrongMoveCount) {
 }
 
 TEST_F(RoundTrip, TheSameSeedGivesTheSameSourceOnAnyThreadCount) {
-    const fs::path again = dir_->path() / "again.json";
-    ASSERT_EQ(run(runGenerate, {"generate", "--plan", "small", "--seed", "11", "--threads", "1", "--quiet", "--out", again.string()}), 0);
-    EXPECT_EQ(readAll(again), readAll(source()));
-    EXPECT_FALSE(readAll(again).empty());
+    // The small plan's jobs are cut into more pieces than there are threads
+    // here, so the pieces finish in a different order on each count.
+    for (const char* threads : {"1", "7", "15"}) {
+        const fs::path again = dir_->path() / (std::string("again") + threads + ".json");
+        ASSERT_EQ(run(runGenerate, {"generate", "--plan", "small", "--seed", "11", "--threads", threads, "--quiet", "--out", again.string()}), 0);
+        EXPECT_EQ(readAll(again), readAll(source())) << threads << " threads";
+        EXPECT_FALSE(readAll(again).empty());
+    }
 }
 
 TEST_F(RoundTrip, TheFullPlanKeepsItsTutorialOrWritesNothing) {

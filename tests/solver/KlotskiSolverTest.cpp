@@ -1,9 +1,11 @@
 #include "tests/solver/SolverFixtures.h"
 
+#include "apps/solve/SolveTool.h"
 #include "game/solver/KlotskiController.h"
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <unordered_set>
 
 using namespace solvertest;
@@ -348,4 +350,62 @@ TEST(KlotskiSolver, QueueIsThatOfAPlainSearch) {
     }
     // Enough boards that the trimmed lookups were really exercised.
     EXPECT_GT(states, 100000u);
+}
+
+TEST(KlotskiSolver, TablesKeptBetweenSearchesChangeNoResult) {
+    // Each search after the first on a thread starts from the tables the
+    // one before left (larger or smaller, other key widths, a big 8 x 8
+    // cluster among them). Fresh tables are forced by keeping another
+    // solver alive: it holds the thread's set.
+    std::mt19937 gen(77);
+    std::vector<KlotskiProblem> boards;
+    for (const char* text : {"GBBoLoGHIoLMGHIAAMCCCKoMooJKDDEEJFFo", "ooooooooooooAAoBoooooBoooCCooooooooo",
+                             "IBBxooIooLDDJAALooJoKEEMFFKooMGGHHHM", "BBoLooxJoLDDIJAAMNIEEoMNooKFFNGGKHHo"}) {
+        std::string why;
+        auto puzzle = SolveTool::parseBoard(text, &why);
+        ASSERT_TRUE(puzzle) << why;
+        boards.push_back(puzzle->problem);
+    }
+    for (int i = 0; i < 24; ++i) {
+        KlotskiProblem p = i % 4 == 3 ? randomCarPark(gen, 8, 25) : randomCarPark(gen, 6, 13);
+        if (i % 3 == 0) p.escapePoint = {-1, -1};
+        boards.push_back(p);
+    }
+    struct Outcome {
+        std::optional<std::vector<SolveStep>> moves;
+        size_t states = 0;
+        bool operator==(const Outcome&) const = default;
+    };
+    auto solveAll = [&boards] {
+        std::vector<Outcome> out;
+        for (size_t i = 0; i < boards.size(); ++i) {
+            KlotskiProblem p = boards[i];
+            Recorder rec;
+            KlotskiSolver solver(p, rec.hooks(static_cast<uint32_t>(i)));
+            Outcome o;
+            o.moves = solver.solve();
+            o.states = solver.stateCount();
+            out.push_back(std::move(o));
+        }
+        return out;
+    };
+    std::vector<Outcome> fresh;
+    {
+        KlotskiProblem other = lonelyCar();
+        Recorder rec;
+        KlotskiSolver holder(other, rec.hooks());
+        fresh = solveAll();
+    }
+    size_t solvedCount = 0;
+    for (const Outcome& o : fresh) solvedCount += o.moves.has_value();
+    ASSERT_GE(solvedCount, 4u);
+    EXPECT_EQ(solveAll(), fresh);
+    EXPECT_EQ(solveAll(), fresh); // the second round starts from the last board's tables
+
+    // Several threads at once, each with its own set.
+    std::vector<std::vector<Outcome>> perThread(4);
+    std::vector<std::thread> threads;
+    for (auto& r : perThread) threads.emplace_back([&r, &solveAll] { r = solveAll(); });
+    for (auto& t : threads) t.join();
+    for (const auto& r : perThread) EXPECT_EQ(r, fresh);
 }
