@@ -59,7 +59,8 @@ bool parseSeed(std::string_view s, uint32_t& out) {
     const std::string str(s);
     char* end = nullptr;
     const unsigned long long v = std::strtoull(str.c_str(), &end, 10);
-    if (str.empty() || *end != '\0' || v > 0xFFFFFFFFull || str[0] == '-') return false;
+    // Digits only: strtoull takes "-1" as 2^64 - 1 and skips a leading "+" or space.
+    if (str.empty() || *end != '\0' || v > 0xFFFFFFFFull || str[0] < '0' || str[0] > '9') return false;
     out = static_cast<uint32_t>(v);
     return true;
 }
@@ -77,6 +78,9 @@ int main(int argc, char** argv) {
         } else if (a == "--data-dir") {
             const char* v = value();
             if (!v) return usageError("--data-dir needs a folder");
+            // Checked here, before anything runs: an empty name would fall
+            // back to the default folder, a file would keep progress in memory.
+            if (auto bad = engine::UserData::problemWith(v)) return usageError("--data-dir: " + *bad);
             engine::UserData::setOverride(v);
         } else if (a == "--headless") {
             f.headless = true;
@@ -112,9 +116,10 @@ int main(int argc, char** argv) {
     // The script is checked before anything starts: a bad line is a usage error.
     engine::ScriptParse script;
     if (!f.script.empty()) {
-        auto text = engine::readTextFile(f.script);
+        std::string why;
+        auto text = engine::readTextFile(f.script, &why);
         if (!text) {
-            std::fprintf(stderr, "glimbrook: cannot read script %s\n", f.script.c_str());
+            std::fprintf(stderr, "glimbrook: script %s %s\n", f.script.c_str(), why.c_str());
             return 2;
         }
         script = engine::parseScript(*text);

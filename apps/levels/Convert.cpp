@@ -34,10 +34,17 @@ int runConvert(int argc, char** argv) {
             return 0;
         }
         if ((a == "--source" || a == "--data-dir") && i + 1 < argc) {
-            if (a == "--source")
+            if (a == "--source") {
                 source = argv[++i];
-            else
-                engine::UserData::setOverride(argv[++i]);
+            } else {
+                // An empty name would write to the default data folder.
+                if (auto bad = engine::UserData::problemWith(argv[++i])) {
+                    std::fprintf(stderr, "glimbrook-levels convert: --data-dir: %s\n", bad->c_str());
+                    usage(stderr);
+                    return 2;
+                }
+                engine::UserData::setOverride(argv[i]);
+            }
             continue;
         }
         std::fprintf(stderr, "glimbrook-levels convert: bad argument %s\n", argv[i]);
@@ -45,14 +52,15 @@ int runConvert(int argc, char** argv) {
         return 2;
     }
     std::optional<std::string> text;
+    std::string unread = "cannot be read";
     if (source.empty()) {
         text = engine::Resources::loadText(LevelSourceConverter::kSourceResource);
         source = "resource \"" + std::string(LevelSourceConverter::kSourceResource) + "\"";
     } else {
-        text = engine::readTextFile(source);
+        text = engine::readTextFile(source, &unread);
     }
     if (!text) {
-        std::fprintf(stderr, "glimbrook-levels convert: cannot read the level source %s\n", source.c_str());
+        std::fprintf(stderr, "glimbrook-levels convert: the level source %s %s\n", source.c_str(), unread.c_str());
         return 1;
     }
     std::string why;
