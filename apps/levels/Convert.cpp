@@ -19,7 +19,9 @@ void usage(FILE* to) {
     std::fputs("usage: glimbrook-levels convert [--source FILE] [--data-dir DIR]\n"
                "  Reads the level source (default: the resource \"SlideCrateGo_tessaroo\") and writes\n"
                "  DIR/Resources/tessaroo/levelsData.json (DIR: the data folder, default as the game's).\n"
-               "  Nothing is written when the source is broken.\n",
+               "  Every level must pass the checks the game runs at start, with its cars on the\n"
+               "  board, and its solution must bring the target car to the exit. Nothing is\n"
+               "  written when the source is broken or any level fails (exit code 1).\n",
                to);
 }
 
@@ -64,7 +66,7 @@ int runConvert(int argc, char** argv) {
         return 1;
     }
     std::string why;
-    const auto out = LevelSourceConverter::tryParseData(*text, engine::UserData::dir(), &why);
+    const auto out = LevelSourceConverter::tryParseData(*text, engine::UserData::dir(), &why, LevelSourceConverter::Checks::Full);
     if (out.empty()) {
         std::fprintf(stderr, "glimbrook-levels convert: %s: %s\n", source.c_str(), why.c_str());
         return 1;

@@ -75,4 +75,19 @@ for seed in -1 +1 '' 18446744073709551616 1x; do
 done
 [ ! -e "$tmp/out.json" ] || { echo "FAIL generate wrote a source for a bad seed"; fail=1; }
 
+# convert: a level the game would refuse (its exit beyond the board) is
+# named by package and level, and the earlier catalogue stays byte for byte.
+level='{"num":0,"width":6,"height":6,"x":EXIT,"y":3,"level":["ExQ=","Hh8=","Ix0X","DAY=","CQoL"],"blockcount":5,"solution":["5L2","3D3","1R3"]}'
+source() {
+  printf '{"packageTables":{"packages":[{"display":"Town","levelTables":{"levels":[%s]}}]}}' "$(echo "$level" | sed "s/EXIT/$1/")"
+}
+source 6 >"$tmp/good.json"
+source 7 >"$tmp/bad.json"
+expect "convert a good source" 0 "" "$levels" convert --source "$tmp/good.json" --data-dir "$tmp/conv"
+cp "$tmp/conv/Resources/tessaroo/levelsData.json" "$tmp/before.json"
+expect "convert an exit off the board" 1 'package "Town" level 0: the exit (x 7, y 3) is outside the board' \
+  "$levels" convert --source "$tmp/bad.json" --data-dir "$tmp/conv"
+cmp -s "$tmp/before.json" "$tmp/conv/Resources/tessaroo/levelsData.json" || { echo "FAIL convert changed the earlier catalogue"; fail=1; }
+[ "$(ls "$tmp/conv/Resources/tessaroo")" = levelsData.json ] || { echo "FAIL convert left other files"; fail=1; }
+
 exit $fail
