@@ -11,6 +11,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/WindowPlatform.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -63,6 +64,23 @@ bool parseSeed(std::string_view s, uint32_t& out) {
     if (str.empty() || *end != '\0' || v > 0xFFFFFFFFull || str[0] < '0' || str[0] > '9') return false;
     out = static_cast<uint32_t>(v);
     return true;
+}
+
+// SIGTERM and SIGINT (Ctrl-C) end the run at the next frame, so a headless
+// run busy in a long wait stops too and the stores close as at a normal end.
+// The handler only notes the signal; the frame loop looks at it. SDL sees a
+// handler in place and installs none of its own.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void onStopSignal(int sig) { g_stopSignal = sig; }
+
+void installStopSignals() {
+    struct sigaction sa{};
+    sa.sa_handler = onStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
 }
 
 } // namespace
@@ -129,6 +147,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    installStopSignals();
     if (!glimbrook::loadGameData(engine::UserData::ensureDir(), f.seed)) return 1;
 
     std::unique_ptr<platform::Platform> plat;
@@ -159,6 +178,12 @@ int main(int argc, char** argv) {
         std::optional<engine::ScriptRunner> runner;
         if (!f.script.empty()) runner.emplace(app, script.commands);
         auto oneFrame = [&]() -> bool {
+            if (const int sig = g_stopSignal) {
+                // 128 + the signal, as a shell reports a run ended by it.
+                std::fprintf(stderr, "glimbrook: stopped by %s\n", sig == SIGINT ? "SIGINT" : "SIGTERM");
+                code = 128 + sig;
+                return false;
+            }
             if (runner) {
                 runner->beforeFrame();
                 if (runner->finished()) {
