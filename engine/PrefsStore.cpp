@@ -98,6 +98,31 @@ struct Check {
     std::string why;
 };
 
+// SQLite's integrity check answers with many lines (a "*** in database
+// main ***" heading, then one line a problem, thousands on a badly damaged
+// file): the first few problems on one line, for one error line in the log.
+std::string oneLineVerdict(const std::string& text) {
+    constexpr int kShown = 3;
+    std::string out;
+    int shown = 0, more = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t nl = text.find('\n', pos);
+        if (nl == std::string::npos) nl = text.size();
+        std::string line = text.substr(pos, nl - pos);
+        pos = nl + 1;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        if (line.empty() || line.rfind("*** ", 0) == 0) continue;
+        if (shown == kShown) {
+            ++more;
+            continue;
+        }
+        out += (shown++ ? "; " : "") + line;
+    }
+    if (more) out += "; and " + std::to_string(more) + " more";
+    return out.empty() ? "not ok" : out;
+}
+
 bool damageCode(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
@@ -170,10 +195,10 @@ struct SqlitePrefs::Impl {
         std::string verdict;
         const int qc = query("PRAGMA quick_check", [&](sqlite3_stmt* st) {
             const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            if (verdict.empty() && v) verdict = v;
+            if (v) verdict += (verdict.empty() ? "" : "\n") + std::string(v);
         });
         if (qc == SQLITE_OK && verdict == "ok") return {Verdict::Trouble, c.why + ", though the integrity check passes"};
-        if (qc == SQLITE_OK) c.why += "; integrity check says " + verdict;
+        if (qc == SQLITE_OK) c.why += "; integrity check says " + oneLineVerdict(verdict);
         else if (!damageCode(qc)) return {Verdict::Trouble, errmsg(qc)};
         return c;
     }
@@ -227,10 +252,10 @@ struct SqlitePrefs::Impl {
         std::string verdict;
         rc = query("PRAGMA quick_check", [&](sqlite3_stmt* st) {
             const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            if (verdict.empty() && v) verdict = v;
+            if (v) verdict += (verdict.empty() ? "" : "\n") + std::string(v);
         });
         if (rc != SQLITE_OK) return confirmDamage(rc);
-        if (verdict != "ok") return {Verdict::Damaged, "integrity check says " + verdict};
+        if (verdict != "ok") return {Verdict::Damaged, "integrity check says " + oneLineVerdict(verdict)};
 
         if (readOnly) return {};
         if (sqlite3_db_readonly(db, "main") == 1) return {Verdict::Trouble, "the file is read-only"};

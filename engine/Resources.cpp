@@ -2,7 +2,9 @@
 
 #include "engine/Log.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -21,12 +23,19 @@ fs::path executableDir() {
 }
 } // namespace
 
-std::optional<std::string> readTextFile(const fs::path& path) {
+std::optional<std::string> readTextFile(const fs::path& path, std::string* why) {
+    auto failed = [why](std::string reason) -> std::optional<std::string> {
+        if (why) *why = std::move(reason);
+        return std::nullopt;
+    };
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return failed("is a folder, not a file");
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in) return failed(std::string("cannot be read: ") + (errno ? std::strerror(errno) : "cannot be opened"));
     std::ostringstream ss;
     ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
+    if (in.bad()) return failed("cannot be read: the read failed");
     return ss.str();
 }
 

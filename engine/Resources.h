@@ -27,7 +27,9 @@ public:
     static std::vector<std::filesystem::path> roots();
 };
 
-// Whole file as text; nullopt when it cannot be read.
-std::optional<std::string> readTextFile(const std::filesystem::path& path);
+// Whole file as text; nullopt when it cannot be read, with why (when given)
+// set to "is a folder, not a file" or "cannot be read: <reason>". A folder
+// opens as a stream on Linux and reads as nothing, so it is refused first.
+std::optional<std::string> readTextFile(const std::filesystem::path& path, std::string* why = nullptr);
 
 } // namespace engine

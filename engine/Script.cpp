@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <limits>
 
 namespace engine {
 
@@ -31,14 +32,30 @@ std::vector<std::string> words(std::string_view line) {
     return out;
 }
 
+// A finite number that fits a float (a larger double has no float value).
 bool number(const std::string& s, float& out) {
     if (s.empty()) return false;
     char* end = nullptr;
     const double v = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size() || !std::isfinite(v)) return false;
+    if (end != s.c_str() + s.size() || !std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return false;
     out = static_cast<float>(v);
-    return true;
+    return std::isfinite(out);
 }
+
+// SECONDS of a wait or a drag, as the float the runner counts with: a number
+// too large for a float reads as too long rather than as no number.
+enum class Seconds { NotANumber, Negative, TooLong, Ok };
+Seconds seconds(const std::string& s, float& out) {
+    char* end = nullptr;
+    const double v = s.empty() ? 0 : std::strtod(s.c_str(), &end);
+    if (s.empty() || end != s.c_str() + s.size() || std::isnan(v)) return Seconds::NotANumber;
+    if (v < 0) return Seconds::Negative;
+    if (v > std::numeric_limits<float>::max()) return Seconds::TooLong;
+    out = static_cast<float>(v);
+    return out > ScriptRunner::kMaxSeconds ? Seconds::TooLong : Seconds::Ok;
+}
+
+std::string maxSecondsText() { return std::to_string(static_cast<long>(ScriptRunner::kMaxSeconds)); }
 
 std::string trim(std::string_view s) {
     size_t a = 0, b = s.size();
@@ -73,18 +90,22 @@ ScriptParse parseScript(std::string_view text) {
         };
         if (cmd == "wait") {
             c.kind = ScriptCommand::Kind::Wait;
-            if (w.size() != 2 || !number(w[1], c.seconds)) return bad("wait needs SECONDS");
-            if (c.seconds < 0) return bad("wait needs a time of 0 or more");
+            const Seconds got = w.size() == 2 ? seconds(w[1], c.seconds) : Seconds::NotANumber;
+            if (got == Seconds::NotANumber) return bad("wait needs SECONDS");
+            if (got == Seconds::Negative) return bad("wait needs a time of 0 or more");
+            if (got == Seconds::TooLong) return bad("wait needs at most " + maxSecondsText() + " seconds (one day)");
         } else if (cmd == "tap") {
             c.kind = ScriptCommand::Kind::Tap;
             if (w.size() != 3 || !number(w[1], c.from.x) || !number(w[2], c.from.y)) return bad("tap needs X Y");
         } else if (cmd == "drag") {
             c.kind = ScriptCommand::Kind::Drag;
             c.seconds = ScriptRunner::kDefaultDragSeconds;
+            const Seconds got = w.size() == 6 ? seconds(w[5], c.seconds) : Seconds::Ok;
             if ((w.size() != 5 && w.size() != 6) || !number(w[1], c.from.x) || !number(w[2], c.from.y) || !number(w[3], c.to.x) ||
-                !number(w[4], c.to.y) || (w.size() == 6 && !number(w[5], c.seconds)))
+                !number(w[4], c.to.y) || got == Seconds::NotANumber)
                 return bad("drag needs X1 Y1 X2 Y2 [SECONDS]");
-            if (c.seconds <= 0) return bad("drag needs a time above 0");
+            if (got == Seconds::Negative || c.seconds <= 0) return bad("drag needs a time above 0");
+            if (got == Seconds::TooLong) return bad("drag needs at most " + maxSecondsText() + " seconds (one day)");
         } else if (cmd == "tap-node" || cmd == "screenshot" || cmd == "dump-scene") {
             // The rest of the line is the argument: node names have spaces.
             const std::string arg = trim(std::string_view(line).substr(cmd.size()));

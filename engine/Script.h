@@ -38,6 +38,9 @@ ScriptParse parseScript(std::string_view text);
 class ScriptRunner {
 public:
     static constexpr float kDefaultDragSeconds = 0.25f;
+    // The longest wait or drag a script may ask for: one day. A longer one
+    // (1e30 seconds, say) would never end, so it is a bad line.
+    static constexpr float kMaxSeconds = 86400.0f;
 
     ScriptRunner(App& app, std::vector<ScriptCommand> commands);
     // Call before each frame: runs the commands that take no time and

@@ -27,6 +27,23 @@ void UserData::noteWritten() {
 
 void UserData::setOverride(const fs::path& dir) { g_override = dir; }
 
+std::optional<std::string> UserData::problemWith(const fs::path& dir) {
+    if (dir.empty()) return "the data folder name is empty";
+    // The nearest part of the path that exists must be a folder.
+    fs::path p = dir;
+    std::error_code ec;
+    while (!p.empty()) {
+        const fs::file_status st = fs::status(p, ec);
+        if (fs::exists(st)) {
+            if (fs::is_directory(st)) return std::nullopt;
+            return p == dir ? dir.string() + " is not a folder" : dir.string() + " cannot be a folder: " + p.string() + " is not one";
+        }
+        if (!p.has_relative_path() || p.parent_path() == p) break;
+        p = p.parent_path();
+    }
+    return std::nullopt;
+}
+
 fs::path UserData::dir() {
     if (!g_override.empty()) return g_override;
     if (fs::path p = fromEnv("GLIMBROOK_DATA_DIR"); !p.empty()) return p;

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace engine {
 
@@ -11,6 +13,10 @@ class UserData {
 public:
     // Set from --data-dir; an empty path clears it.
     static void setOverride(const std::filesystem::path& dir);
+    // What is wrong with a folder given as --data-dir, or nullopt when it can
+    // serve: an empty name, or a path that is (or runs through) something
+    // other than a folder. A folder not there yet is fine (it is made).
+    static std::optional<std::string> problemWith(const std::filesystem::path& dir);
     // The resolved folder (not created).
     static std::filesystem::path dir();
     // The resolved folder, created if missing; empty (with an error line) when

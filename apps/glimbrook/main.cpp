@@ -11,6 +11,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/WindowPlatform.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,9 +60,27 @@ bool parseSeed(std::string_view s, uint32_t& out) {
     const std::string str(s);
     char* end = nullptr;
     const unsigned long long v = std::strtoull(str.c_str(), &end, 10);
-    if (str.empty() || *end != '\0' || v > 0xFFFFFFFFull || str[0] == '-') return false;
+    // Digits only: strtoull takes "-1" as 2^64 - 1 and skips a leading "+" or space.
+    if (str.empty() || *end != '\0' || v > 0xFFFFFFFFull || str[0] < '0' || str[0] > '9') return false;
     out = static_cast<uint32_t>(v);
     return true;
+}
+
+// SIGTERM and SIGINT (Ctrl-C) end the run at the next frame, so a headless
+// run busy in a long wait stops too and the stores close as at a normal end.
+// The handler only notes the signal; the frame loop looks at it. SDL sees a
+// handler in place and installs none of its own.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void onStopSignal(int sig) { g_stopSignal = sig; }
+
+void installStopSignals() {
+    struct sigaction sa{};
+    sa.sa_handler = onStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
 }
 
 } // namespace
@@ -77,6 +96,9 @@ int main(int argc, char** argv) {
         } else if (a == "--data-dir") {
             const char* v = value();
             if (!v) return usageError("--data-dir needs a folder");
+            // Checked here, before anything runs: an empty name would fall
+            // back to the default folder, a file would keep progress in memory.
+            if (auto bad = engine::UserData::problemWith(v)) return usageError("--data-dir: " + *bad);
             engine::UserData::setOverride(v);
         } else if (a == "--headless") {
             f.headless = true;
@@ -112,9 +134,10 @@ int main(int argc, char** argv) {
     // The script is checked before anything starts: a bad line is a usage error.
     engine::ScriptParse script;
     if (!f.script.empty()) {
-        auto text = engine::readTextFile(f.script);
+        std::string why;
+        auto text = engine::readTextFile(f.script, &why);
         if (!text) {
-            std::fprintf(stderr, "glimbrook: cannot read script %s\n", f.script.c_str());
+            std::fprintf(stderr, "glimbrook: script %s %s\n", f.script.c_str(), why.c_str());
             return 2;
         }
         script = engine::parseScript(*text);
@@ -124,6 +147,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    installStopSignals();
     if (!glimbrook::loadGameData(engine::UserData::ensureDir(), f.seed)) return 1;
 
     std::unique_ptr<platform::Platform> plat;
@@ -154,6 +178,12 @@ int main(int argc, char** argv) {
         std::optional<engine::ScriptRunner> runner;
         if (!f.script.empty()) runner.emplace(app, script.commands);
         auto oneFrame = [&]() -> bool {
+            if (const int sig = g_stopSignal) {
+                // 128 + the signal, as a shell reports a run ended by it.
+                std::fprintf(stderr, "glimbrook: stopped by %s\n", sig == SIGINT ? "SIGINT" : "SIGTERM");
+                code = 128 + sig;
+                return false;
+            }
             if (runner) {
                 runner->beforeFrame();
                 if (runner->finished()) {

@@ -19,7 +19,9 @@ void usage(FILE* to) {
     std::fputs("usage: glimbrook-levels convert [--source FILE] [--data-dir DIR]\n"
                "  Reads the level source (default: the resource \"SlideCrateGo_tessaroo\") and writes\n"
                "  DIR/Resources/tessaroo/levelsData.json (DIR: the data folder, default as the game's).\n"
-               "  Nothing is written when the source is broken.\n",
+               "  Every level must pass the checks the game runs at start, with its cars on the\n"
+               "  board, and its solution must bring the target car to the exit. Nothing is\n"
+               "  written when the source is broken or any level fails (exit code 1).\n",
                to);
 }
 
@@ -34,10 +36,17 @@ int runConvert(int argc, char** argv) {
             return 0;
         }
         if ((a == "--source" || a == "--data-dir") && i + 1 < argc) {
-            if (a == "--source")
+            if (a == "--source") {
                 source = argv[++i];
-            else
-                engine::UserData::setOverride(argv[++i]);
+            } else {
+                // An empty name would write to the default data folder.
+                if (auto bad = engine::UserData::problemWith(argv[++i])) {
+                    std::fprintf(stderr, "glimbrook-levels convert: --data-dir: %s\n", bad->c_str());
+                    usage(stderr);
+                    return 2;
+                }
+                engine::UserData::setOverride(argv[i]);
+            }
             continue;
         }
         std::fprintf(stderr, "glimbrook-levels convert: bad argument %s\n", argv[i]);
@@ -45,18 +54,19 @@ int runConvert(int argc, char** argv) {
         return 2;
     }
     std::optional<std::string> text;
+    std::string unread = "cannot be read";
     if (source.empty()) {
         text = engine::Resources::loadText(LevelSourceConverter::kSourceResource);
         source = "resource \"" + std::string(LevelSourceConverter::kSourceResource) + "\"";
     } else {
-        text = engine::readTextFile(source);
+        text = engine::readTextFile(source, &unread);
     }
     if (!text) {
-        std::fprintf(stderr, "glimbrook-levels convert: cannot read the level source %s\n", source.c_str());
+        std::fprintf(stderr, "glimbrook-levels convert: the level source %s %s\n", source.c_str(), unread.c_str());
         return 1;
     }
     std::string why;
-    const auto out = LevelSourceConverter::tryParseData(*text, engine::UserData::dir(), &why);
+    const auto out = LevelSourceConverter::tryParseData(*text, engine::UserData::dir(), &why, LevelSourceConverter::Checks::Full);
     if (out.empty()) {
         std::fprintf(stderr, "glimbrook-levels convert: %s: %s\n", source.c_str(), why.c_str());
         return 1;

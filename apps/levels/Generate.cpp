@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -487,10 +488,14 @@ int runGenerate(int argc, char** argv) {
         } else if (a == "--plan" && (v = value())) {
             planName = v;
         } else if (a == "--seed" && (v = value())) {
+            // Digits only, as the game reads its seed: strtoull would take
+            // "-1" as 2^64 - 1 and clamp a number too large without a word.
             char* end = nullptr;
+            errno = 0;
             seed = std::strtoull(v, &end, 10);
-            if (!*v || *end) {
-                std::fprintf(stderr, "glimbrook-levels generate: --seed needs a number\n");
+            if (!(*v >= '0' && *v <= '9') || *end || errno == ERANGE) {
+                std::fprintf(stderr, "glimbrook-levels generate: --seed needs a number from 0 to 18446744073709551615\n");
+                usage(stderr);
                 return 2;
             }
         } else if (a == "--threads" && (v = value())) {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -255,6 +256,13 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         } else if (input.path == "-") {
             ok = solveText(in, "<stdin>", withMoves, out, err) && ok;
         } else {
+            // A folder opens as a stream and reads as no lines: refuse it.
+            std::error_code ec;
+            if (std::filesystem::is_directory(input.path, ec)) {
+                err << input.path << ": is a folder, not a file\n";
+                ok = false;
+                continue;
+            }
             std::ifstream f(input.path);
             if (!f) {
                 err << input.path << ": cannot be read\n";

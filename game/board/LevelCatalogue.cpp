@@ -244,9 +244,10 @@ std::optional<LevelCatalogue> LevelCatalogue::parse(std::string_view text, std::
 }
 
 std::optional<LevelCatalogue> LevelCatalogue::readFile(const std::filesystem::path& path, std::string* why) {
-    const auto text = engine::readTextFile(path);
+    std::string reason;
+    const auto text = engine::readTextFile(path, &reason);
     if (!text) {
-        if (why) *why = "cannot be read";
+        if (why) *why = reason;
         return std::nullopt;
     }
     return parse(*text, why);

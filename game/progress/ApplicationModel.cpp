@@ -39,9 +39,10 @@ bool ApplicationModel::load() {
         g_state = LoadState::Failed;
         return false;
     }
-    auto text = engine::readTextFile(path);
+    std::string reason;
+    auto text = engine::readTextFile(path, &reason);
     if (!text) {
-        g_loadError = "level catalogue " + path.string() + ": cannot be read";
+        g_loadError = "level catalogue " + path.string() + ": " + reason;
         Log::error(g_loadError);
         g_state = LoadState::Failed;
         return false;

@@ -3,10 +3,13 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/UserData.h"
+#include "game/board/BoardRules.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <limits>
@@ -300,6 +303,85 @@ std::optional<LevelCatalogue> convertText(std::string_view sourceText, std::stri
     return convert(*data, why);
 }
 
+// ---------------------------------------------------------------- checks before writing
+
+std::optional<std::string> replaySolution(const LevelDesp& lv, const std::vector<std::string>& solution) {
+    IntGrid map = lv.data;
+    auto cellsOf = [&](int car) {
+        std::vector<Int2> cells; // row by row, so the first is the top or left end
+        for (int r = 0; r < map.rows(); ++r)
+            for (int c = 0; c < map.cols(); ++c)
+                if (map(r, c) == car) cells.push_back({c, r});
+        return cells;
+    };
+    for (size_t i = 0; i < solution.size(); ++i) {
+        const std::string& m = solution[i];
+        const std::string move = "move " + std::to_string(i + 1) + " \"" + m + "\"";
+        size_t p = 0;
+        while (p < m.size() && std::isdigit(static_cast<unsigned char>(m[p]))) ++p;
+        const size_t letter = p;
+        if (letter == 0 || letter > 3 || letter + 1 >= m.size() || m.size() - letter - 1 > 3)
+            return move + " is not CAR DIRECTION CELLS (such as 4D2)";
+        const char dir = m[letter];
+        bool digits = true;
+        for (size_t k = letter + 1; k < m.size(); ++k) digits = digits && std::isdigit(static_cast<unsigned char>(m[k]));
+        const Int2 step = dir == 'U' ? Int2{0, -1} : dir == 'D' ? Int2{0, 1} : dir == 'L' ? Int2{-1, 0} : dir == 'R' ? Int2{1, 0} : Int2{0, 0};
+        if (!digits || step == Int2{0, 0}) return move + " is not CAR DIRECTION CELLS (such as 4D2)";
+        const int car = std::stoi(m.substr(0, letter));
+        const int cells = std::stoi(m.substr(letter + 1));
+        const std::vector<Int2> at = cellsOf(car);
+        if (car < 1 || at.empty()) return move + ": there is no car " + std::to_string(car);
+        if (cells < 1) return move + " slides no cell";
+        const bool horizontal = at.front().y == at.back().y;
+        if (horizontal != (step.y == 0)) return move + " slides car " + std::to_string(car) + " across its axis";
+        const Int2 lead = step.x + step.y > 0 ? at.back() : at.front();
+        if (BoardRules::freeRun(map, lead, step) < cells)
+            return move + " runs car " + std::to_string(car) + " into another car or off the board";
+        std::vector<Int2> to;
+        for (Int2 c : at) to.push_back(c + step * cells);
+        BoardRules::updateMap(map, to, at);
+    }
+    const auto exit = BoardRules::escapeHolders(exitCellOf(lv), lv.width, lv.height);
+    std::vector<Int2> target = cellsOf(1);
+    const bool out = target.size() == 2 && std::is_permutation(target.begin(), target.end(), exit.begin());
+    if (!out) return "the solution (" + std::to_string(solution.size()) + " moves) does not bring the target car to the exit";
+    return std::nullopt;
+}
+
+std::optional<std::string> checkConversion(const ParseData::Data& data, const LevelCatalogue& cat) {
+    // Cells convert cannot place: it logs them and goes on, so the car comes
+    // out short or another car's cell is overwritten.
+    for (const ParseData::Package& p : data.packageTables.packages)
+        for (size_t li = 0; li < p.levelTables.levels.size(); ++li) {
+            const ParseData::Level& src = p.levelTables.levels[li];
+            const std::string where = "package \"" + p.display + "\" level " + std::to_string(li);
+            std::vector<int> owner(static_cast<size_t>(std::max(0, src.width * src.height)), 0);
+            for (size_t k = 0; k < src.level.size(); ++k) {
+                const auto bytes = decodeBase64(src.level[k]);
+                if (!bytes || bytes->empty()) break; // convert has reported bad base64; an empty string ends the cars
+                const int car = static_cast<int>(k) + 1;
+                for (uint8_t b : *bytes) {
+                    if (b >= owner.size())
+                        return where + ": car " + std::to_string(car) + " has cell " + std::to_string(b) + ", off the " +
+                               std::to_string(src.width) + " x " + std::to_string(src.height) + " board";
+                    if (owner[b] != 0)
+                        return where + ": cars " + std::to_string(owner[b]) + " and " + std::to_string(car) + " both take cell " +
+                               std::to_string(b);
+                    owner[b] = car;
+                }
+            }
+        }
+    // The game's own start check, in its words, with the group named as the
+    // package it came from.
+    if (auto bad = checkCatalogue(cat)) return bad->rfind("group ", 0) == 0 ? "package " + bad->substr(6) : *bad;
+    const auto& packages = data.packageTables.packages;
+    for (size_t pi = 0; pi < packages.size() && pi < cat.groups.size(); ++pi)
+        for (size_t li = 0; li < packages[pi].levelTables.levels.size() && li < cat.groups[pi].levels.size(); ++li)
+            if (auto bad = replaySolution(cat.groups[pi].levels[li], packages[pi].levelTables.levels[li].solution))
+                return "package \"" + packages[pi].display + "\" level " + std::to_string(li) + ": " + *bad;
+    return std::nullopt;
+}
+
 bool writeFileAtomically(const fs::path& path, std::string_view text, std::string* why) {
     const fs::path tmp = path.parent_path() / (path.filename().string() + ".tmp-" + std::to_string(::getpid()));
     auto failed = [&](const std::string& msg) {
@@ -321,15 +403,19 @@ bool writeFileAtomically(const fs::path& path, std::string_view text, std::strin
     return true;
 }
 
-fs::path tryParseData(std::string_view sourceText, const fs::path& dataDir, std::string* why) {
+fs::path tryParseData(std::string_view sourceText, const fs::path& dataDir, std::string* why, Checks checks) {
     std::string reason;
     auto failed = [&](const std::string& msg) {
         engine::Log::error("level conversion failed: " + msg);
         if (why) *why = msg;
         return fs::path();
     };
-    auto cat = convertText(sourceText, &reason);
+    auto data = readSource(sourceText, &reason);
+    if (!data) return failed(reason);
+    auto cat = convert(*data, &reason);
     if (!cat) return failed(reason);
+    if (checks == Checks::Full)
+        if (auto bad = checkConversion(*data, *cat)) return failed(*bad);
     const fs::path folder = dataDir / kOutputFolder;
     std::error_code ec;
     fs::create_directories(folder, ec);

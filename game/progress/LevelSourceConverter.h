@@ -44,15 +44,31 @@ std::optional<ParseData::Data> readSource(std::string_view text, std::string* wh
 std::optional<LevelCatalogue> convert(const ParseData::Data& data, std::string* why);
 std::optional<LevelCatalogue> convertText(std::string_view sourceText, std::string* why);
 
+// Replays a solution (moves such as "4D2": car number, direction on screen
+// U, D, L or R, cells) on a level's grid with the game's board rules. The
+// first problem (a move that does not parse, slides a car across its axis,
+// into another car or off the board), or the target car not standing at the
+// exit at the end; nullopt when the solution escapes.
+std::optional<std::string> replaySolution(const LevelDesp& level, const std::vector<std::string>& solution);
+
+// What the level tool checks before it writes: every car cell of the source
+// on the board and on no other car (convert drops or overwrites such cells),
+// the catalogue through checkCatalogue, the check the game runs at start,
+// and every solution replayed to the escape. The first problem, naming the
+// package and level, or nullopt.
+std::optional<std::string> checkConversion(const ParseData::Data& data, const LevelCatalogue& catalogue);
+
 // Writes text to path through a temporary file in the same folder and a
 // rename, so a failed write never replaces an earlier good file.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view text, std::string* why);
 
 // The full conversion: source text to <dataDir>/Resources/tessaroo/levelsData.json
-// (folder created when missing). On failure logs one error line and writes
-// nothing. Returns the output path, or empty on failure.
+// (folder created when missing). With Checks::Full (the level tool) the
+// result must also pass checkConversion. On failure logs one error line and
+// writes nothing. Returns the output path, or empty on failure.
+enum class Checks { Convert, Full };
 std::filesystem::path tryParseData(std::string_view sourceText, const std::filesystem::path& dataDir,
-                                   std::string* why = nullptr);
+                                   std::string* why = nullptr, Checks checks = Checks::Convert);
 
 // What GameManager::tryParseData() does: the resource "SlideCrateGo_tessaroo"
 // into the application's data folder.

@@ -492,3 +492,32 @@ TEST(PrefsFaults, StoreWithDamagedPagesIsMovedAside) {
     ASSERT_EQ(log.errors().size(), 1u);
     EXPECT_NE(log.errors()[0].find(aside[0].string()), std::string::npos);
 }
+
+// The integrity check answers with a heading and one line a problem (here
+// cell pointers zeroed on a leaf page): the error line stays one line, with
+// the first problems and a count of the rest.
+TEST(PrefsFaults, IntegrityCheckFailureIsReportedOnOneLine) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.sqlite3";
+    {
+        auto s = SqlitePrefs::open(file);
+        for (int i = 0; i < 400; ++i) s->setString("passed_star_Easy" + std::to_string(i), std::string(40, 'x'));
+    }
+    {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(2 * 4096 + 100);
+        const std::string zeros(8, '\0');
+        f.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+    }
+    Log::Capture log;
+    auto s = SqlitePrefs::open(file);
+    EXPECT_FALSE(s->hasKey("passed_star_Easy1"));
+    ASSERT_EQ(filesStarting(dir.path(), "prefs.sqlite3.corrupt-").size(), 1u);
+    ASSERT_EQ(log.errors().size(), 1u);
+    const std::string line = log.errors()[0];
+    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    EXPECT_EQ(line.find("***"), std::string::npos) << line;
+    EXPECT_NE(line.find("integrity check says On tree page 3 cell"), std::string::npos) << line;
+    EXPECT_NE(line.find(" more"), std::string::npos) << line;
+    EXPECT_LT(line.size(), 600u) << line;
+}

@@ -37,6 +37,14 @@ TEST(ScriptParse, CommandsAndCommentsAndNamesWithSpaces) {
     EXPECT_EQ(r.commands[7].kind, ScriptCommand::Kind::Quit);
 }
 
+TEST(ScriptParse, TimesUpToOneDayAreKept) {
+    const auto r = parseScript("wait 86400\ndrag 1 2 3 4 86400\nwait 0\n");
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.commands[0].seconds, 86400.0f);
+    EXPECT_EQ(r.commands[1].seconds, 86400.0f);
+    EXPECT_EQ(r.commands[2].seconds, 0.0f);
+}
+
 TEST(ScriptParse, BadLinesNameTheirLineAndReason) {
     struct Case {
         const char* text;
@@ -54,6 +62,17 @@ TEST(ScriptParse, BadLinesNameTheirLineAndReason) {
         {"\n\n\ntap-node\n", 4, "tap-node needs PATH"},
         {"screenshot   \n", 1, "screenshot needs FILE"},
         {"quit now\n", 1, "quit takes nothing"},
+        // Times that would never end, or that no float holds, and points
+        // beyond any float.
+        {"wait 1\nwait 1e300\n", 2, "wait needs at most 86400 seconds (one day)"},
+        {"wait 1e30\n", 1, "wait needs at most 86400 seconds (one day)"},
+        {"wait 86401\n", 1, "wait needs at most 86400 seconds (one day)"},
+        {"wait inf\n", 1, "wait needs at most 86400 seconds (one day)"},
+        {"wait nan\n", 1, "wait needs SECONDS"},
+        {"drag 1 2 3 4 1e300\n", 1, "drag needs at most 86400 seconds (one day)"},
+        {"drag 1 2 3 4 90000\n", 1, "drag needs at most 86400 seconds (one day)"},
+        {"drag 1 2 3 4 -1\n", 1, "drag needs a time above 0"},
+        {"tap 1e300 2\n", 1, "tap needs X Y"},
     };
     for (const auto& c : cases) {
         const auto r = parseScript(c.text);

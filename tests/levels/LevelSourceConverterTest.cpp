@@ -167,6 +167,95 @@ TEST(TryParseData, ReadsTheSourceResourceIntoTheDataFolder) {
     EXPECT_EQ(readAll(dir.path() / "data" / "Resources" / "tessaroo" / "levelsData.json"), kWorkedLine);
 }
 
+namespace {
+// The worked layout with a chosen exit column, car strings and solution; its
+// optimal solution is 5L2 3D3 1R3.
+std::string workedLevel(int x, const std::string& cars, const std::string& solution) {
+    return R"({"key":"k","num":0,"width":6,"height":6,"x":)" + std::to_string(x) + R"(,"y":3,"level":[)" + cars +
+           R"(],"blockcount":5,"solution":[)" + solution + "]}";
+}
+const std::string kWorkedCars = R"("ExQ=","Hh8=","Ix0X","DAY=","CQoL")";
+const std::string kWorkedSolution = R"("5L2","3D3","1R3")";
+} // namespace
+
+TEST(ReplaySolution, FollowsTheBoardRulesToTheExit) {
+    const auto cat = convertText(source(workedLevel(6, kWorkedCars, kWorkedSolution)), nullptr);
+    ASSERT_TRUE(cat);
+    const LevelDesp& lv = cat->groups[0].levels[0];
+    struct Case {
+        std::vector<std::string> solution;
+        const char* problem; // nullptr: escapes
+    };
+    const Case cases[] = {
+        {{"5L2", "3D3", "1R3"}, nullptr},
+        {{"5L1", "5L1", "3D3", "1R1", "1R2"}, nullptr},
+        {{"5L2", "3D3"}, "the solution (2 moves) does not bring the target car to the exit"},
+        {{}, "the solution (0 moves) does not bring the target car to the exit"},
+        {{"1R3"}, "move 1 \"1R3\" runs car 1 into another car or off the board"},
+        {{"5L2", "3D4"}, "move 2 \"3D4\" runs car 3 into another car or off the board"},
+        {{"2L1"}, "move 1 \"2L1\" runs car 2 into another car or off the board"},
+        {{"1U1"}, "move 1 \"1U1\" slides car 1 across its axis"},
+        {{"9R1"}, "move 1 \"9R1\": there is no car 9"},
+        {{"5L0"}, "move 1 \"5L0\" slides no cell"},
+        {{"a"}, "move 1 \"a\" is not CAR DIRECTION CELLS (such as 4D2)"},
+        {{"5X2"}, "move 1 \"5X2\" is not CAR DIRECTION CELLS (such as 4D2)"},
+        {{"5L2x"}, "move 1 \"5L2x\" is not CAR DIRECTION CELLS (such as 4D2)"},
+        {{"L2"}, "move 1 \"L2\" is not CAR DIRECTION CELLS (such as 4D2)"},
+    };
+    for (const Case& c : cases) {
+        const auto problem = replaySolution(lv, c.solution);
+        if (c.problem)
+            EXPECT_EQ(problem, std::string(c.problem));
+        else
+            EXPECT_EQ(problem, std::nullopt) << *problem;
+    }
+}
+
+// Sources the game would refuse once converted (or whose solution is no
+// solution): the checked conversion names package and level and leaves the
+// earlier catalogue byte for byte.
+TEST(TryParseData, CheckedConversionRefusesLevelsTheGameRefuses) {
+    TempDir dir;
+    const fs::path out = tryParseData(source(workedLevel(6, kWorkedCars, kWorkedSolution)), dir.path(), nullptr, Checks::Full);
+    ASSERT_FALSE(out.empty());
+    const std::string before = readAll(out);
+    ASSERT_EQ(before, kWorkedLine);
+    struct Case {
+        const char* name;
+        std::string level;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"exit outside the board", workedLevel(7, kWorkedCars, kWorkedSolution), "the exit (x 7, y 3) is outside the board"},
+        {"no target car", workedLevel(6, R"("","Hh8=","Ix0X","DAY=","CQoL")", kWorkedSolution), "car 1 is missing from the grid"},
+        // Cell 40 is off the board; convert would drop it and leave a car of two.
+        {"car off the board", workedLevel(6, R"("ExQ=","Hh8=","Ix0X","DAY=","Cgso")", kWorkedSolution),
+         "car 5 has cell 40, off the 6 x 6 board"},
+        {"cars on one cell", workedLevel(6, R"("ExQ=","Hh8=","Ix0X","AAY=","BgcI")", kWorkedSolution), "cars 4 and 5 both take cell 6"},
+        {"no solution", workedLevel(6, kWorkedCars, R"("5L2","3D3")"),
+         "the solution (2 moves) does not bring the target car to the exit"},
+        {"blocked move", workedLevel(6, kWorkedCars, R"("1R3","5L2","3D3")"), "move 1 \"1R3\" runs car 1 into another car"},
+    };
+    for (const Case& c : cases) {
+        engine::Log::Capture log;
+        std::string why;
+        EXPECT_TRUE(tryParseData(source(c.level, "Town"), dir.path(), &why, Checks::Full).empty()) << c.name;
+        EXPECT_EQ(why.rfind("package \"Town\" level 0: ", 0), 0u) << c.name << ": " << why;
+        EXPECT_NE(why.find(c.why), std::string::npos) << c.name << ": " << why;
+        EXPECT_EQ(log.errors().size(), 1u) << c.name;
+        EXPECT_EQ(readAll(out), before) << c.name;
+    }
+    // The car with a cell off the board passes the catalogue check once
+    // converted (the cell is dropped, a car of two is left): only the check
+    // of the source's cells finds it.
+    const auto shortCar = convertText(source(cases[2].level), nullptr);
+    ASSERT_TRUE(shortCar);
+    EXPECT_EQ(checkCatalogue(*shortCar), std::nullopt);
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(out.parent_path())) files += e.is_regular_file();
+    EXPECT_EQ(files, 1);
+}
+
 TEST(WriteSource, ReadsBackToTheSameRecords) {
     std::string why;
     auto data = readSource(source(kWorkedLevel), &why);

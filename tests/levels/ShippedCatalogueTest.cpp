@@ -49,6 +49,11 @@ TEST(ShippedCatalogue, IsTheConversionOfTheCommittedSource) {
     auto converted = LevelSourceConverter::convertText(*source, &why);
     ASSERT_TRUE(converted) << why;
     EXPECT_TRUE(converted->write() == *engine::readTextFile(kCatalogue)) << "convert the source again (README, Levels)";
+    // What `glimbrook-levels convert` checks before it writes: every solution
+    // of the source replays to the escape.
+    auto data = LevelSourceConverter::readSource(*source, &why);
+    ASSERT_TRUE(data) << why;
+    EXPECT_EQ(LevelSourceConverter::checkConversion(*data, *converted), std::nullopt);
 }
 
 TEST(ShippedCatalogue, HasTheGroupsAndOrderThePagesExpect) {
