@@ -25,6 +25,10 @@ int check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 
 } // namespace LevelsTool
 
+// A whole number from lo to hi written with digits alone ("abc", "-1", "8x"
+// and numbers out of range are refused): the tools' counts and sizes.
+bool parseCount(const char* text, long lo, long hi, long& out);
+
 // Subcommands that take the words from the subcommand's name on (argv[0] is
 // the subcommand) and return the exit code: 0 ok, 1 bad input or a failed
 // check, 2 usage.

@@ -499,7 +499,13 @@ int runGenerate(int argc, char** argv) {
                 return 2;
             }
         } else if (a == "--threads" && (v = value())) {
-            threads = static_cast<unsigned>(std::max(1, std::atoi(v)));
+            long n = 0;
+            if (!parseCount(v, 1, 1024, n)) {
+                std::fprintf(stderr, "glimbrook-levels generate: --threads needs a number from 1 to 1024\n");
+                usage(stderr);
+                return 2;
+            }
+            threads = static_cast<unsigned>(n);
         } else {
             std::fprintf(stderr, "glimbrook-levels generate: bad argument %s\n", argv[i]);
             usage(stderr);

@@ -24,6 +24,19 @@
 #include <thread>
 #include <vector>
 
+bool parseCount(const char* text, long lo, long hi, long& out) {
+    if (!text || !(*text >= '0' && *text <= '9')) return false;
+    long v = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p < '0' || *p > '9') return false;
+        v = v * 10 + (*p - '0');
+        if (v > hi) return false;
+    }
+    if (v < lo) return false;
+    out = v;
+    return true;
+}
+
 namespace {
 
 void usage(FILE* to) {
@@ -122,12 +135,21 @@ int runVerify(int argc, char** argv) {
             minimal = true;
         } else if (a == "--table") {
             table = true;
-        } else if (a == "--max-cluster" && i + 1 < argc) {
-            maxCluster = std::atoi(argv[++i]);
-        } else if (a == "--sample" && i + 1 < argc) {
-            sample = std::max(1, std::atoi(argv[++i]));
-        } else if (a == "--threads" && i + 1 < argc) {
-            threads = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));
+        } else if ((a == "--max-cluster" || a == "--sample" || a == "--threads") && i + 1 < argc) {
+            // Counts from 1 up: "abc" or "-2" once ran as 1 without a word.
+            long n = 0;
+            const long hi = a == "--max-cluster" ? 100000000L : a == "--sample" ? 1000000L : 1024L;
+            if (!parseCount(argv[++i], 1, hi, n)) {
+                std::fprintf(stderr, "glimbrook-levels verify: %s needs a number from 1 to %ld\n", argv[i - 1], hi);
+                usage(stderr);
+                return 2;
+            }
+            if (a == "--max-cluster")
+                maxCluster = static_cast<int>(n);
+            else if (a == "--sample")
+                sample = static_cast<int>(n);
+            else
+                threads = static_cast<unsigned>(n);
         } else if (!a.empty() && a[0] != '-' && file.empty()) {
             file = argv[i];
         } else {

@@ -75,6 +75,15 @@ for seed in -1 +1 '' 18446744073709551616 1x; do
 done
 [ ! -e "$tmp/out.json" ] || { echo "FAIL generate wrote a source for a bad seed"; fail=1; }
 
+# Counts: digits alone, in range ("abc" once ran on one thread without a word).
+for n in abc -2 0 8x 99999999999999999999; do
+  expect "generate --threads '$n'" 2 "--threads needs a number from 1 to 1024" \
+    "$levels" generate --threads "$n" --out "$tmp/out.json"
+  expect "verify --threads '$n'" 2 "--threads needs a number from 1 to 1024" "$levels" verify "$tmp/file" --threads "$n"
+  expect "verify --sample '$n'" 2 "--sample needs a number from 1 to 1000000" "$levels" verify "$tmp/file" --sample "$n"
+done
+[ ! -e "$tmp/out.json" ] || { echo "FAIL generate wrote a source for a bad thread count"; fail=1; }
+
 # convert: a level the game would refuse (its exit beyond the board) is
 # named by package and level, and the earlier catalogue stays byte for byte.
 level='{"num":0,"width":6,"height":6,"x":EXIT,"y":3,"level":["ExQ=","Hh8=","Ix0X","DAY=","CQoL"],"blockcount":5,"solution":["5L2","3D3","1R3"]}'
