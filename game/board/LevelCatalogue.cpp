@@ -296,6 +296,11 @@ std::optional<std::string> checkLevel(const LevelDesp& lv) {
                to_string(lv.height) + " rows of " + to_string(lv.width);
     if (lv.blockCount < 1) return "\"blockCount\" is " + to_string(lv.blockCount) + " (at least the target car)";
     if (lv.minSteps < 0) return "\"minSteps\" is negative";
+    // Every car fills at least two cells: a larger count is refused before
+    // the per-car table below is sized by it (766666666 once asked for 15 GB).
+    if (lv.blockCount > static_cast<long long>(lv.width) * lv.height / 2)
+        return "\"blockCount\" is " + to_string(lv.blockCount) + ", more cars than a " + to_string(lv.width) + " x " +
+               to_string(lv.height) + " board holds";
 
     struct Car {
         int count = 0;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 // The worked 6 x 6 layout: exit on the right border in the third row.
@@ -120,6 +122,23 @@ TEST(LevelCheck, FindsEachBrokenInvariant) {
         ASSERT_TRUE(why) << c.name;
         EXPECT_EQ(why->rfind(c.expected, 0), 0u) << c.name << " gave: " << *why;
     }
+}
+
+// Found by CatalogueFuzz: a blockCount of 766666666 sized the per-car table
+// of the check at 15 GB and ran out of memory.
+TEST(LevelCheck, RefusesMoreCarsThanTheBoardHoldsBeforeCountingThem) {
+    for (int count : {19, 766666666, INT_MAX}) {
+        LevelDesp lv = worked();
+        lv.blockCount = count;
+        auto why = checkLevel(lv);
+        ASSERT_TRUE(why) << count;
+        EXPECT_EQ(*why, "\"blockCount\" is " + std::to_string(count) + ", more cars than a 6 x 6 board holds");
+    }
+    LevelDesp full = worked();
+    full.blockCount = 18; // as many two-cell cars as 36 cells hold: checked car by car
+    auto why = checkLevel(full);
+    ASSERT_TRUE(why);
+    EXPECT_EQ(*why, "car 6 is missing from the grid");
 }
 
 TEST(LevelCheck, AcceptsExitsOnEverySide) {
