@@ -253,6 +253,17 @@ std::vector<SearchJob> inPieces(const std::vector<SearchJob>& jobs) {
 }
 
 // The search jobs of a round, kind by kind: random boards, then local search.
+// A local-search job of a kind, keeping puzzles of keepMin moves and up.
+SearchJob localSearchJob(const BoardKind& kind, int iterations, int keepMin) {
+    SearchJob job;
+    job.kind = kind;
+    job.localSearch = true;
+    job.iterations = iterations;
+    job.keepMin = keepMin;
+    job.keepMax = 99;
+    return job;
+}
+
 std::vector<SearchJob> searchJobs(const std::vector<KindPlan>& kinds) {
     std::vector<SearchJob> jobs;
     for (const KindPlan& k : kinds) {
@@ -264,15 +275,7 @@ std::vector<SearchJob> searchJobs(const std::vector<KindPlan>& kinds) {
             job.keepMax = k.randomKeepMax;
             jobs.push_back(job);
         }
-        for (int j = 0; j < k.searchJobs; ++j) {
-            SearchJob job;
-            job.kind = k.kind;
-            job.localSearch = true;
-            job.iterations = k.searchIterations;
-            job.keepMin = k.searchKeepMin;
-            job.keepMax = 99;
-            jobs.push_back(job);
-        }
+        for (int j = 0; j < k.searchJobs; ++j) jobs.push_back(localSearchJob(k.kind, k.searchIterations, k.searchKeepMin));
     }
     return jobs;
 }
@@ -292,12 +295,7 @@ std::vector<SearchJob> polishJobs(const std::vector<KindPlan>& kinds, const std:
         const size_t from = std::min(top.size(), static_cast<size_t>(k.polishSkip));
         const size_t to = std::min(top.size(), from + static_cast<size_t>(k.polishTop));
         for (size_t i = from; i < to; ++i) {
-            SearchJob job;
-            job.kind = k.kind;
-            job.localSearch = true;
-            job.iterations = k.polishIterations;
-            job.keepMin = k.polishKeepMin;
-            job.keepMax = 99;
+            SearchJob job = localSearchJob(k.kind, k.polishIterations, k.polishKeepMin);
             job.start = top[i]->board;
             polish.push_back(job);
         }

@@ -2,33 +2,21 @@
 // three device pixels each, touch): it loads, plays the tutorial with the
 // finger, keeps progress across reloads and browser restarts, starts offline
 // once installed, and plays on when the browser refuses storage.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import { cp, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import {
-  serve, webRoot, launch, openInProfile, tempProfile, phone, recordLog, waitForLog, waitForGame, waitForNode, nodeRect,
+  serve, webRoot, sharedBrowser, openInProfile, tempProfile, phone, recordLog, waitForLog, waitForGame, waitForNode, nodeRect,
   tapNode, touchDrag, shot, playTutorial, waitUntil,
 } from "./helpers.mjs";
 
-let server;
-let browser;
 const report = {};
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  console.log("web measurements: " + JSON.stringify(report));
-});
+const shared = sharedBrowser(() => console.log("web measurements: " + JSON.stringify(report)));
 
 async function freshPage() {
-  const context = await browser.newContext(phone);
+  const context = await shared.browser.newContext(phone);
   const page = await context.newPage();
   return {context, page, log: recordLog(page)};
 }
@@ -36,7 +24,7 @@ async function freshPage() {
 test("a fresh load shows the home page at the phone's pixel size, and play starts the tutorial", {timeout: 120000}, async () => {
   const {context, page, log} = await freshPage();
   const start = Date.now();
-  await page.goto(server.url);
+  await page.goto(shared.server.url);
   await waitForNode(page, "HomePage/play btn", 20000);
   report.loadToPlayableMs = Date.now() - start;
   await waitForLog(log, /^Continue at Welcome-1$/);
@@ -63,7 +51,7 @@ test("a fresh load shows the home page at the phone's pixel size, and play start
 test("the tutorial is finished with touch drags, the finish page shows, and progress survives a reload and a new browser", {timeout: 120000}, async () => {
   const dir = await tempProfile();
   try {
-    const {context, page, log} = await openInProfile(dir, server.url);
+    const {context, page, log} = await openInProfile(dir, shared.server.url);
     await tapNode(page, "HomePage/play btn");
     await waitForNode(page, "Board/moveZone/hintMask", 5000);
 
@@ -114,7 +102,7 @@ test("the tutorial is finished with touch drags, the finish page shows, and prog
     await context.close();
 
     // So does a new browser on the same profile.
-    const again = await openInProfile(dir, server.url);
+    const again = await openInProfile(dir, shared.server.url);
     await waitForLog(again.log, /^Continue at Welcome-2$/);
     await again.context.close();
   } finally {
@@ -124,7 +112,7 @@ test("the tutorial is finished with touch drags, the finish page shows, and prog
 
 test("once installed, the game starts with no network", {timeout: 120000}, async () => {
   const {context, page, log} = await freshPage();
-  await page.goto(server.url);
+  await page.goto(shared.server.url);
   await waitForGame(page);
   // The service worker has the whole build in its cache.
   await page.evaluate(async () => {
@@ -137,14 +125,14 @@ test("once installed, the game starts with no network", {timeout: 120000}, async
     const cache = await caches.open(keys[0]);
     return (await cache.keys()).length >= 8;
   });
-  const before = server.requests.length;
+  const before = shared.server.requests.length;
   await context.setOffline(true);
   log.length = 0;
   await page.reload();
   await waitForGame(page);
   await waitForNode(page, "HomePage/play btn");
   await waitForLog(log, /^Continue at Welcome-1$/);
-  assert.equal(server.requests.length, before, "nothing reached the server while offline");
+  assert.equal(shared.server.requests.length, before, "nothing reached the server while offline");
   await tapNode(page, "HomePage/play btn");
   await waitForNode(page, "PlayPage/home btn");
   await context.close();
@@ -196,7 +184,7 @@ test("when the browser refuses storage the game says so once and plays from memo
       value: () => { throw new DOMException("A mutation operation was attempted on a database that did not allow mutations.", "InvalidStateError"); },
     });
   });
-  await page.goto(server.url);
+  await page.goto(shared.server.url);
   await waitForGame(page);
   await waitForLog(log, /progress is kept in memory only/);
   // Said once, on the game's own notice line.
@@ -216,7 +204,7 @@ test("a flush the browser refuses mid-play is tried again at the next write, and
   try {
     // A full disk, as the browser reports it: every write to IndexedDB fails
     // while window.__storageFull is set.
-    const {context, page, log} = await openInProfile(dir, server.url, (c) => c.addInitScript(() => {
+    const {context, page, log} = await openInProfile(dir, shared.server.url, (c) => c.addInitScript(() => {
       const put = IDBObjectStore.prototype.put;
       IDBObjectStore.prototype.put = function (...args) {
         if (window.__storageFull) throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
@@ -237,7 +225,7 @@ test("a flush the browser refuses mid-play is tried again at the next write, and
     await page.waitForTimeout(1000);
     await context.close();
 
-    const again = await openInProfile(dir, server.url);
+    const again = await openInProfile(dir, shared.server.url);
     await waitForLog(again.log, /^Continue at Welcome-2$/);
     assert.equal(again.log.filter((l) => /storage failed/.test(l)).length, 0);
     await again.context.close();
@@ -249,7 +237,7 @@ test("a flush the browser refuses mid-play is tried again at the next write, and
 test("a data package that does not download shows a message on the page", {timeout: 120000}, async () => {
   const {context, page} = await freshPage();
   await context.route("**/glimbrook.data", (route) => route.fulfill({status: 404, body: "not found"}));
-  await page.goto(server.url);
+  await page.goto(shared.server.url);
   await page.waitForSelector("#error", {state: "visible", timeout: 20000});
   assert.match(await page.locator("#error-text").textContent(), /could not be loaded/);
   await context.close();
@@ -267,7 +255,7 @@ test("a broken catalogue shows a message on the page, not a blank canvas", {time
     body.write('{"Welcome":[{"x":9,', at);
     await route.fulfill({response, body});
   });
-  await page.goto(server.url);
+  await page.goto(shared.server.url);
   await page.waitForSelector("#error", {state: "visible", timeout: 20000});
   assert.match(await page.locator("#error-text").textContent(), /could not start/);
   assert.equal(await nodeRect(page, "HomePage/play btn"), null);

@@ -2,6 +2,7 @@
 // Chromium at a phone's shape with touch, the game's console log, and touch
 // input aimed at the game's nodes through window.glimbrook.nodeRect.
 import { chromium } from "playwright-core";
+import { before, after } from "node:test";
 import { createServer } from "node:http";
 import { readFile, mkdir, mkdtemp } from "node:fs/promises";
 import { existsSync } from "node:fs";
@@ -44,6 +45,22 @@ export async function serve(root = webRoot) {
   });
   await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
   return {url: `http://127.0.0.1:${server.address().port}/`, requests, close: () => new Promise((ok) => server.close(ok))};
+}
+
+// One server and one browser for a test file: the returned object's server
+// and browser are set before its first test and closed after its last.
+export function sharedBrowser(afterAll) {
+  const shared = {server: null, browser: null};
+  before(async () => {
+    shared.server = await serve();
+    shared.browser = await launch();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    await shared.server?.close();
+    if (afterAll) afterAll();
+  });
+  return shared;
 }
 
 function chromiumPath() {

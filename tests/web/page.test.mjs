@@ -1,27 +1,16 @@
 // The page around the game: resizing and turning the phone, sound waiting
 // for the first touch, links through the browser, the no-ads flag.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { serve, launch, phone, recordLog, waitForLog, waitForGame, waitForNode, nodeRect, tapNode, shot } from "./helpers.mjs";
+import { sharedBrowser, phone, recordLog, waitForLog, waitForGame, waitForNode, nodeRect, tapNode, shot } from "./helpers.mjs";
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const shared = sharedBrowser();
 
 async function open(query = "") {
-  const context = await browser.newContext(phone);
+  const context = await shared.browser.newContext(phone);
   const page = await context.newPage();
   const log = recordLog(page);
-  await page.goto(server.url + query);
+  await page.goto(shared.server.url + query);
   await waitForGame(page);
   return {context, page, log};
 }
@@ -47,7 +36,7 @@ test("turning the phone keeps the whole game on screen at device pixels, and tap
 test("sound waits for the first touch, then plays", {timeout: 120000}, async () => {
   // Headless Chromium lets sound start unasked; a phone's browser keeps a
   // new audio context suspended until the player touches the page.
-  const context = await browser.newContext(phone);
+  const context = await shared.browser.newContext(phone);
   await context.addInitScript(() => {
     const Real = window.AudioContext;
     window.AudioContext = class extends Real {
@@ -58,7 +47,7 @@ test("sound waits for the first touch, then plays", {timeout: 120000}, async () 
     };
   });
   const page = await context.newPage();
-  await page.goto(server.url);
+  await page.goto(shared.server.url);
   await waitForGame(page);
   const state = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none");
   await page.waitForTimeout(300);
