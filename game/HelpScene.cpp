@@ -3,7 +3,7 @@
 #include "engine/Animator.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Ui.h"
-#include "game/board/GameManager.h"
+#include "game/play/GameManager.h"
 #include "game/progress/CoinsController.h"
 #include "game/screens/IosScreenBottom.h"
 #include "game/screens/PageBase.h"

@@ -3,7 +3,7 @@
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
 #include "game/board/GameConstant.h"
-#include "game/board/GameManager.h"
+#include "game/play/GameManager.h"
 #include "game/progress/ApplicationModel.h"
 #include "game/progress/MessageCenter.h"
 #include "game/screens/MusicController.h"

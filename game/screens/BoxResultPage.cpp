@@ -5,7 +5,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "game/board/GameConstant.h"
-#include "game/board/GameManager.h"
+#include "game/play/GameManager.h"
 #include "game/progress/ApplicationModel.h"
 #include "game/screens/MusicController.h"
 #include "game/services/StatisticsController.h"

@@ -5,7 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "game/board/GameConstant.h"
-#include "game/board/GameManager.h"
+#include "game/play/GameManager.h"
 #include "game/progress/ApplicationModel.h"
 #include "game/screens/BoxResultPage.h"
 #include "game/screens/MusicController.h"

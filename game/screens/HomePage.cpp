@@ -1,6 +1,6 @@
 #include "game/screens/HomePage.h"
 
-#include "game/board/GameManager.h"
+#include "game/play/GameManager.h"
 #include "game/progress/ApplicationModel.h"
 #include "game/screens/ModelsPage.h"
 #include "game/screens/MusicController.h"

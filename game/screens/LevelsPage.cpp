@@ -1,7 +1,7 @@
 #include "game/screens/LevelsPage.h"
 
 #include "engine/ui/Ui.h"
-#include "game/board/GameManager.h"
+#include "game/play/GameManager.h"
 #include "game/progress/ApplicationModel.h"
 #include "game/screens/ModelsPage.h"
 #include "game/screens/MusicController.h"

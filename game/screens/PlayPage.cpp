@@ -1,6 +1,6 @@
 #include "game/screens/PlayPage.h"
 
-#include "game/board/GameManager.h"
+#include "game/play/GameManager.h"
 #include "game/progress/ApplicationModel.h"
 #include "game/screens/HomePage.h"
 #include "game/screens/LevelsPage.h"

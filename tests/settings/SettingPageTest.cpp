@@ -4,7 +4,7 @@
 
 #include "engine/Audio.h"
 #include "engine/PrefsStore.h"
-#include "game/board/GameManager.h"
+#include "game/play/GameManager.h"
 #include "game/progress/ApplicationModel.h"
 #include "game/screens/HomePage.h"
 #include "game/screens/PlayPage.h"

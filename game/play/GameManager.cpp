@@ -1,4 +1,4 @@
-#include "game/board/GameManager.h"
+#include "game/play/GameManager.h"
 
 #include "engine/BoxCollider.h"
 #include "engine/Camera.h"
@@ -8,7 +8,7 @@
 #include "engine/Time.h"
 #include "game/board/BoardGrid.h"
 #include "game/board/BoardRules.h"
-#include "game/board/CarBlockDesp.h"
+#include "game/play/CarBlockDesp.h"
 #include "game/board/GameConstant.h"
 #include "game/progress/ApplicationModel.h"
 #include "game/screens/FinishPage.h"

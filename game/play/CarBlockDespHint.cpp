@@ -4,9 +4,9 @@
 
 #include "engine/SpriteRenderer.h"
 #include "engine/Tween.h"
-#include "game/board/CarBlockDesp.h"
+#include "game/play/CarBlockDesp.h"
 #include "game/board/GameConstant.h"
-#include "game/board/GameManager.h"
+#include "game/play/GameManager.h"
 
 #include <cmath>
 

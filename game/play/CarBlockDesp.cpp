@@ -1,4 +1,4 @@
-#include "game/board/CarBlockDesp.h"
+#include "game/play/CarBlockDesp.h"
 
 #include "engine/BoxCollider.h"
 #include "engine/Log.h"
@@ -6,7 +6,7 @@
 #include "engine/Time.h"
 #include "game/board/BoardRules.h"
 #include "game/board/GameConstant.h"
-#include "game/board/GameManager.h"
+#include "game/play/GameManager.h"
 #include "game/screens/MusicController.h"
 
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "game/board/GameConstant.h"
-#include "game/board/GameManager.h"
+#include "game/play/GameManager.h"
 #include "game/progress/ApplicationModel.h"
 #include "game/screens/BoxResultPage.h"
 #include "game/screens/FinishPage.h"

@@ -2,8 +2,8 @@
 // was; the board is busy until the car has arrived.
 
 #include "engine/Tween.h"
-#include "game/board/CarBlockDesp.h"
-#include "game/board/GameManager.h"
+#include "game/play/CarBlockDesp.h"
+#include "game/play/GameManager.h"
 #include "game/screens/MusicController.h"
 
 using namespace engine;
