@@ -162,6 +162,14 @@ Int2 header(const std::vector<Int2>& cells, Int2 direction, Float2 dir) {
     return dir.x > 0 ? cells.back() : cells.front();
 }
 
+std::vector<Int2> shifted(const std::vector<Int2>& cells, Int2 direction, Int2 distance) {
+    const Int2 d = direction.y != 0 ? Int2{-distance.x, -distance.y} : distance;
+    std::vector<Int2> out;
+    out.reserve(cells.size());
+    for (Int2 c : cells) out.push_back(c + d);
+    return out;
+}
+
 BlockType kindOf(const Block& block) {
     if (block.value == 1) return BlockType::RedCar;
     const size_t n = block.indexHolder.size();

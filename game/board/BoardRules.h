@@ -79,6 +79,10 @@ Float2 carPos(const std::vector<Int2>& cells, Float2 offset, int mapHeight, floa
 // (rightmost) when dir.x > 0, else the first.
 Int2 header(const std::vector<Int2>& cells, Int2 direction, Float2 dir);
 
+// A car's cells after a move given in the board frame (y up): a vertical
+// car's rows run against it, so they shift by -distance.y.
+std::vector<Int2> shifted(const std::vector<Int2>& cells, Int2 direction, Int2 distance);
+
 // A car's kind from its cells and number.
 BlockType kindOf(const Block& block);
 

@@ -1,0 +1,94 @@
+#pragma once
+// One level in play with no scene: the live grid, every car's cells, the
+// undo history and the move count. The play controller turns a release into
+// a move with interpretRelease, applies it with applyMove and then animates
+// the cars whose cells changed; hints, undo and the drive-out go through the
+// same applyMove, so the grid has one writer.
+
+#include "game/board/BoardRules.h"
+#include "game/board/LevelDesp.h"
+#include "game/solver/SolveStep.h"
+
+#include <optional>
+#include <vector>
+
+// A car as the play state holds it.
+struct PlayCar {
+    int value = 0;
+    Int2 direction;           // second cell minus first: (1, 0) horizontal, (0, 1) vertical
+    std::vector<Int2> cells;  // scan order (a move shifts all cells alike, so it stays)
+};
+
+// A car let go after a drag, in board-local units.
+struct Release {
+    Float2 offset;            // the car's position minus its last settled place
+    Float2 step;              // the pointer's last step
+    float frameSeconds = 0;   // the release frame's duration
+    float cellSize = 1;
+};
+
+// What a release asks for.
+struct ReleaseMove {
+    enum class Kind {
+        Back,     // under half a cell: the car goes back to its place
+        Slide,    // to the cells nearest to where it was let go
+        Flick,    // a quick release: to the end of its free run
+        Refused,  // the cells are not free for this car: it goes back
+    } kind = Kind::Back;
+    std::vector<Int2> to;     // the new cells of a slide or a flick
+    float speed = 0;          // of the release step, units a second (0 for Back)
+    BoardRules::MarginResult run;  // a flick's (or a refused flick's) free run
+};
+
+class PlayState {
+public:
+    PlayState() = default;
+    // The level as it starts: its grid, cars 1 .. blockCount and exit.
+    explicit PlayState(const LevelDesp& level);
+
+    IntGrid map;
+    int width = 0, height = 0;
+    Int2 escapeP;  // the exit cell, from 0
+    int minSteps = 0;
+    std::vector<PlayCar> cars;  // by increasing number
+    std::vector<Klotski::SolveStep> changedMoves;  // the undo history, newest last
+    int currMoves = 0;
+    // The target car may drive out: set by every grid update from the escape
+    // test, cleared by a failed one.
+    bool redCarCanEscape = false;
+
+    const PlayCar* car(int value) const;
+
+    // Pure: the move a release asks for (the grid is not touched).
+    ReleaseMove interpretRelease(int value, const Release& r) const;
+
+    // Moves one car's number from olders to newers on the grid (see
+    // BoardRules::updateMap), gives the car those cells when it went well and
+    // runs the escape test.
+    BoardRules::MapUpdate applyMove(const std::vector<Int2>& newers, const std::vector<Int2>& olders);
+
+    // Records a player's move of a car that stood on `from` when touched:
+    // nothing when it stands there again. True when a move was recorded.
+    bool recordMove(int value, const std::vector<Int2>& from);
+
+    // Takes the newest recorded move back on the grid: the step undone, or
+    // none with an empty history.
+    std::optional<Klotski::SolveStep> undo();
+
+    // The target car onto the exit cells; the stars it earns are those of the
+    // moves before it, and the drive-out then counts as one more move.
+    struct DriveOut {
+        int stars = 0;
+        std::vector<Int2> from, to;
+    };
+    DriveOut driveOut();
+
+    // Nothing stands between the target car and the exit.
+    bool canEscape() const { return BoardRules::canEscape(map, escapeP); }
+    // The target car's way out is free (the solver's goal).
+    bool freeWayOut() const { return BoardRules::freeWayOut(map, escapeP); }
+    int stars() const { return BoardRules::calcPlayResult(currMoves, minSteps); }
+
+private:
+    PlayCar* carAt(const std::vector<Int2>& cells);
+};
