@@ -56,10 +56,8 @@ ReleaseMove PlayState::interpretRelease(int value, const Release& r) const {
     bool fits = out.to.size() == c->cells.size();
     for (Int2 p : out.to)
         fits = fits && map.inside(p.y, p.x) && (map.at(p) == 0 || map.at(p) == value);
-    if (!fits) {
-        out.kind = ReleaseMove::Kind::Refused;
-        out.to.clear();
-    }
+    out.fits = fits;
+    if (!fits) out.to.clear();
     return out;
 }
 

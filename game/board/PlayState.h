@@ -30,14 +30,16 @@ struct Release {
 // What a release asks for.
 struct ReleaseMove {
     enum class Kind {
-        Back,     // under half a cell: the car goes back to its place
-        Slide,    // to the cells nearest to where it was let go
-        Flick,    // a quick release: to the end of its free run
-        Refused,  // the cells are not free for this car: it goes back
+        Back,   // under half a cell: the car goes back to its place
+        Slide,  // to the cells nearest to where it was let go
+        Flick,  // a quick release: to the end of its free run
     } kind = Kind::Back;
-    std::vector<Int2> to;     // the new cells of a slide or a flick
-    float speed = 0;          // of the release step, units a second (0 for Back)
-    BoardRules::MarginResult run;  // a flick's (or a refused flick's) free run
+    // False when the new cells are off the board or another car's: the car
+    // goes back rather than break the grid.
+    bool fits = true;
+    std::vector<Int2> to;          // the new cells of a slide or a flick that fits
+    float speed = 0;               // of the release step, units a second (0 for Back)
+    BoardRules::MarginResult run;  // a flick's free run
 };
 
 class PlayState {

@@ -3,7 +3,6 @@
 #include "engine/BoxCollider.h"
 #include "engine/Log.h"
 #include "engine/SpriteRenderer.h"
-#include "engine/Time.h"
 #include "game/board/BoardRules.h"
 #include "game/board/GameConstant.h"
 #include "game/play/GameManager.h"
@@ -19,7 +18,6 @@ constexpr float kSettleSeconds = 0.2f;
 // A flicked car reaches the end of its run in this time (what seven update
 // steps at 60 a second took when it was counted in frames).
 constexpr float kFlickSettleSeconds = 7.0f / 60.0f;
-constexpr float kFlickSpeed = 10.0f;   // board units a second
 constexpr float kDriveSpeed = 10.0f;   // the drive-out, board units a second
 
 float length(Float2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
@@ -196,67 +194,28 @@ bool CarBlockDesp::canMoveTo(Float2 d) {
     return true;
 }
 
-void CarBlockDesp::OnTouchUp(Float2 d) {
-    UpdateMap(d);
+void CarBlockDesp::OnTouchUp() {
     musicPlayed = false;
     if (SpriteRenderer* sr = sprite()) sr->setColor(Color::white());
     if (render)
         if (auto* box = render->getComponent<BoxCollider>()) box->setEnabled(true);
 }
 
-void CarBlockDesp::UpdateMap(Float2 d0) {
-    GameManager* gm = GameManager::Instance;
+void CarBlockDesp::settleBack() {
     finishMoveTween();
-    Node* n = &node();
-    const Float2 off = n->localPosition() - lastPlacedPos;
-    const int cells = BoardRules::roundCells(length(off) / cellSize);
-    if (cells == 0) {
-        const Float2 back = lastPlacedPos;
-        posTween_ = Tweens::move(*n, back, kSettleSeconds);
-        return;
-    }
-    const Float2 d = modifyDelta(d0);
-    const float speed = length(d) / Time::deltaTime;
-    Log::debug("slide speed is " + std::to_string(speed));
-    const bool flick = speed >= kFlickSpeed;
-    std::vector<Int2> newers;
-    if (flick) {
-        const Int2 dir = d.x > 0 ? BoardRules::kRight : d.x < 0 ? BoardRules::kLeft : d.y < 0 ? BoardRules::kDown : BoardRules::kUp;
-        newers = gm ? gm->GetMarginHolders(holders, dir) : holders;
-    } else {
-        Int2 shift;
-        if (direction.y == 0)
-            shift = {off.x >= 0 ? cells : -cells, 0};
-        else
-            shift = {0, off.y > 0 ? -cells : cells};
-        for (Int2 c : holders) newers.push_back(c + shift);
-    }
-    // The cells must be free for this car; anything else would break the
-    // grid, so the car goes back to its place instead.
-    bool fits = gm && newers.size() == holders.size();
-    for (Int2 c : newers) {
-        if (!fits) break;
-        fits = gm->map.inside(c.y, c.x) && (gm->map.at(c) == 0 || gm->map.at(c) == blockValue);
-    }
-    if (!fits) {
-        Log::error("the car " + std::to_string(blockValue) + " cannot settle there; it goes back");
-        posTween_ = Tweens::move(*n, lastPlacedPos, kSettleSeconds);
-        return;
-    }
-    gm->UpdateMap(newers, holders);
-    holders = newers;
-    lastPlacedPos = BoardRules::carPos(holders, offset, mapHeight, cellSize);
-    const Float2 to = lastPlacedPos;
-    posTween_ = Tweens::move(*n, to, flick ? kFlickSettleSeconds : kSettleSeconds);
+    posTween_ = Tweens::move(node(), lastPlacedPos, kSettleSeconds);
 }
 
-std::array<Int2, 2> CarBlockDesp::getEscapeHolders() const { return BoardRules::escapeHolders(escapeP, mapWidth, mapHeight); }
+void CarBlockDesp::settleOn(const std::vector<Int2>& cells, bool flick) {
+    finishMoveTween();
+    holders = cells;
+    lastPlacedPos = BoardRules::carPos(holders, offset, mapHeight, cellSize);
+    posTween_ = Tweens::move(node(), lastPlacedPos, flick ? kFlickSettleSeconds : kSettleSeconds);
+}
 
-Tween CarBlockDesp::moveOut_Success(Float2 endPos, std::function<void()> onArrived) {
-    const auto cells = getEscapeHolders();
-    std::vector<Int2> newers(cells.begin(), cells.end());
-    if (GameManager::Instance) GameManager::Instance->UpdateMap(newers, holders);
-    holders = newers;
+
+Tween CarBlockDesp::moveOut_Success(const std::vector<Int2>& exitCells, Float2 endPos, std::function<void()> onArrived) {
+    holders = exitCells;
     // Whatever was running ends where it is, without its callbacks.
     if (posTween_.isActive()) {
         posTween_.onComplete(nullptr);

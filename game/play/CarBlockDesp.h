@@ -56,17 +56,21 @@ public:
     void LightOff();
     void RemoveFromMap();
 
-    // Dragging.
+    // Dragging. The controller decides where a released car settles and
+    // writes the grid; the car follows the finger and animates.
     void OnTouchDown(CarBlockDesp* car);
     void Move(Float2 delta);
-    void OnTouchUp(Float2 delta);
+    // The drag's end: the car's colour and collider as before the touch.
+    void OnTouchUp();
     Float2 modifyDelta(Float2 delta) const;
+    // Back to the last settled place, in 0.2 s.
+    void settleBack();
+    // Onto new cells: in 0.2 s, or after a flick in 7/60 s.
+    void settleOn(const std::vector<Int2>& cells, bool flick);
 
-    // The drive-out: moves the car onto the exit cells in the grid and
-    // drives it to endPos at 10 units a second; onArrived runs once it is
-    // there.
-    engine::Tween moveOut_Success(Float2 endPos, std::function<void()> onArrived = {});
-    std::array<Int2, 2> getEscapeHolders() const;
+    // The drive-out: the car stands on the exit cells and drives to endPos
+    // at 10 units a second; onArrived runs once it is there.
+    engine::Tween moveOut_Success(const std::vector<Int2>& exitCells, Float2 endPos, std::function<void()> onArrived = {});
 
     // The hint arrow (CarBlockDespHint.cpp): it glides half a cell from the
     // car's front toward the move, again and again, until hidden; the square
@@ -76,9 +80,9 @@ public:
     void ShowHintArrow(Int2 direction, engine::SpriteRenderer* squar, bool needOrderUp);
     void HideHintArrow(bool orderWill0);
     void ArrowActive(bool state);
-    // Moves the car by a solver step (board frame) through the grid, and
-    // slides its picture there in 0.3 s.
-    engine::Tween MoveCar_Solve(Int2 dir);
+    // Slides the car by a solver step (board frame) onto the cells the
+    // controller moved it to, in 0.3 s.
+    engine::Tween MoveCar_Solve(Int2 dir, const std::vector<Int2>& cells);
     static float getRotateByDir(Int2 dir);
 
     // The running position tween, finished at once where a new move starts.
@@ -96,7 +100,6 @@ private:
     void SetBlockType(const Block& block);
     void hintArrowAni(Float2 startPos, Float2 endPos);
     bool canMoveTo(Float2 d);
-    void UpdateMap(Float2 delta);
     void placeAt(const std::vector<Int2>& cells);
     engine::Node* light() const;
 

@@ -1,12 +1,11 @@
 // The car's part in hints: the pointing arrow with its animation, the
-// highlight square's size and the drawing orders, and the solver-step move
-// that undo uses.
+// highlight square's size and the drawing orders, and the slide by a
+// solver step that undo plays.
 
 #include "engine/SpriteRenderer.h"
 #include "engine/Tween.h"
 #include "game/play/CarBlockDesp.h"
 #include "game/board/GameConstant.h"
-#include "game/play/GameManager.h"
 
 #include <cmath>
 
@@ -95,13 +94,9 @@ void CarBlockDesp::ArrowActive(bool state) {
     if (arrowSprite) arrowSprite->setActive(state);
 }
 
-Tween CarBlockDesp::MoveCar_Solve(Int2 dir) {
+Tween CarBlockDesp::MoveCar_Solve(Int2 dir, const std::vector<Int2>& cells) {
     finishMoveTween();
-    std::vector<Int2> newers;
-    newers.reserve(holders.size());
-    for (Int2 c : holders) newers.push_back(direction.y != 0 ? Int2{c.x - dir.x, c.y - dir.y} : Int2{c.x + dir.x, c.y + dir.y});
-    if (GameManager::Instance) GameManager::Instance->UpdateMap(newers, holders);
-    holders = std::move(newers);
+    holders = cells;
     Node* n = &node();
     const Float2 target = n->localPosition() + Float2{static_cast<float>(dir.x), static_cast<float>(dir.y)} * cellSize;
     lastPlacedPos = target;

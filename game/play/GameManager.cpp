@@ -6,7 +6,6 @@
 #include "engine/Log.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
-#include "game/board/BoardGrid.h"
 #include "game/board/BoardRules.h"
 #include "game/play/CarBlockDesp.h"
 #include "game/board/GameConstant.h"
@@ -51,7 +50,7 @@ GameManager::~GameManager() {
 
 std::string GameManager::describe() const {
     std::ostringstream s;
-    s << "GameManager " << width << "x" << height << " cars=" << allBlocks.size() << " moves=" << currMoves;
+    s << "GameManager " << play.width << "x" << play.height << " cars=" << allBlocks.size() << " moves=" << play.currMoves;
     return s.str();
 }
 
@@ -77,7 +76,7 @@ void GameManager::onEnable() {
 void GameManager::update(float) { checkInput(); }
 
 void GameManager::setCurrMoves(int moves) {
-    currMoves = moves;
+    play.currMoves = moves;
     MoveChangedTo(moves);
 }
 
@@ -121,7 +120,7 @@ void GameManager::ReleaseGame() {
     userCanInput = false;
     isBombUsing = false;
     isTutorSolving = false;
-    redCarCanEscape = false;
+    play.redCarCanEscape = false;
     success = false;
     hintUsetime = 0;
     setCurrMoves(0);
@@ -131,7 +130,7 @@ void GameManager::ReleaseGame() {
     for (CarBlockDesp* car : allBlocks) car->node().destroy();
     allBlocks.clear();
     startHolders.clear();
-    changedMoves.clear();
+    play.changedMoves.clear();
     hintSequeue.clear();
     selectedCar = nullptr;
     currTutorCar = nullptr;
@@ -200,22 +199,18 @@ void GameManager::FillMap(const LevelDesp& lv) {
             sr->resetSize();
         }
     exitPoint = {currLv.x, currLv.y};
-    width = lv.data.cols();
-    height = lv.data.rows();
-    map = BoardGrid::copyMap(lv.data, width, height);
-    blocks = BoardGrid::getAllBlocks(lv.data, lv.blockCount, width, height);
-    escapeP = {lv.x - 1, lv.y - 1};
-    layout = BoardLayout::forGrid(width, height, escapeP);
+    play = PlayState(lv);
+    layout = BoardLayout::forGrid(play.width, play.height, play.escapeP);
     offset = layout.offset;
     _scale = layout.carScale;
     if (carPrefab && moveZone) {
-        for (const Block& b : blocks) {
+        for (const PlayCar& c : play.cars) {
             Node& n = carPrefab->clone(moveZone);
-            n.setName("car " + std::to_string(b.value));
+            n.setName("car " + std::to_string(c.value));
             n.setActive(true);
             auto* car = n.getComponent<CarBlockDesp>();
             if (!car) continue;
-            car->SetData(b, layout);
+            car->SetData({c.cells, c.value}, layout);
             allBlocks.push_back(car);
         }
     }
@@ -239,7 +234,7 @@ void GameManager::setEscapPoint(int num, Int2 exit, Int2 boardSize) {
     const float h = sr ? sr->size().x / 2 : 0;
     const float k = 0.5f - h / layout.cellSize;
     float turn = 0;
-    switch (BoardRules::exitSide(escapeP, width)) {
+    switch (BoardRules::exitSide(play.escapeP, play.width)) {
     case ExitSide::Left: p = p + Float2{-1, 0} + Float2{k, 0}, turn = 180; break;
     case ExitSide::Right: p = p + Float2{1, 0} - Float2{k, 0}, turn = 0; break;
     case ExitSide::Top: p = p + Float2{0, 1} - Float2{0, k}, turn = 90; break;
@@ -253,7 +248,7 @@ void GameManager::setArrowPositionAndRotate() {
     if (!arrow || !escapeImg) return;
     Float2 d;
     float turn = 0;
-    switch (BoardRules::exitSide(escapeP, width)) {
+    switch (BoardRules::exitSide(play.escapeP, play.width)) {
     case ExitSide::Right: d = {-0.5f, 0}, turn = 0; break;
     case ExitSide::Left: d = {0.5f, 0}, turn = 180; break;
     case ExitSide::Top: d = {0, -0.5f}, turn = 90; break;
@@ -268,13 +263,13 @@ void GameManager::setRoard() {
     if (!roard) return;
     auto* sr = roard->getComponent<SpriteRenderer>();
     const float cw = layout.cellSize;
-    const ExitSide side = BoardRules::exitSide(escapeP, width);
+    const ExitSide side = BoardRules::exitSide(play.escapeP, play.width);
     if (side == ExitSide::Top || side == ExitSide::Bottom) {
         if (sr) sr->setSize({cw, BoardLayout::kBoardHeight});
-        roard->setLocalPosition({(offset.x + static_cast<float>(escapeP.x)) * cw, 0});
+        roard->setLocalPosition({(offset.x + static_cast<float>(play.escapeP.x)) * cw, 0});
     } else {
         if (sr) sr->setSize({BoardLayout::kBoardHeight, cw});
-        roard->setLocalPosition({0, (offset.y + static_cast<float>(height - 1 - escapeP.y)) * cw});
+        roard->setLocalPosition({0, (offset.y + static_cast<float>(play.height - 1 - play.escapeP.y)) * cw});
     }
 }
 
@@ -286,7 +281,7 @@ void GameManager::fitBoard() {
     Camera* cam = Camera::main();
     if (!board || !cam) return;
     const float cw = layout.cellSize;
-    Float2 half{static_cast<float>(width) * cw / 2, static_cast<float>(height) * cw / 2};
+    Float2 half{static_cast<float>(play.width) * cw / 2, static_cast<float>(play.height) * cw / 2};
     if (parkBoard)
         if (auto* sr = parkBoard->getComponent<SpriteRenderer>()) half = {std::max(half.x, sr->size().x / 2), std::max(half.y, sr->size().y / 2)};
     if (escapeImg)
@@ -356,7 +351,7 @@ void GameManager::checkInput() {
                 vibrate();
                 selectedCar = car;
                 OnTouchDown.emit(car);
-                if (car->isRedCar() && redCarCanEscape) {
+                if (car->isRedCar() && play.redCarCanEscape) {
                     escapeMove();
                     return;
                 }
@@ -382,7 +377,8 @@ void GameManager::OntouchUpLogic(CarBlockDesp* car) {
     touchDown = false;
     if (!userCanInput || !car || !wasDragging) return;
     delta = (delta + (lastFrameTouch - last2FrameTouch)) / 2;
-    car->OnTouchUp(delta);
+    settleRelease(*car, delta);
+    car->OnTouchUp();
     if (!isTutorSolving) {
         car->HideHintArrow(true);
         if (hintMask) hintMask->setActive(false);
@@ -408,17 +404,17 @@ std::array<Float2, 2> GameManager::getMovableSpace(CarBlockDesp& car) const {
     const Float2 pos = car.GetPos();
     const float cw = layout.cellSize;
     if (car.direction.y == 0) {
-        const int r = BoardRules::freeRun(map, car.header({1, 0}), {1, 0});
-        const int l = BoardRules::freeRun(map, car.header({-1, 0}), {-1, 0});
+        const int r = BoardRules::freeRun(play.map, car.header({1, 0}), {1, 0});
+        const int l = BoardRules::freeRun(play.map, car.header({-1, 0}), {-1, 0});
         return {pos + Float2{-static_cast<float>(l) * cw, 0}, pos + Float2{static_cast<float>(r) * cw, 0}};
     }
-    const int u = BoardRules::freeRun(map, car.header({0, 1}), {0, -1});
-    const int b = BoardRules::freeRun(map, car.header({0, -1}), {0, 1});
+    const int u = BoardRules::freeRun(play.map, car.header({0, 1}), {0, -1});
+    const int b = BoardRules::freeRun(play.map, car.header({0, -1}), {0, 1});
     return {pos + Float2{0, static_cast<float>(u) * cw}, pos + Float2{0, -static_cast<float>(b) * cw}};
 }
 
 std::vector<Int2> GameManager::GetMarginHolders(const std::vector<Int2>& block, Int2 dir) const {
-    BoardRules::MarginResult r = BoardRules::marginHolders(map, block, dir);
+    BoardRules::MarginResult r = BoardRules::marginHolders(play.map, block, dir);
     if (!r.directionOk) Log::error("the direction is wrong!");
     Log::debug("the gap between margin is " + std::to_string(r.gap));
     return r.cells;
@@ -430,22 +426,39 @@ CarBlockDesp* GameManager::targetCar() const {
     return nullptr;
 }
 
-void GameManager::UpdateMap(const std::vector<Int2>& newers, const std::vector<Int2>& olders) {
-    redCarCanEscape = true;
-    const BoardRules::MapUpdate u = BoardRules::updateMap(map, newers, olders);
+// The car settles: back to its place under half a cell or where the cells
+// are not free for it, else on the new cells of the move.
+void GameManager::settleRelease(CarBlockDesp& car, Float2 step) {
+    car.finishMoveTween();
+    const ReleaseMove m = play.interpretRelease(car.blockValue, {car.node().localPosition() - car.lastPlacedPos, step, Time::deltaTime, layout.cellSize});
+    if (m.kind == ReleaseMove::Kind::Back) {
+        car.settleBack();
+        return;
+    }
+    Log::debug("slide speed is " + std::to_string(m.speed));
+    if (m.kind == ReleaseMove::Kind::Flick) Log::debug("the gap between margin is " + std::to_string(m.run.gap));
+    if (!m.fits) {
+        Log::error("the car " + std::to_string(car.blockValue) + " cannot settle there; it goes back");
+        car.settleBack();
+        return;
+    }
+    UpdateMap(m.to, car.holders);
+    car.settleOn(m.to, m.kind == ReleaseMove::Kind::Flick);
+}
+
+void GameManager::UpdateMap(const std::vector<Int2>& newers, const std::vector<Int2>& olders) { showEscape(play.applyMove(newers, olders)); }
+
+void GameManager::showEscape(const BoardRules::MapUpdate& u) {
     if (u.status == BoardRules::MapUpdate::Status::OldOutside) {
         Log::error("the older holders is not right");
-        redCarCanEscape = false;
         return;
     }
     if (u.status == BoardRules::MapUpdate::Status::NewOutside) {
         Log::error("the newer holders is not right (" + std::to_string(u.badCell.x) + ", " + std::to_string(u.badCell.y) + ")");
-        redCarCanEscape = false;
         return;
     }
-    checkIsCanEscape();
     CarBlockDesp* red = targetCar();
-    if (redCarCanEscape) {
+    if (play.redCarCanEscape) {
         if (red) red->LightOn();
         if (arrow) arrow->setActive(true);
     } else {
@@ -455,21 +468,17 @@ void GameManager::UpdateMap(const std::vector<Int2>& newers, const std::vector<I
 }
 
 void GameManager::RecordMove(CarBlockDesp& car) {
-    if (car.holders.size() != startHolders.size()) return;
-    if (car.holders == startHolders) return;
-    const Int2 d = car.direction.y != 0 ? startHolders[0] - car.holders[0] : car.holders[0] - startHolders[0];
-    changedMoves.emplace_back(static_cast<int32_t>(changedMoves.size()), car.blockValue, car.blockValue, d);
-    setCurrMoves(currMoves + 1);
+    if (play.recordMove(car.blockValue, startHolders)) MoveChangedTo(play.currMoves);
 }
 
 // ---------------------------------------------------------------- escape
 
-void GameManager::checkIsCanEscape() { redCarCanEscape = BoardRules::canEscape(map, escapeP); }
+void GameManager::checkIsCanEscape() { play.redCarCanEscape = play.canEscape(); }
 
-int GameManager::calcPlayResult() const { return BoardRules::calcPlayResult(currMoves, currLv.minSteps); }
+int GameManager::calcPlayResult() const { return play.stars(); }
 
 Float2 GameManager::getCarEndPos() const {
-    const Int2 dir = BoardRules::exitDirection(BoardRules::exitSide(escapeP, width));
+    const Int2 dir = BoardRules::exitDirection(BoardRules::exitSide(play.escapeP, play.width));
     const Float2 at = escapeImg ? escapeImg->localPosition() : Float2{};
     return at + Float2{static_cast<float>(dir.x), static_cast<float>(dir.y)} * (1.4f * layout.cellSize);
 }
@@ -484,8 +493,10 @@ void GameManager::escapeMove() {
         hintSequeue.pop_front();
         next();
     }
-    const int stars = calcPlayResult();
-    setCurrMoves(currMoves + 1);
+    const PlayState::DriveOut out = play.driveOut();
+    const int stars = out.stars;
+    MoveChangedTo(play.currMoves);
+    showEscape({});
     const int minSteps = currLv.minSteps;
     lastStars = stars;
     lastMinSteps = minSteps;
@@ -493,15 +504,15 @@ void GameManager::escapeMove() {
         // The touch drives the car out; it is not being dragged, so it keeps its colour.
         if (auto* sr = selectedCar->sprite()) sr->setColor(Color::white());
         Node* self = &node();
-        selectedCar->moveOut_Success(getCarEndPos(), [this, self, stars, minSteps] {
+        selectedCar->moveOut_Success(out.to, getCarEndPos(), [this, self, stars, minSteps] {
             Tween pause = Tweens::sequence().appendInterval(kFinishPause).onComplete([this, stars, minSteps] {
-                if (FinishPage::Instance) FinishPage::Instance->__Show(stars, currMoves, minSteps);
+                if (FinishPage::Instance) FinishPage::Instance->__Show(stars, play.currMoves, minSteps);
             });
             pause.setTarget(self);
         });
     }
     ApplicationModel::OnFinishLevel(stars);
-    if (currMoves < ApplicationModel::GetCurrLvMoveRecord()) ApplicationModel::SaveLvMoveRecord(currMoves);
+    if (play.currMoves < ApplicationModel::GetCurrLvMoveRecord()) ApplicationModel::SaveLvMoveRecord(play.currMoves);
     selectedCar = nullptr;
     LogFinish(stars, "success");
 }
@@ -512,7 +523,7 @@ void GameManager::LogFinish(int stars, const std::string& result) {
     StatisticsController::Instance->LogEventWithParam(GameConstant::GameFinish,
                                                       {{"stage", stageName()},
                                                        {"time", static_cast<float>(Time::realtimeSinceStartup) - gameStartTime},
-                                                       {"moves", static_cast<int32_t>(currMoves)},
+                                                       {"moves", static_cast<int32_t>(play.currMoves)},
                                                        {"stars", static_cast<int32_t>(stars)},
                                                        {"result", result}});
 }
@@ -521,11 +532,11 @@ void GameManager::LogFinish(int stars, const std::string& result) {
 
 KlotskiProblem GameManager::ConstructSolveInput() const {
     std::vector<SolveInput::Car> cars;
-    cars.reserve(allBlocks.size());
-    for (const CarBlockDesp* c : allBlocks) cars.push_back({c->blockValue, c->direction, c->holders});
-    return SolveInput::ConstructSolveInput(cars, width, height, escapeP);
+    cars.reserve(play.cars.size());
+    for (const PlayCar& c : play.cars) cars.push_back({c.value, c.direction, c.cells});
+    return SolveInput::ConstructSolveInput(cars, play.width, play.height, play.escapeP);
 }
 
-Int2 GameManager::getSolveEscapePoint() const { return SolveInput::getSolveEscapePoint(escapeP, width, height); }
+Int2 GameManager::getSolveEscapePoint() const { return SolveInput::getSolveEscapePoint(play.escapeP, play.width, play.height); }
 
-bool GameManager::checkResult(const IntGrid& grid) const { return BoardRules::freeWayOut(grid, escapeP); }
+bool GameManager::checkResult(const IntGrid& grid) const { return BoardRules::freeWayOut(grid, play.escapeP); }

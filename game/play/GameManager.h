@@ -11,6 +11,7 @@
 #include "engine/Tween.h"
 #include "game/board/BoardLayout.h"
 #include "game/board/LevelDesp.h"
+#include "game/board/PlayState.h"
 #include "game/solver/HintPlan.h"
 #include "game/solver/KlotskiProblem.h"
 #include "game/solver/SolveStep.h"
@@ -49,11 +50,10 @@ public:
     engine::Node* hintMask = nullptr;
     engine::Node* flyCoinPrefab = nullptr;  // one flying coin (a UI object)
 
-    // Board.
-    IntGrid map;
-    int width = 0, height = 0;
+    // Board: the level, its pure play state (grid, cars' cells, undo
+    // history, move count, escape) and the cars' views.
     LevelDesp currLv;
-    std::vector<Block> blocks;
+    PlayState play;
     std::vector<CarBlockDesp*> allBlocks;
     Float2 offset;
     float _scale = 1;
@@ -61,7 +61,6 @@ public:
     // level is laid out and handed to every car.
     BoardLayout layout;
     Int2 exitPoint;
-    Int2 escapeP;
 
     // Input.
     bool userCanInput = true;
@@ -72,9 +71,7 @@ public:
     engine::Signal<CarBlockDesp*> OnTouchDown;
     std::vector<Int2> startHolders;
 
-    // Moves, play state and hints.
-    std::vector<Klotski::SolveStep> changedMoves;  // the undo history, newest last
-    bool redCarCanEscape = false;
+    // Play state and hints.
     bool success = false;
     bool isTutorSolving = false;
     bool isFirstLevel = false;
@@ -86,7 +83,7 @@ public:
     bool isBombUsing = false;
     float gameStartTime = 0;
 
-    int CurrMoves() const { return currMoves; }
+    int CurrMoves() const { return play.currMoves; }
     void setCurrMoves(int moves);
 
     // Levels.
@@ -99,6 +96,8 @@ public:
     // Moves and the grid.
     std::array<Float2, 2> getMovableSpace(CarBlockDesp& car) const;
     std::vector<Int2> GetMarginHolders(const std::vector<Int2>& block, Int2 dir) const;
+    // Applies a move to the play state, then lights the target car and the
+    // exit arrow by the escape test.
     void UpdateMap(const std::vector<Int2>& newers, const std::vector<Int2>& olders);
     CarBlockDesp* targetCar() const;
 
@@ -158,6 +157,9 @@ private:
     bool ifClickedUIButton() const;
     void vibrate();
     void OntouchUpLogic(CarBlockDesp* car);
+    // Turns a car's release into a move on the play state and settles the car.
+    void settleRelease(CarBlockDesp& car, Float2 step);
+    void showEscape(const BoardRules::MapUpdate& u);
     void RecordMove(CarBlockDesp& car);
     void MoveChangedTo(int moves);
     void FillMap(const LevelDesp& lvDesp);
@@ -173,7 +175,6 @@ private:
     void showStepPointer(CarBlockDesp& car, const Klotski::SolveStep& move, bool needOrderUp);
     engine::SpriteRenderer* hintSquare() const;
 
-    int currMoves = 0;
     int maxSteps_ = 0;
     bool bannerShown_ = false;
     bool grantsChecked_ = false;

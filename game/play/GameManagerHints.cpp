@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/SpriteRenderer.h"
 #include "game/play/CarBlockDesp.h"
+#include "game/board/BoardRules.h"
 #include "game/board/GameConstant.h"
 #include "game/play/GameManager.h"
 #include "game/progress/ApplicationModel.h"
@@ -27,27 +28,20 @@ constexpr float kMaskMargin = 1.3f;  // board units beyond the cells
 // A shortest solution of the live board: the rest of an earlier one when the
 // player has followed it here, else a fresh search.
 std::optional<std::vector<Klotski::SolveStep>> solveBoard(GameManager& gm) {
-    if (auto known = gm.hintPlan.find(gm.map, gm.escapeP)) return known;
+    if (auto known = gm.hintPlan.find(gm.play.map, gm.play.escapeP)) return known;
     KlotskiProblem p = gm.ConstructSolveInput();
     KlotskiSolver solver(p, EngineSolverHooks::make());
     auto steps = solver.solve();
-    if (steps) gm.hintPlan.remember(gm.map, gm.escapeP, *steps);
+    if (steps) gm.hintPlan.remember(gm.play.map, gm.play.escapeP, *steps);
     return steps;
 }
 
-// The cells a car covers after a move given in the board frame.
-std::vector<Int2> shiftedHolders(const CarBlockDesp& car, Int2 d) {
-    std::vector<Int2> out;
-    out.reserve(car.holders.size());
-    for (Int2 c : car.holders) out.push_back(car.direction.y != 0 ? Int2{c.x - d.x, c.y - d.y} : Int2{c.x + d.x, c.y + d.y});
-    return out;
-}
 } // namespace
 
 void GameManager::OnHintClick() {
     // A free way out needs no hint; asking the grid as well covers a level
     // that starts with its way free, so no coins are paid for nothing.
-    if (success || isTutorSolving || redCarCanEscape || checkResult(map)) return;
+    if (success || isTutorSolving || play.redCarCanEscape || play.freeWayOut()) return;
     MusicController::PlayMusicByName("Click");
     StatisticsController* stats = StatisticsController::Instance;
     const int coins = ApplicationModel::DiamondCnt();
@@ -82,7 +76,7 @@ bool GameManager::isCarMovedTutorTarget(const CarBlockDesp* car) const {
 }
 
 void GameManager::HintLogic(bool firstLevel) {
-    if (checkResult(map)) {
+    if (play.freeWayOut()) {
         isTutorSolving = false;
         Log::debug("the map has solution");
         // A pointer left from an earlier step would stay on screen otherwise.
@@ -124,7 +118,7 @@ SpriteRenderer* GameManager::hintSquare() const {
 }
 
 void GameManager::showStepPointer(CarBlockDesp& car, const Klotski::SolveStep& move, bool needOrderUp) {
-    car.tutorTargetHolders = shiftedHolders(car, move.distance);
+    car.tutorTargetHolders = BoardRules::shifted(car.holders, car.direction, move.distance);
     SpriteRenderer* sq = hintSquare();
     if (hintMask) hintMask->setActive(true);
     if (sq) {
@@ -155,7 +149,7 @@ void GameManager::hintStep(int order, const Klotski::SolveStep& move) {
                 sr->setEnabled(isFirstLevel);
                 // Over the whole board and its frame, whatever its cell counts.
                 const float cw = layout.cellSize;
-                sr->setSize({static_cast<float>(width) * cw + kMaskMargin, static_cast<float>(height) * cw + kMaskMargin});
+                sr->setSize({static_cast<float>(play.width) * cw + kMaskMargin, static_cast<float>(play.height) * cw + kMaskMargin});
             }
         showStepPointer(*currTutorCar, move, isFirstLevel);
     });

@@ -56,7 +56,7 @@ void GameManager::OnSkipClick() {
 }
 
 void GameManager::OnRestartClick() {
-    if (changedMoves.empty() || isTutorSolving || success) return;
+    if (play.changedMoves.empty() || isTutorSolving || success) return;
     MusicController::PlayMusicByName("Click");
     LogFinish(0, "restart");
     InitGame();

@@ -9,7 +9,7 @@
 using namespace engine;
 
 void GameManager::OnUndoClick() {
-    if (isTutorSolving || changedMoves.empty() || success) return;
+    if (isTutorSolving || play.changedMoves.empty() || success) return;
     HintCor.stop();
     HintCor = {};
     stopHintAnimator();
@@ -17,23 +17,20 @@ void GameManager::OnUndoClick() {
     if (hintMask) hintMask->setActive(false);
     HintCor = HintLight();
     MusicController::PlayMusicByName("Click");
-    while (!changedMoves.empty()) {
-        const Klotski::SolveStep rec = changedMoves.back();
-        changedMoves.pop_back();
-        setCurrMoves(currMoves - 1);
-        bool matched = false;
-        for (CarBlockDesp* c : allBlocks) {
-            if (c->node().isDestroying() || c->blockValue != rec.blockId) continue;
-            matched = true;
-            isTutorSolving = true;
-            Tween t = c->MoveCar_Solve(rec.distance * -1);
-            Node* n = &c->node();
-            const Float2 target = c->lastPlacedPos;
-            t.onComplete([this, n, target] {
-                n->setLocalPosition(target);
-                isTutorSolving = false;
-            });
-        }
-        if (matched) break;
+    const std::optional<Klotski::SolveStep> rec = play.undo();
+    MoveChangedTo(play.currMoves);
+    if (!rec) return;
+    showEscape({});
+    for (CarBlockDesp* c : allBlocks) {
+        if (c->node().isDestroying() || c->blockValue != rec->blockId) continue;
+        isTutorSolving = true;
+        Tween t = c->MoveCar_Solve(rec->distance * -1, play.car(rec->blockId)->cells);
+        Node* n = &c->node();
+        const Float2 target = c->lastPlacedPos;
+        t.onComplete([this, n, target] {
+            n->setLocalPosition(target);
+            isTutorSolving = false;
+        });
+        break;
     }
 }

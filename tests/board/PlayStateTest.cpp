@@ -145,7 +145,7 @@ TEST(PlayState, AReleaseBecomesAMoveByDistanceAndSpeed) {
         int car;
         Float2 offset, step;  // in cells
         K kind;
-        std::vector<Int2> to;
+        std::vector<Int2> to;  // none when it does not fit
     } cases[] = {
         {"1.49 cells slowly: one", 3, {1.49f, 0}, {0.01f, 0}, K::Slide, {{1, 5}, {2, 5}}},
         {"1.51 cells slowly: two", 3, {1.51f, 0}, {0.01f, 0}, K::Slide, {{2, 5}, {3, 5}}},
@@ -154,14 +154,15 @@ TEST(PlayState, AReleaseBecomesAMoveByDistanceAndSpeed) {
         {"a vertical car up one", 2, {0, 1}, {0, 0.01f}, K::Slide, {{4, 1}, {4, 2}, {4, 3}}},
         {"a vertical car flicked down", 2, {0, -0.6f}, {0, -0.3f}, K::Flick, {{4, 3}, {4, 4}, {4, 5}}},
         {"the step across the axis does not count", 3, {1, 0}, {0.01f, 0.5f}, K::Slide, {{1, 5}, {2, 5}}},
-        {"into another car: refused", 1, {2, 0}, {0.01f, 0}, K::Refused, {}},
-        {"off the board: refused", 3, {-1, 0}, {-0.01f, 0}, K::Refused, {}},
+        {"into another car: refused", 1, {2, 0}, {0.01f, 0}, K::Slide, {}},
+        {"off the board: refused", 3, {-1, 0}, {-0.01f, 0}, K::Slide, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const ReleaseMove m = s.interpretRelease(c.car, {c.offset * cw, c.step * cw, 1.0f / 60, cw});
         EXPECT_EQ(m.kind, c.kind);
         EXPECT_EQ(m.to, c.to);
+        EXPECT_EQ(m.fits, c.kind == K::Back || !c.to.empty());
     }
     // The speed of a flick and its free run.
     const ReleaseMove flick = s.interpretRelease(3, {Float2{0.6f, 0} * cw, Float2{0.3f, 0} * cw, 1.0f / 60, cw});

@@ -33,7 +33,7 @@ TEST_P(HelpRandom, ButtonsAndDragsInAnyOrderKeepTheBoardWhole) {
         if (kind < 5) {
             CarBlockDesp* c = gm().currTutorCar && pick(2) ? gm().currTutorCar : gm().allBlocks[static_cast<size_t>(pick(static_cast<int>(gm().allBlocks.size())))];
             const Int2 d = c->direction.y != 0 ? Int2{0, pick(5) - 2} : Int2{pick(5) - 2, 0};
-            if (c->isRedCar() && gm().redCarCanEscape && pick(2)) tapCar(h, 1);
+            if (c->isRedCar() && gm().play.redCarCanEscape && pick(2)) tapCar(h, 1);
             else dragCar(h, c->blockValue, d, 2 + pick(10));
         } else if (kind < 9) {
             h.tapNode(buttons[pick(8)]);
@@ -49,7 +49,7 @@ TEST_P(HelpRandom, ButtonsAndDragsInAnyOrderKeepTheBoardWhole) {
         ASSERT_GE(ApplicationModel::DiamondCnt(), 0);
         // Until the level is solved (a drive-out adds one move, a skip none) the count is the history.
         if (!gm().success) {
-            ASSERT_EQ(gm().CurrMoves(), static_cast<int>(gm().changedMoves.size()));
+            ASSERT_EQ(gm().CurrMoves(), static_cast<int>(gm().play.changedMoves.size()));
         }
     }
     if (h.ads().rewardShowing()) h.ads().finishReward(false);

@@ -82,7 +82,7 @@ TEST(PaidHint, FiftyCoinsPayAWalkThroughThatLeavesTheLastMoveToThePlayer) {
     EXPECT_FALSE(gm().isTutorSolving);
     EXPECT_EQ(gm().currTutorCar, nullptr);
     EXPECT_FALSE(gm().hintMask->activeSelf());
-    EXPECT_TRUE(gm().redCarCanEscape);
+    EXPECT_TRUE(gm().play.redCarCanEscape);
     EXPECT_FALSE(gm().success) << "the target car's final move is the player's";
     // With the way out free the hint button does nothing, not even open the dialog.
     ASSERT_TRUE(h.tapNode("PlayPage/hint btn"));
@@ -182,7 +182,7 @@ TEST(Walkthrough, AWrongMoveSolvesAgainFromTheNewBoard) {
     EXPECT_EQ(gm().currTutorCar->blockValue, fresh[0].blockId);
     for (size_t i = 0; i + 1 < fresh.size(); ++i) followStep(h);
     EXPECT_FALSE(gm().isTutorSolving);
-    EXPECT_TRUE(gm().redCarCanEscape);
+    EXPECT_TRUE(gm().play.redCarCanEscape);
     EXPECT_TRUE(gm().hintBtn->activeSelf()) << "the button comes back after the walk-through";
 }
 
@@ -283,7 +283,7 @@ TEST(Tutorial, TheFirstLevelPlaysItsWholeSolutionOverTheMaskThenTheTargetCarLeav
     EXPECT_FALSE(gm().isTutorSolving);
     EXPECT_FALSE(gm().hintMask->activeSelf());
     EXPECT_EQ(gm().CurrMoves(), static_cast<int>(solution.size()));
-    ASSERT_TRUE(gm().redCarCanEscape);
+    ASSERT_TRUE(gm().play.redCarCanEscape);
     tapCar(h, 1);
     EXPECT_TRUE(gm().success);
     h.advance(2.0);
@@ -347,7 +347,7 @@ TEST(PaidHint, ALevelThatStartsWithItsWayFreeTakesNoCoins) {
     gm().InitGame();
     h.frames(2);
     ASSERT_EQ(solveLive().size(), 1u) << "the red car's one slide";
-    ASSERT_TRUE(gm().checkResult(gm().map));
+    ASSERT_TRUE(gm().checkResult(gm().play.map));
     engine::Audio::resetForTest();
     gm().OnHintClick();
     EXPECT_EQ(ApplicationModel::DiamondCnt(), 50);

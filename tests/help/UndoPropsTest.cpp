@@ -46,7 +46,7 @@ TEST(Undo, StepsBackEveryMoveToTheStartAndRestoresTheCount) {
         EXPECT_FALSE(gm().isTutorSolving);
         EXPECT_EQ(cellsOfCars(), k == 0 ? start : after[k - 1]);
         EXPECT_EQ(gm().CurrMoves(), static_cast<int>(k));
-        EXPECT_EQ(gm().changedMoves.size(), k);
+        EXPECT_EQ(gm().play.changedMoves.size(), k);
         EXPECT_EQ(PageBase::labelText(h.find("PlayPage/moves")), std::to_string(k));
         ASSERT_EQ(gridMismatch(), "");
         ASSERT_EQ(viewMismatch(), "");
@@ -64,7 +64,7 @@ TEST(Undo, FastPressesTakeOneMoveAtATimeAndTheBoardWaitsForTheCar) {
     auto hp = startGame(true);
     GameHarness& h = *hp;
     playMoves(h, 3);
-    const auto steps = gm().changedMoves;
+    const auto steps = gm().play.changedMoves;
     for (int i = 0; i < 6; ++i) {
         ASSERT_TRUE(h.tapNode("PlayPage/undo btn"));  // a tap takes two frames, well inside the 0.3 s slide
         ASSERT_EQ(gridMismatch(), "");
@@ -103,7 +103,7 @@ TEST(Restart, NeedsAMoveThenLogsTheAttemptAndSetsTheLevelUpAgain) {
     EXPECT_GT(std::get<float>(fin[0]->params.at("time")), 0.5f);
     EXPECT_EQ(h.events().back().name, "game_start");
     EXPECT_EQ(gm().CurrMoves(), 0);
-    EXPECT_TRUE(gm().changedMoves.empty());
+    EXPECT_TRUE(gm().play.changedMoves.empty());
     EXPECT_EQ(cellsOfCars(), start);
     EXPECT_EQ(gridMismatch(), "");
     h.advance(3.0);
