@@ -226,7 +226,7 @@ TEST_F(Board, TheTargetCarDrivesOutOnATouchOnceItsWayIsFree) {
     EXPECT_EQ(car(1)->sprite()->color(), engine::Color::white());  // not tinted: no drag
     EXPECT_EQ(car(1)->holders, (std::vector<Int2>{{5, 2}, {4, 2}}));
     EXPECT_EQ(gm().CurrMoves(), 3);
-    EXPECT_EQ(gm().lastStars, 3);
+    EXPECT_EQ(gm().flow.lastStars, 3);
     EXPECT_EQ(gridMismatch(), "");
     int frames = 0;
     while (car(1)->node().localPosition() != end && frames < 600) h->frames(1), ++frames;

@@ -31,7 +31,7 @@ TEST_P(HelpRandom, ButtonsAndDragsInAnyOrderKeepTheBoardWhole) {
         }
         const int kind = pick(10);
         if (kind < 5) {
-            CarBlockDesp* c = gm().currTutorCar && pick(2) ? gm().currTutorCar : gm().allBlocks[static_cast<size_t>(pick(static_cast<int>(gm().allBlocks.size())))];
+            CarBlockDesp* c = gm().hints.currTutorCar && pick(2) ? gm().hints.currTutorCar : gm().allBlocks[static_cast<size_t>(pick(static_cast<int>(gm().allBlocks.size())))];
             const Int2 d = c->direction.y != 0 ? Int2{0, pick(5) - 2} : Int2{pick(5) - 2, 0};
             if (c->isRedCar() && gm().play.redCarCanEscape && pick(2)) tapCar(h, 1);
             else dragCar(h, c->blockValue, d, 2 + pick(10));
@@ -57,7 +57,7 @@ TEST_P(HelpRandom, ButtonsAndDragsInAnyOrderKeepTheBoardWhole) {
     // undo slide ends by itself.
     h.advance(1.0);
     if (gm().isTutorSolving) {
-        EXPECT_NE(gm().currTutorCar, nullptr) << "busy with nothing pointed at";
+        EXPECT_NE(gm().hints.currTutorCar, nullptr) << "busy with nothing pointed at";
     }
     EXPECT_EQ(gridMismatch(), "");
     EXPECT_EQ(viewMismatch(), "");

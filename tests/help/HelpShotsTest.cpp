@@ -63,7 +63,7 @@ TEST(HelpShots, HintStepTutorialOverlayAndCoinFlight) {
         ASSERT_TRUE(h.screenshot(dir + "/more_coins.png"));
         ASSERT_TRUE(h.tapNode("Canvas/moreCoinstips open/bg/close btn"));
         // The idle tips of the level are used up: the hint button calls for attention instead.
-        gm().currLvAutoTip = 0;
+        gm().hints.currLvAutoTip = 0;
         h.advance(3.5);
         ASSERT_TRUE(h.screenshot(dir + "/hint_attention.png"));
     }

@@ -46,8 +46,8 @@ TEST(HintPlan, FollowingTheIdleTipsNeedsNoNewSearch) {
     auto hp = startGame(true, 0);
     GameHarness& h = *hp;
     h.advance(3.1);
-    ASSERT_EQ(gm().currLvAutoTip, 2);
-    EXPECT_EQ(gm().hintPlan.hits(), 0);
+    ASSERT_EQ(gm().hints.currLvAutoTip, 2);
+    EXPECT_EQ(gm().hints.hintPlan.hits(), 0);
     for (int tip = 0; tip < 2; ++tip) {
         CarBlockDesp* c = nullptr;
         for (CarBlockDesp* x : gm().allBlocks)
@@ -56,7 +56,7 @@ TEST(HintPlan, FollowingTheIdleTipsNeedsNoNewSearch) {
         const auto fresh = solveLive();
         dragCar(h, c->blockValue, moveToTarget(*c));
         h.advance(3.1);
-        EXPECT_EQ(gm().hintPlan.hits(), tip + 1);
+        EXPECT_EQ(gm().hints.hintPlan.hits(), tip + 1);
         // The remembered rest is as short as a fresh search of the new board.
         EXPECT_EQ(solveLive().size() + 1, fresh.size());
     }

@@ -18,7 +18,7 @@ engine::SpriteRenderer* squareOf() { return gm().hintMask->childNamed("hint squa
 // Waits out the step's pause, checks its pointer, and drags the pointed car onto the square.
 void followStep(GameHarness& h) {
     h.advance(0.35);
-    CarBlockDesp* c = gm().currTutorCar;
+    CarBlockDesp* c = gm().hints.currTutorCar;
     ASSERT_NE(c, nullptr);
     ASSERT_TRUE(c->arrowSprite->activeSelf());
     ASSERT_TRUE(squareOf()->node().activeSelf());
@@ -50,7 +50,7 @@ TEST(PaidHint, FiftyCoinsPayAWalkThroughThatLeavesTheLastMoveToThePlayer) {
     EXPECT_EQ(ApplicationModel::DiamondCnt(), 0);
     EXPECT_EQ(PageBase::labelText(h.find("PlayPage/coins/coinNumber")), "0");
     EXPECT_TRUE(gm().isTutorSolving);
-    EXPECT_EQ(gm().hintUsetime, 1);
+    EXPECT_EQ(gm().hints.hintUsetime, 1);
     auto consume = eventsNamed(h, GameConstant::ConsumeCoin);
     ASSERT_EQ(consume.size(), 1u);
     EXPECT_EQ(strParam(consume[0], "product_type"), "hint");
@@ -61,9 +61,9 @@ TEST(PaidHint, FiftyCoinsPayAWalkThroughThatLeavesTheLastMoveToThePlayer) {
     EXPECT_EQ(intParam(tips[0], "time"), 1);
     EXPECT_LT(consume[0] - &h.events()[0], tips[0] - &h.events()[0]) << "consume_coin comes first";
     // One step per move but the last, then the end-of-hint action.
-    EXPECT_EQ(gm().hintSequeue.size(), solution.size() - 1);
+    EXPECT_EQ(gm().hints.hintSequeue.size(), solution.size() - 1);
     // Only the pointed car can be touched.
-    const CarBlockDesp* pointed = gm().currTutorCar;
+    const CarBlockDesp* pointed = gm().hints.currTutorCar;
     ASSERT_NE(pointed, nullptr);
     EXPECT_EQ(pointed->blockValue, solution[0].blockId);
     for (CarBlockDesp* other : gm().allBlocks) {
@@ -80,7 +80,7 @@ TEST(PaidHint, FiftyCoinsPayAWalkThroughThatLeavesTheLastMoveToThePlayer) {
         followStep(h);
     }
     EXPECT_FALSE(gm().isTutorSolving);
-    EXPECT_EQ(gm().currTutorCar, nullptr);
+    EXPECT_EQ(gm().hints.currTutorCar, nullptr);
     EXPECT_FALSE(gm().hintMask->activeSelf());
     EXPECT_TRUE(gm().play.redCarCanEscape);
     EXPECT_FALSE(gm().success) << "the target car's final move is the player's";
@@ -114,11 +114,11 @@ TEST(PaidHint, FortyNineCoinsOpenTheTipsDialogAndTakeNothing) {
         h.ads().finishReward(earned);
         EXPECT_FALSE(h.find("PlayPage/tip")->activeSelf());
         EXPECT_EQ(gm().isTutorSolving, earned);
-        EXPECT_EQ(gm().hintUsetime, earned ? 1 : 0);
+        EXPECT_EQ(gm().hints.hintUsetime, earned ? 1 : 0);
         EXPECT_EQ(ApplicationModel::DiamondCnt(), 49);
         if (earned) {
             h.advance(0.35);
-            EXPECT_TRUE(gm().currTutorCar->arrowSprite->activeSelf());
+            EXPECT_TRUE(gm().hints.currTutorCar->arrowSprite->activeSelf());
         }
     }
 }
@@ -136,7 +136,7 @@ TEST(PaidHint, TheDialogClosesAndTheLatestCallbackAloneRuns) {
     h.ads().rewardLoaded = true;
     ASSERT_TRUE(h.tapNode("PlayPage/tip/bg/vedio btn"));
     h.ads().finishReward(true);
-    EXPECT_EQ(gm().hintUsetime, 1);
+    EXPECT_EQ(gm().hints.hintUsetime, 1);
 }
 
 TEST(Walkthrough, AWrongMoveSolvesAgainFromTheNewBoard) {
@@ -149,7 +149,7 @@ TEST(Walkthrough, AWrongMoveSolvesAgainFromTheNewBoard) {
     int followed = 0;
     for (; followed < 10 && gm().isTutorSolving; ++followed) {
         h.advance(0.35);
-        c = gm().currTutorCar;
+        c = gm().hints.currTutorCar;
         ASSERT_NE(c, nullptr);
         const Int2 right = moveToTarget(*c);
         const auto range = gm().getMovableSpace(*c);
@@ -171,15 +171,15 @@ TEST(Walkthrough, AWrongMoveSolvesAgainFromTheNewBoard) {
     h.frames(1);
     ASSERT_EQ(gridMismatch(), "");
     EXPECT_TRUE(gm().isTutorSolving);
-    EXPECT_EQ(gm().hintUsetime, 2);
+    EXPECT_EQ(gm().hints.hintUsetime, 2);
     (void)followed;
     EXPECT_FALSE(gm().hintBtn->activeSelf());
     EXPECT_EQ(ApplicationModel::DiamondCnt(), 50) << "the re-solve is free";
     const auto fresh = solveLive();
     ASSERT_FALSE(fresh.empty());
-    EXPECT_EQ(gm().hintSequeue.size(), fresh.size() - 1);
-    ASSERT_NE(gm().currTutorCar, nullptr);
-    EXPECT_EQ(gm().currTutorCar->blockValue, fresh[0].blockId);
+    EXPECT_EQ(gm().hints.hintSequeue.size(), fresh.size() - 1);
+    ASSERT_NE(gm().hints.currTutorCar, nullptr);
+    EXPECT_EQ(gm().hints.currTutorCar->blockValue, fresh[0].blockId);
     for (size_t i = 0; i + 1 < fresh.size(); ++i) followStep(h);
     EXPECT_FALSE(gm().isTutorSolving);
     EXPECT_TRUE(gm().play.redCarCanEscape);
@@ -223,15 +223,15 @@ TEST(IdleTip, ShowsTheFirstMoveAfterThreeIdleSecondsThreeTimesThenTheButtonCalls
         const auto first = solveLive();
         CarBlockDesp* c = car(first[0].blockId);
         if (tip <= 3) {
-            EXPECT_EQ(gm().currLvAutoTip, 3 - tip);
+            EXPECT_EQ(gm().hints.currLvAutoTip, 3 - tip);
             EXPECT_TRUE(c->arrowSprite->activeSelf());
             EXPECT_TRUE(gm().hintMask->activeSelf());
             EXPECT_FALSE(gm().hintMask->getComponent<engine::SpriteRenderer>()->enabled());
             EXPECT_FALSE(gm().isTutorSolving) << "a tip is no walk-through";
-            EXPECT_EQ(gm().currTutorCar, nullptr);
+            EXPECT_EQ(gm().hints.currTutorCar, nullptr);
             EXPECT_FALSE(anim->enabled());
         } else {
-            EXPECT_EQ(gm().currLvAutoTip, 0);
+            EXPECT_EQ(gm().hints.currLvAutoTip, 0);
             EXPECT_FALSE(c->arrowSprite->activeSelf());
             EXPECT_TRUE(anim->enabled());
             EXPECT_TRUE(anim->isPlaying());
@@ -256,7 +256,7 @@ TEST(Tutorial, TheFirstLevelPlaysItsWholeSolutionOverTheMaskThenTheTargetCarLeav
     GameHarness& h = *hp;
     ASSERT_EQ(ApplicationModel::currModelName(), "Welcome");
     EXPECT_TRUE(gm().isTutorSolving);
-    EXPECT_TRUE(gm().isFirstLevel);
+    EXPECT_TRUE(gm().hints.isFirstLevel);
     EXPECT_FALSE(gm().hintBtn->activeSelf());
     const auto solution = solveLive();
     ASSERT_GE(solution.size(), 2u);
@@ -264,13 +264,13 @@ TEST(Tutorial, TheFirstLevelPlaysItsWholeSolutionOverTheMaskThenTheTargetCarLeav
     dragCar(h, solution[0].blockId, solution[0].distance);
     EXPECT_EQ(gm().CurrMoves(), 0);
     h.advance(1.0);
-    ASSERT_NE(gm().currTutorCar, nullptr);
-    EXPECT_EQ(gm().hintSequeue.size(), solution.size()) << "every move and the end action";
+    ASSERT_NE(gm().hints.currTutorCar, nullptr);
+    EXPECT_EQ(gm().hints.hintSequeue.size(), solution.size()) << "every move and the end action";
     auto* mask = gm().hintMask->getComponent<engine::SpriteRenderer>();
     for (size_t i = 0; i < solution.size(); ++i) {
         SCOPED_TRACE(i);
         h.advance(0.35);
-        CarBlockDesp* c = gm().currTutorCar;
+        CarBlockDesp* c = gm().hints.currTutorCar;
         ASSERT_NE(c, nullptr);
         EXPECT_TRUE(mask->enabled());
         EXPECT_FLOAT_EQ(mask->color().a, i + 1 == solution.size() ? 0.0f : 0.7f);
@@ -305,7 +305,7 @@ TEST(HintArrow, GlidesHalfACellTowardTheMoveAndStartsAgain) {
     GameHarness& h = *hp;
     ASSERT_TRUE(h.tapNode("PlayPage/hint btn"));
     h.advance(0.35);
-    CarBlockDesp* c = gm().currTutorCar;
+    CarBlockDesp* c = gm().hints.currTutorCar;
     ASSERT_NE(c, nullptr);
     engine::Node* a = c->arrowSprite;
     const Int2 d = moveToTarget(*c);
@@ -352,7 +352,7 @@ TEST(PaidHint, ALevelThatStartsWithItsWayFreeTakesNoCoins) {
     gm().OnHintClick();
     EXPECT_EQ(ApplicationModel::DiamondCnt(), 50);
     EXPECT_FALSE(gm().isTutorSolving);
-    EXPECT_TRUE(gm().hintSequeue.empty());
+    EXPECT_TRUE(gm().hints.hintSequeue.empty());
     EXPECT_EQ(played("Click"), 0);
     EXPECT_TRUE(eventsNamed(h, GameConstant::HintClick).empty());
     // The walk-through itself stops at once on such a board.

@@ -79,7 +79,7 @@ TEST(Undo, FastPressesTakeOneMoveAtATimeAndTheBoardWaitsForTheCar) {
     EXPECT_EQ(gridMismatch(), "");
     EXPECT_EQ(viewMismatch(), "");
     EXPECT_FALSE(gm().isTutorSolving);
-    EXPECT_EQ(gm().hintUsetime, 0) << "no free walk-through";
+    EXPECT_EQ(gm().hints.hintUsetime, 0) << "no free walk-through";
 }
 
 TEST(Restart, NeedsAMoveThenLogsTheAttemptAndSetsTheLevelUpAgain) {
@@ -141,9 +141,9 @@ TEST(Skip, AWatchedVideoFinishesTheLevelWithThreeStarsAndTheMinimum) {
         EXPECT_EQ(played("Click"), 0);
         EXPECT_EQ(gm().CurrMoves(), 1);
         // The idle time runs out under the finish page: no tip on a solved level.
-        const int tips = gm().currLvAutoTip;
+        const int tips = gm().hints.currLvAutoTip;
         h.advance(3.5);
-        EXPECT_EQ(gm().currLvAutoTip, tips);
+        EXPECT_EQ(gm().hints.currLvAutoTip, tips);
         for (CarBlockDesp* c : gm().allBlocks) EXPECT_FALSE(c->arrowSprite->activeSelf());
         EXPECT_FALSE(gm().hintMask->activeSelf());
     }
@@ -165,10 +165,10 @@ TEST(Bomb, OnlyAWatchedVideoArmsTheBomb) {
         ASSERT_TRUE(h.tapNode("PlayPage/bomb btn"));
         ASSERT_TRUE(h.ads().rewardShowing());
         h.ads().finishReward(earned);
-        EXPECT_EQ(gm().isBombUsing, earned);
+        EXPECT_EQ(gm().props.isBombUsing, earned);
         playMoves(h, 1);
         ASSERT_TRUE(h.tapNode("PlayPage/restart btn"));
-        EXPECT_FALSE(gm().isBombUsing) << "a new set-up clears it";
+        EXPECT_FALSE(gm().props.isBombUsing) << "a new set-up clears it";
     }
 }
 

@@ -32,7 +32,7 @@ TEST(HomePage, NewPlayerContinuesAtTheFirstLevelAndPlayStartsIt) {
     // The tutorial level: no touches for a second, no hint button, no interstitial (new player).
     GameManager& gm = *GameManager::Instance;
     EXPECT_FALSE(gm.userCanInput);
-    EXPECT_TRUE(gm.isFirstLevel);
+    EXPECT_TRUE(gm.hints.isFirstLevel);
     EXPECT_FALSE(h.find("PlayPage/hint btn")->activeSelf());
     EXPECT_FALSE(h.find("adBreakGo")->activeSelf());
     h.advance(0.9);

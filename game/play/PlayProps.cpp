@@ -1,10 +1,10 @@
-// The props of the play page: the bomb and the skip (each a rewarded
-// video), the free restart, and the coin grant with its flight.
-
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
+#include "engine/Tween.h"
 #include "game/board/GameConstant.h"
+#include "game/play/CarBlockDesp.h"
 #include "game/play/GameManager.h"
+#include "game/play/PlayProps.h"
 #include "game/progress/ApplicationModel.h"
 #include "game/screens/BoxResultPage.h"
 #include "game/screens/FinishPage.h"
@@ -18,7 +18,32 @@
 
 using namespace engine;
 
-void GameManager::OnBombClick() {
+void PlayProps::OnUndoClick() {
+    PlayState& play = gm_.play;
+    if (gm_.isTutorSolving || play.changedMoves.empty() || gm_.success) return;
+    gm_.hints.hideAll();
+    gm_.hints.restartIdleTip();
+    MusicController::PlayMusicByName("Click");
+    const std::optional<Klotski::SolveStep> rec = play.undo();
+    gm_.setCurrMoves(play.currMoves);
+    if (!rec) return;
+    gm_.showEscape({});
+    // The car slides back; the board is busy until it has arrived.
+    for (CarBlockDesp* c : gm_.allBlocks) {
+        if (c->node().isDestroying() || c->blockValue != rec->blockId) continue;
+        gm_.isTutorSolving = true;
+        Tween t = c->MoveCar_Solve(rec->distance * -1, play.car(rec->blockId)->cells);
+        Node* n = &c->node();
+        const Float2 target = c->lastPlacedPos;
+        t.onComplete([this, n, target] {
+            n->setLocalPosition(target);
+            gm_.isTutorSolving = false;
+        });
+        break;
+    }
+}
+
+void PlayProps::OnBombClick() {
     MusicController::PlayMusicByName("Click");
     ZEPHADManager* ads = ZEPHADManager::Instance;
     if (!ads || !ads->IsRewardReady(GameConstant::BombProp, GameConstant::gameName)) return;
@@ -27,50 +52,50 @@ void GameManager::OnBombClick() {
     }, GameConstant::gameName);
 }
 
-void GameManager::OnSkipClick() {
-    if (success || isTutorSolving) return;
+void PlayProps::OnSkipClick() {
+    if (gm_.success || gm_.isTutorSolving) return;
     MusicController::PlayMusicByName("Click");
     ZEPHADManager* ads = ZEPHADManager::Instance;
     if (ads && ads->IsRewardReady(GameConstant::SkipLevel, GameConstant::gameName)) {
         // The level the video was started for; a reward that arrives after
         // the player left it skips nothing.
-        const int lvid = currLv.lvid;
+        const int lvid = gm_.currLv.lvid;
         const std::string group = ApplicationModel::currModelName();
         ads->ShowReward(GameConstant::SkipLevel, [this, lvid, group](bool earned) {
             if (!earned) return;
-            if (success || allBlocks.empty() || currLv.lvid != lvid || ApplicationModel::currModelName() != group) {
+            if (gm_.success || gm_.allBlocks.empty() || gm_.currLv.lvid != lvid || ApplicationModel::currModelName() != group) {
                 Log::debug("the skip video ended after its level was left");
                 return;
             }
             MusicController::PlayMusicByName("Victory");
-            success = true;
-            const int minSteps = currLv.minSteps;
+            gm_.success = true;
+            const int minSteps = gm_.currLv.minSteps;
             ApplicationModel::SaveLvMoveRecord(minSteps);
             ApplicationModel::OnFinishLevel(3);
             if (FinishPage::Instance) FinishPage::Instance->__Show(3, minSteps, minSteps);
-            LogFinish(3, "skip");
+            gm_.LogFinish(3, "skip");
         }, GameConstant::gameName);
     }
     if (StatisticsController::Instance)
         StatisticsController::Instance->LogEventWithParam(GameConstant::VedioButtonClick, {{"name", std::string(GameConstant::SkipLevel)}});
 }
 
-void GameManager::OnRestartClick() {
-    if (play.changedMoves.empty() || isTutorSolving || success) return;
+void PlayProps::OnRestartClick() {
+    if (gm_.play.changedMoves.empty() || gm_.isTutorSolving || gm_.success) return;
     MusicController::PlayMusicByName("Click");
-    LogFinish(0, "restart");
-    InitGame();
+    gm_.LogFinish(0, "restart");
+    gm_.InitGame();
 }
 
-void GameManager::AddCoins(int count, const std::string& origin, std::function<void()> onFlyCompleted) {
+void PlayProps::AddCoins(int count, const std::string& origin, std::function<void()> onFlyCompleted) {
     // The coins granted but not yet landed are kept in the store, so a grant
     // survives the game ending mid-flight (credited at the next start).
     const int granted = std::max(0, count);
     PrefsStore::setInt(kCoinsInFlightKey, ApplicationModel::coinSum(coinsInFlight(), granted));
     auto landed = std::make_shared<int>(0);
-    Node* anchor = UIUtils::findByName(node().root(), "_flycoin_anchor");
+    Node* anchor = UIUtils::findByName(gm_.node().root(), "_flycoin_anchor");
     UIUtils::FlyDiamond(
-        flyCoinPrefab, anchor, count / 5, count,
+        gm_.flyCoinPrefab, anchor, count / 5, count,
         [landed](int part) {
             // The balance first: a crash between the two writes credits this part twice, never loses it.
             ApplicationModel::setDiamondCnt(ApplicationModel::coinSum(ApplicationModel::DiamondCnt(), part));
@@ -87,9 +112,9 @@ void GameManager::AddCoins(int count, const std::string& origin, std::function<v
         });
 }
 
-int GameManager::coinsInFlight() { return ApplicationModel::storedInt(kCoinsInFlightKey, 0, 0, INT_MAX); }
+int PlayProps::coinsInFlight() { return ApplicationModel::storedInt(kCoinsInFlightKey, 0, 0, INT_MAX); }
 
-void GameManager::CreditCoinsInFlight() {
+void PlayProps::CreditCoinsInFlight() {
     if (const int due = coinsInFlight(); due > 0) {
         Log::debug("credit " + std::to_string(due) + " coins that were still flying when the game last ended");
         ApplicationModel::setDiamondCnt(ApplicationModel::coinSum(ApplicationModel::DiamondCnt(), due));

@@ -1,6 +1,3 @@
-// Hints, the idle tip and the first-level tutorial: every one solves the
-// live board afresh and points the player through it, one move at a time,
-// with an arrow on the car and a square where it must end.
 
 #include "engine/Animator.h"
 #include "engine/Log.h"
@@ -9,6 +6,7 @@
 #include "game/board/BoardRules.h"
 #include "game/board/GameConstant.h"
 #include "game/play/GameManager.h"
+#include "game/play/HintDirector.h"
 #include "game/progress/ApplicationModel.h"
 #include "game/screens/MusicController.h"
 #include "game/screens/PlayPage.h"
@@ -22,26 +20,28 @@ using namespace engine;
 
 namespace {
 constexpr float kStepPause = 0.3f;
+constexpr float kTutorialDelay = 1.0f;
 constexpr float kMaskAlpha = 0.7f;
 constexpr float kMaskMargin = 1.3f;  // board units beyond the cells
 
+} // namespace
+
 // A shortest solution of the live board: the rest of an earlier one when the
 // player has followed it here, else a fresh search.
-std::optional<std::vector<Klotski::SolveStep>> solveBoard(GameManager& gm) {
-    if (auto known = gm.hintPlan.find(gm.play.map, gm.play.escapeP)) return known;
-    KlotskiProblem p = gm.ConstructSolveInput();
+std::optional<std::vector<Klotski::SolveStep>> HintDirector::solveBoard() {
+    const PlayState& play = gm_.play;
+    if (auto known = hintPlan.find(play.map, play.escapeP)) return known;
+    KlotskiProblem p = gm_.ConstructSolveInput();
     KlotskiSolver solver(p, EngineSolverHooks::make());
     auto steps = solver.solve();
-    if (steps) gm.hintPlan.remember(gm.play.map, gm.play.escapeP, *steps);
+    if (steps) hintPlan.remember(play.map, play.escapeP, *steps);
     return steps;
 }
 
-} // namespace
-
-void GameManager::OnHintClick() {
+void HintDirector::OnHintClick() {
     // A free way out needs no hint; asking the grid as well covers a level
     // that starts with its way free, so no coins are paid for nothing.
-    if (success || isTutorSolving || play.redCarCanEscape || play.freeWayOut()) return;
+    if (gm_.success || gm_.isTutorSolving || gm_.play.redCarCanEscape || gm_.play.freeWayOut()) return;
     MusicController::PlayMusicByName("Click");
     StatisticsController* stats = StatisticsController::Instance;
     const int coins = ApplicationModel::DiamondCnt();
@@ -49,7 +49,7 @@ void GameManager::OnHintClick() {
         if (PlayPage::Instance)
             PlayPage::Instance->ShowTip([this] {
                 // The video may end after the level was left or solved.
-                if (!success && !allBlocks.empty()) HintLogic(false);
+                if (!gm_.success && !gm_.allBlocks.empty()) HintLogic(false);
             });
     } else {
         // The balance is stored before the hint runs: a crash after this
@@ -65,37 +65,36 @@ void GameManager::OnHintClick() {
     if (stats) stats->LogEventWithParam(GameConstant::HintClick, {{"time", static_cast<int32_t>(hintUsetime)}});
 }
 
-CarBlockDesp* GameManager::getCarByStep(const Klotski::SolveStep& step) const {
-    for (CarBlockDesp* c : allBlocks)
+CarBlockDesp* HintDirector::getCarByStep(const Klotski::SolveStep& step) const {
+    for (CarBlockDesp* c : gm_.allBlocks)
         if (c->blockValue == step.blockId) return c;
     return nullptr;
 }
 
-bool GameManager::isCarMovedTutorTarget(const CarBlockDesp* car) const {
+bool HintDirector::isCarMovedTutorTarget(const CarBlockDesp* car) const {
     return car && car->tutorTargetHolders.size() == car->holders.size() && car->tutorTargetHolders == car->holders;
 }
 
-void GameManager::HintLogic(bool firstLevel) {
-    if (play.freeWayOut()) {
-        isTutorSolving = false;
+void HintDirector::HintLogic(bool firstLevel) {
+    if (gm_.play.freeWayOut()) {
+        gm_.isTutorSolving = false;
         Log::debug("the map has solution");
         // A pointer left from an earlier step would stay on screen otherwise.
         if (currTutorCar) {
             currTutorCar->HideHintArrow(true);
             currTutorCar = nullptr;
         }
-        if (hintMask) hintMask->setActive(false);
-        if (!isFirstLevel && hintBtn) hintBtn->setActive(true);
+        if (gm_.hintMask) gm_.hintMask->setActive(false);
+        if (!isFirstLevel && gm_.hintBtn) gm_.hintBtn->setActive(true);
         return;
     }
-    auto steps = solveBoard(*this);
+    auto steps = solveBoard();
     if (steps) {
         ++hintUsetime;
-        isTutorSolving = true;
+        gm_.isTutorSolving = true;
         if (steps->size() > 1 && !firstLevel) steps->pop_back();
-        OnTouchDown.emit(nullptr);
-        HintCor.stop();
-        HintCor = {};
+        gm_.OnTouchDown.emit(nullptr);
+        stopIdleTip();
         stopHintAnimator();
         maxSteps_ = static_cast<int>(steps->size());
         int order = 1;
@@ -107,29 +106,27 @@ void GameManager::HintLogic(bool firstLevel) {
         Log::debug("error");
     }
     hintSequeue.push_back([this] { endHint(); });
-    auto first = std::move(hintSequeue.front());
-    hintSequeue.pop_front();
-    first();
+    runNext();
 }
 
-SpriteRenderer* GameManager::hintSquare() const {
-    Node* sq = hintMask ? hintMask->childNamed("hint squar") : nullptr;
+SpriteRenderer* HintDirector::hintSquare() const {
+    Node* sq = gm_.hintMask ? gm_.hintMask->childNamed("hint squar") : nullptr;
     return sq ? sq->getComponent<SpriteRenderer>() : nullptr;
 }
 
-void GameManager::showStepPointer(CarBlockDesp& car, const Klotski::SolveStep& move, bool needOrderUp) {
+void HintDirector::showStepPointer(CarBlockDesp& car, const Klotski::SolveStep& move, bool needOrderUp) {
     car.tutorTargetHolders = BoardRules::shifted(car.holders, car.direction, move.distance);
     SpriteRenderer* sq = hintSquare();
-    if (hintMask) hintMask->setActive(true);
+    if (gm_.hintMask) gm_.hintMask->setActive(true);
     if (sq) {
         sq->node().setLocalPosition(car.node().localPosition() +
-                                    Float2{static_cast<float>(move.distance.x), static_cast<float>(move.distance.y)} * layout.cellSize);
+                                    Float2{static_cast<float>(move.distance.x), static_cast<float>(move.distance.y)} * gm_.layout.cellSize);
         sq->node().setActive(true);
     }
     car.ShowHintArrow(move.distance, sq, needOrderUp);
 }
 
-void GameManager::hintStep(int order, const Klotski::SolveStep& move) {
+void HintDirector::hintStep(int order, const Klotski::SolveStep& move) {
     hintPause_.kill();
     // The car of the step before goes back under the mask.
     if (currTutorCar) currTutorCar->HideHintArrow(true);
@@ -143,67 +140,68 @@ void GameManager::hintStep(int order, const Klotski::SolveStep& move) {
     }
     hintPause_ = Tweens::sequence().appendInterval(kStepPause).onComplete([this, order, move] {
         if (!currTutorCar) return;
-        if (hintMask)
-            if (auto* sr = hintMask->getComponent<SpriteRenderer>()) {
+        if (gm_.hintMask)
+            if (auto* sr = gm_.hintMask->getComponent<SpriteRenderer>()) {
                 sr->setColor(order == maxSteps_ ? Color::black(0) : Color::black(kMaskAlpha));
                 sr->setEnabled(isFirstLevel);
                 // Over the whole board and its frame, whatever its cell counts.
-                const float cw = layout.cellSize;
-                sr->setSize({static_cast<float>(play.width) * cw + kMaskMargin, static_cast<float>(play.height) * cw + kMaskMargin});
+                const float cw = gm_.layout.cellSize;
+                sr->setSize({static_cast<float>(gm_.play.width) * cw + kMaskMargin, static_cast<float>(gm_.play.height) * cw + kMaskMargin});
             }
         showStepPointer(*currTutorCar, move, isFirstLevel);
     });
-    hintPause_.setTarget(&node());
+    hintPause_.setTarget(&gm_.node());
 }
 
-void GameManager::endHint() {
+void HintDirector::endHint() {
     hintPause_.kill();
-    isTutorSolving = false;
+    gm_.isTutorSolving = false;
     // A wrong move hides the hint button while the walk-through starts over;
     // outside the tutorial it comes back once the walk-through is done.
-    if (!isFirstLevel && hintBtn) hintBtn->setActive(true);
+    if (!isFirstLevel && gm_.hintBtn) gm_.hintBtn->setActive(true);
     if (currTutorCar) {
-        if (hintMask) hintMask->setActive(false);
+        if (gm_.hintMask) gm_.hintMask->setActive(false);
         currTutorCar->HideHintArrow(true);
         currTutorCar = nullptr;
     }
 }
 
-TimerHandle GameManager::HintLight() {
+TimerHandle HintDirector::HintLight() {
     auto elapsed = std::make_shared<float>(-1.0f);
     return Timers::everyFrame(
         [this, elapsed](float dt) {
             if (*elapsed < 0) {
-                if (isTutorSolving || success) return false;
+                if (gm_.isTutorSolving || gm_.success) return false;
                 *elapsed = 0;
             }
             *elapsed += dt;
             if (*elapsed < GameConstant::hintBtnInterval) return true;
             // A level skipped by video is solved without a touch on the
             // board, which is what stops this timer: no tip over the finish.
-            if (success) return false;
+            if (gm_.success) return false;
             if (currLvAutoTip <= 0) {
                 playHintAnimation();
                 return false;
             }
             --currLvAutoTip;
-            auto steps = solveBoard(*this);
+            auto steps = solveBoard();
             if (!steps) {
                 Log::debug("error");
                 return false;
             }
             if (steps->empty()) return false;
             if (CarBlockDesp* c = getCarByStep(steps->front())) {
-                if (hintMask)
-                    if (auto* sr = hintMask->getComponent<SpriteRenderer>()) sr->setEnabled(false);
+                if (gm_.hintMask)
+                    if (auto* sr = gm_.hintMask->getComponent<SpriteRenderer>()) sr->setEnabled(false);
                 showStepPointer(*c, steps->front(), false);
             }
             return false;
         },
-        &node());
+        &gm_.node());
 }
 
-void GameManager::playHintAnimation() {
+void HintDirector::playHintAnimation() {
+    Node* hintBtn = gm_.hintBtn;
     if (!hintBtn) return;
     auto* anim = hintBtn->getComponent<Animator>();
     if (anim) anim->setEnabled(true);
@@ -212,9 +210,83 @@ void GameManager::playHintAnimation() {
     if (anim) anim->play("hint", 0, 0);
 }
 
-void GameManager::stopHintAnimator() {
+void HintDirector::stopHintAnimator() {
+    Node* hintBtn = gm_.hintBtn;
     if (!hintBtn) return;
     for (const char* name : {"pop", "light mask"})
         if (Node* n = hintBtn->childNamed(name)) n->setActive(false);
     if (auto* anim = hintBtn->getComponent<Animator>()) anim->setEnabled(false);
+}
+
+void HintDirector::startLevel(bool tutorial) {
+    currLvAutoTip = GameConstant::AutoTipCount;
+    playHintAnimation();
+    isFirstLevel = tutorial;
+    if (!tutorial) {
+        gm_.userCanInput = true;
+        stopHintAnimator();
+        if (gm_.hintBtn) gm_.hintBtn->setActive(true);
+        HintCor = HintLight();
+        return;
+    }
+    gm_.isTutorSolving = true;
+    gm_.userCanInput = false;
+    if (gm_.hintBtn) gm_.hintBtn->setActive(false);
+    tutorialStart_ = Tweens::sequence().appendInterval(kTutorialDelay).onComplete([this] {
+        gm_.userCanInput = true;
+        HintLogic(isFirstLevel);
+    });
+    tutorialStart_.setTarget(&gm_.node());
+}
+
+void HintDirector::release() {
+    hintUsetime = 0;
+    // A pending tutorial start belongs to the board being released.
+    tutorialStart_.kill();
+    hintPause_.kill();
+    hintSequeue.clear();
+    currTutorCar = nullptr;
+    stopIdleTip();
+    stopHintAnimator();
+    if (gm_.hintMask) gm_.hintMask->setActive(false);
+}
+
+void HintDirector::onCarReleased(CarBlockDesp& car) {
+    if (!gm_.isTutorSolving) {
+        car.HideHintArrow(true);
+        if (gm_.hintMask) gm_.hintMask->setActive(false);
+    } else if (!isCarMovedTutorTarget(&car)) {
+        car.HideHintArrow(true);
+        hintSequeue.clear();
+        gm_.isTutorSolving = true;
+        HintLogic(isFirstLevel);
+        if (gm_.hintBtn) gm_.hintBtn->setActive(false);
+    } else {
+        runNext();
+    }
+    for (CarBlockDesp* c : gm_.allBlocks) c->ArrowActive(false);
+    restartIdleTip();
+}
+
+void HintDirector::restartIdleTip() {
+    HintCor.stop();
+    stopHintAnimator();
+    HintCor = HintLight();
+}
+
+void HintDirector::stopIdleTip() {
+    HintCor.stop();
+    HintCor = {};
+}
+
+void HintDirector::runNext() {
+    if (hintSequeue.empty()) return;
+    auto next = std::move(hintSequeue.front());
+    hintSequeue.pop_front();
+    next();
+}
+
+void HintDirector::hideAll() {
+    for (CarBlockDesp* c : gm_.allBlocks) c->HideHintArrow(true);
+    if (gm_.hintMask) gm_.hintMask->setActive(false);
 }

@@ -1,0 +1,274 @@
+#include "game/play/LevelFlow.h"
+
+#include "engine/Camera.h"
+#include "engine/Log.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+#include "game/board/BoardRules.h"
+#include "game/board/GameConstant.h"
+#include "game/play/CarBlockDesp.h"
+#include "game/play/GameManager.h"
+#include "game/progress/ApplicationModel.h"
+#include "game/screens/FinishPage.h"
+#include "game/screens/HomePage.h"
+#include "game/screens/LevelsPage.h"
+#include "game/screens/MusicController.h"
+#include "game/screens/PlayPage.h"
+#include "game/services/StatisticsController.h"
+#include "game/services/ZEPHADManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace engine;
+
+namespace {
+constexpr float kFinishPause = 0.8f;
+constexpr float kInterDelay = 0.8f;
+// Room the board may take on screen, in world units: the width less a
+// margin each side, and the height between the page's top and bottom bars.
+constexpr float kSideMargin = 0.25f;
+constexpr float kBoardRoomHeight = 10.6f;
+
+std::string stageName() { return ApplicationModel::currModelName() + "_" + std::to_string(ApplicationModel::currLevel.lvid); }
+} // namespace
+
+void LevelFlow::InitGame() {
+    gameStartTime = static_cast<float>(Time::realtimeSinceStartup);
+    ReleaseGame();
+    gm_.currLv = ApplicationModel::currLevel;
+    FillMap();
+    if (PlayPage::Instance) PlayPage::Instance->Show();
+    if (FinishPage::Instance) FinishPage::Instance->Hide();
+    ShowInterAD(GameConstant::GameStart);
+    gm_.hints.startLevel(ApplicationModel::currModelName() == "Welcome" && ApplicationModel::currLevelIndex() == 0);
+    if (StatisticsController::Instance) StatisticsController::Instance->LogEventWithParam(GameConstant::GameStart, {{"stage", stageName()}});
+}
+
+void LevelFlow::ReleaseGame() {
+    gm_.userCanInput = false;
+    gm_.props.isBombUsing = false;
+    gm_.isTutorSolving = false;
+    gm_.success = false;
+    gm_.play.redCarCanEscape = false;
+    gm_.play.changedMoves.clear();
+    gm_.setCurrMoves(0);
+    gm_.hints.release();
+    for (CarBlockDesp* car : gm_.allBlocks) car->node().destroy();
+    gm_.allBlocks.clear();
+    gm_.input.startHolders.clear();
+    gm_.input.cancel();
+    if (gm_.arrow) gm_.arrow->setActive(false);
+}
+
+void LevelFlow::OnNextClick() {
+    std::string group;
+    if (ApplicationModel::OnNextLevel(group)) {
+        gm_.currLv = ApplicationModel::currLevel;
+        InitGame();
+        return;
+    }
+    // After a group's last level: the level list of the group the store names.
+    if (PlayPage::Instance) PlayPage::Instance->Hide();
+    if (LevelsPage::Instance) {
+        LevelsPage::Instance->currGroupName = group;
+        LevelsPage::Instance->Show();
+    } else if (HomePage::Instance) {
+        HomePage::Instance->Show();
+    }
+}
+
+void LevelFlow::GotoLevel(const std::string& groupName, int lvId) {
+    ApplicationModel::gotoGroupLevel(groupName, lvId);
+    InitGame();
+}
+
+void LevelFlow::ShowInterAD(const std::string& position) {
+    ZEPHADManager* ads = ZEPHADManager::Instance;
+    if (ApplicationModel::newerProtect() || !ads || !ads->IsInterReady(position, GameConstant::gameName)) return;
+    interClosed_.disconnect();
+    interClosed_ = ads->OnInterClose.connect([this](ZEPHADManager* s, const AdEventArgs& a) { onInterAdClosed(s, a); });
+    if (gm_.adBreakGo) gm_.adBreakGo->setActive(true);
+    Tween pause = Tweens::sequence().appendInterval(kInterDelay).onComplete([this, position] {
+        if (gm_.adBreakGo) gm_.adBreakGo->setActive(false);
+        if (ZEPHADManager::Instance) ZEPHADManager::Instance->ShowInter(position, GameConstant::gameName);
+    });
+    pause.setTarget(&gm_.node());
+}
+
+void LevelFlow::onInterAdClosed(ZEPHADManager*, const AdEventArgs&) {
+    interClosed_.disconnect();
+    gm_.hints.playHintAnimation();
+}
+
+SpritePtr LevelFlow::getBoardImg(const std::string& name) {
+    for (const SpritePtr& s : gm_.boards)
+        if (s && s->name() == name) return s;
+    Log::error("the board " + name + " dose not exit");
+    return nullptr;
+}
+
+void LevelFlow::FillMap() {
+    const LevelDesp& lv = gm_.currLv;
+    Node* parkBoard = gm_.parkBoard;
+    const std::string name = std::to_string(lv.width) + "X" + std::to_string(lv.height);
+    if (SpritePtr pic = getBoardImg(name); pic && parkBoard)
+        if (auto* sr = parkBoard->getComponent<SpriteRenderer>()) {
+            sr->setSprite(pic);
+            sr->resetSize();
+        }
+    gm_.exitPoint = {lv.x, lv.y};
+    gm_.play = PlayState(lv);
+    gm_.layout = BoardLayout::forGrid(gm_.play.width, gm_.play.height, gm_.play.escapeP);
+    gm_.offset = gm_.layout.offset;
+    gm_._scale = gm_.layout.carScale;
+    if (gm_.carPrefab && gm_.moveZone) {
+        for (const PlayCar& c : gm_.play.cars) {
+            Node& n = gm_.carPrefab->clone(gm_.moveZone);
+            n.setName("car " + std::to_string(c.value));
+            n.setActive(true);
+            auto* car = n.getComponent<CarBlockDesp>();
+            if (!car) continue;
+            car->SetData({c.cells, c.value}, gm_.layout);
+            gm_.allBlocks.push_back(car);
+        }
+    }
+    setEscapPoint(lv.height, gm_.exitPoint, {lv.width, lv.height});
+    setArrowPositionAndRotate();
+    setRoard();
+    fitBoard();
+}
+
+void LevelFlow::setEscapPoint(int num, Int2 exit, Int2 boardSize) {
+    Node* escapeImg = gm_.escapeImg;
+    if (!escapeImg) return;
+    const BoardLayout& layout = gm_.layout;
+    auto* sr = escapeImg->getComponent<SpriteRenderer>();
+    const std::string name = "exit-" + std::to_string(num);
+    for (const SpritePtr& s : gm_.escapeImgs)
+        if (s && s->name() == name && sr) {
+            sr->setSprite(s);
+            sr->resetSize();
+            break;
+        }
+    Float2 p{static_cast<float>(exit.x - 1), static_cast<float>(boardSize.y - exit.y)};
+    const float h = sr ? sr->size().x / 2 : 0;
+    const float k = 0.5f - h / layout.cellSize;
+    float turn = 0;
+    switch (BoardRules::exitSide(gm_.play.escapeP, gm_.play.width)) {
+    case ExitSide::Left: p = p + Float2{-1, 0} + Float2{k, 0}, turn = 180; break;
+    case ExitSide::Right: p = p + Float2{1, 0} - Float2{k, 0}, turn = 0; break;
+    case ExitSide::Top: p = p + Float2{0, 1} - Float2{0, k}, turn = 90; break;
+    case ExitSide::Bottom: p = p + Float2{0, -1} + Float2{0, k}, turn = -90; break;
+    }
+    escapeImg->setLocalRotation(turn);
+    escapeImg->setLocalPosition((p + layout.offset) * layout.cellSize);
+}
+
+void LevelFlow::setArrowPositionAndRotate() {
+    Node* arrow = gm_.arrow;
+    Node* escapeImg = gm_.escapeImg;
+    if (!arrow || !escapeImg) return;
+    Float2 d;
+    float turn = 0;
+    switch (BoardRules::exitSide(gm_.play.escapeP, gm_.play.width)) {
+    case ExitSide::Right: d = {-0.5f, 0}, turn = 0; break;
+    case ExitSide::Left: d = {0.5f, 0}, turn = 180; break;
+    case ExitSide::Top: d = {0, -0.5f}, turn = 90; break;
+    case ExitSide::Bottom: d = {0, 0.5f}, turn = -90; break;
+    }
+    arrow->setLocalPosition(escapeImg->localPosition() + d * gm_.layout.cellSize);
+    arrow->setLocalRotation(turn);
+    arrow->setLocalScale(gm_.layout.carScale);
+}
+
+void LevelFlow::setRoard() {
+    Node* roard = gm_.roard;
+    if (!roard) return;
+    auto* sr = roard->getComponent<SpriteRenderer>();
+    const PlayState& play = gm_.play;
+    const Float2 offset = gm_.layout.offset;
+    const float cw = gm_.layout.cellSize;
+    const ExitSide side = BoardRules::exitSide(play.escapeP, play.width);
+    if (side == ExitSide::Top || side == ExitSide::Bottom) {
+        if (sr) sr->setSize({cw, BoardLayout::kBoardHeight});
+        roard->setLocalPosition({(offset.x + static_cast<float>(play.escapeP.x)) * cw, 0});
+    } else {
+        if (sr) sr->setSize({BoardLayout::kBoardHeight, cw});
+        roard->setLocalPosition({0, (offset.y + static_cast<float>(play.height - 1 - play.escapeP.y)) * cw});
+    }
+}
+
+// The board is 10.2 units tall whatever its cell count; its parent is
+// scaled down where the board with its exit marker would not fit the
+// screen's width or the room between the page's bars.
+void LevelFlow::fitBoard() {
+    Node* board = gm_.moveZone ? gm_.moveZone->parent() : nullptr;
+    Camera* cam = Camera::main();
+    if (!board || !cam) return;
+    Node* parkBoard = gm_.parkBoard;
+    Node* escapeImg = gm_.escapeImg;
+    const float cw = gm_.layout.cellSize;
+    Float2 half{static_cast<float>(gm_.play.width) * cw / 2, static_cast<float>(gm_.play.height) * cw / 2};
+    if (parkBoard)
+        if (auto* sr = parkBoard->getComponent<SpriteRenderer>()) half = {std::max(half.x, sr->size().x / 2), std::max(half.y, sr->size().y / 2)};
+    if (escapeImg)
+        if (auto* sr = escapeImg->getComponent<SpriteRenderer>()) {
+            const Float2 p = escapeImg->localPosition();
+            const float r = std::max(sr->size().x, sr->size().y) / 2;
+            half = {std::max(half.x, std::abs(p.x) + r), std::max(half.y, std::abs(p.y) + r)};
+        }
+    const float roomW = 2 * (cam->halfWidth() - kSideMargin);
+    const float s = std::min({1.0f, roomW / (2 * half.x), kBoardRoomHeight / (2 * half.y)});
+    board->setLocalScale(s);
+}
+
+Float2 LevelFlow::getCarEndPos() const {
+    const Int2 dir = BoardRules::exitDirection(BoardRules::exitSide(gm_.play.escapeP, gm_.play.width));
+    const Float2 at = gm_.escapeImg ? gm_.escapeImg->localPosition() : Float2{};
+    return at + Float2{static_cast<float>(dir.x), static_cast<float>(dir.y)} * (1.4f * gm_.layout.cellSize);
+}
+
+void LevelFlow::escapeMove() {
+    MusicController::PlayMusicByName("Victory");
+    gm_.hints.hideAll();
+    gm_.success = true;
+    gm_.hints.runNext();
+    const PlayState::DriveOut out = gm_.play.driveOut();
+    const int stars = out.stars;
+    gm_.setCurrMoves(gm_.play.currMoves);
+    const int minSteps = gm_.currLv.minSteps;
+    lastStars = stars;
+    lastMinSteps = minSteps;
+    CarBlockDesp*& car = gm_.input.selectedCar;
+    gm_.showEscape({});
+    if (car) {
+        // The touch drives the car out; it is not being dragged, so it keeps its colour.
+        if (auto* sr = car->sprite()) sr->setColor(Color::white());
+        Node* self = &gm_.node();
+        car->moveOut_Success(out.to, getCarEndPos(), [this, self, stars, minSteps] {
+            Tween pause = Tweens::sequence().appendInterval(kFinishPause).onComplete([this, stars, minSteps] {
+                if (FinishPage::Instance) FinishPage::Instance->__Show(stars, gm_.play.currMoves, minSteps);
+            });
+            pause.setTarget(self);
+        });
+    }
+    ApplicationModel::OnFinishLevel(stars);
+    const int moves = gm_.play.currMoves;
+    if (moves < ApplicationModel::GetCurrLvMoveRecord()) ApplicationModel::SaveLvMoveRecord(moves);
+    car = nullptr;
+    LogFinish(stars, "success");
+}
+
+void LevelFlow::LogFinish(int stars, const std::string& result) {
+    Log::debug("will log finish");
+    if (!StatisticsController::Instance) return;
+    StatisticsController::Instance->LogEventWithParam(GameConstant::GameFinish,
+                                                      {{"stage", stageName()},
+                                                       {"time", static_cast<float>(Time::realtimeSinceStartup) - gameStartTime},
+                                                       {"moves", static_cast<int32_t>(gm_.play.currMoves)},
+                                                       {"stars", static_cast<int32_t>(stars)},
+                                                       {"result", result}});
+}
+

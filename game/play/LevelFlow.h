@@ -1,0 +1,47 @@
+#pragma once
+// The level's course in the play controller: set-up (the board picture, the
+// cars, the exit marker, arrow and road, the fit to the screen), the release,
+// the next level, the interstitial ads, and the finish (the drive-out, the
+// stars and records, the finish event). One part of GameManager.
+
+#include "engine/Signal.h"
+#include "engine/Sprite.h"
+#include "engine/Types.h"
+
+#include <string>
+
+class GameManager;
+struct AdEventArgs;
+class ZEPHADManager;
+
+class LevelFlow {
+public:
+    explicit LevelFlow(GameManager& gm) : gm_(gm) {}
+    ~LevelFlow() { interClosed_.disconnect(); }
+
+    float gameStartTime = 0;
+    // Stars and minimum of the last escape, for the finish page.
+    int lastStars = 0;
+    int lastMinSteps = 0;
+
+    void InitGame();
+    void ReleaseGame();
+    void OnNextClick();
+    void GotoLevel(const std::string& groupName, int lvId);
+    void ShowInterAD(const std::string& position);
+    void escapeMove();
+    Float2 getCarEndPos() const;
+    void LogFinish(int stars, const std::string& result);
+
+private:
+    void onInterAdClosed(ZEPHADManager* sender, const AdEventArgs& args);
+    void FillMap();
+    engine::SpritePtr getBoardImg(const std::string& name);
+    void setEscapPoint(int num, Int2 exit, Int2 boardSize);
+    void setArrowPositionAndRotate();
+    void setRoard();
+    void fitBoard();
+
+    GameManager& gm_;
+    engine::Connection interClosed_;
+};

@@ -1,0 +1,106 @@
+#include "game/play/PlayInput.h"
+
+#include "engine/BoxCollider.h"
+#include "engine/Camera.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "game/play/CarBlockDesp.h"
+#include "game/play/GameManager.h"
+#include "game/progress/ApplicationModel.h"
+#include "game/screens/MusicController.h"
+#include "game/screens/PageBase.h"
+
+#include <algorithm>
+
+using namespace engine;
+
+bool PlayInput::ifClickedUIButton() const { return PageBase::pointerOverButton(Input::mousePosition()); }
+
+void PlayInput::vibrate() {
+    if (ApplicationModel::vibrate()) MusicController::SelectionHaptic();
+}
+
+void PlayInput::cancel() { selectedCar = nullptr; }
+
+void PlayInput::checkInput() {
+    if (gm_.success || !gm_.userCanInput) {
+        cancel();
+        return;
+    }
+    // A release that never arrived (the pointer left the window, focus was
+    // lost) ends the drag as a release would.
+    if (selectedCar && !Input::getMouseButton() && !Input::getMouseButtonUp()) OntouchUpLogic(selectedCar);
+    if (Input::getMouseButtonDown()) {
+        // A press before the last release: that drag settles first.
+        if (selectedCar) OntouchUpLogic(selectedCar);
+        if (ifClickedUIButton()) return;
+        touchDownAt(Input::mousePosition());
+    }
+    if (selectedCar) {
+        const Float2 p = gm_.boardPoint(Input::mousePosition());
+        delta = p - lastFrameTouch;
+        selectedCar->Move(delta);
+        last2FrameTouch = lastFrameTouch;
+        lastFrameTouch = p;
+    }
+    if (Input::getMouseButtonUp()) OntouchUpLogic(selectedCar);
+}
+
+void PlayInput::touchDownAt(Float2 screen) {
+    HintDirector& hints = gm_.hints;
+    // While an undo slides a car back (busy, no hint step) the board takes no touches.
+    if (gm_.isTutorSolving && !hints.currTutorCar) return;
+    lastFrameTouch = gm_.boardPoint(screen);
+    Camera* cam = Camera::main();
+    BoxCollider* hit = cam ? Physics2D::raycast(cam->screenToWorld(screen)) : nullptr;
+    if (!hit || hit->node().isDestroying()) return;
+    hints.stopIdleTip();
+    CarBlockDesp* car = hit->node().getComponent<CarBlockDesp>();
+    if (!car || std::find(gm_.allBlocks.begin(), gm_.allBlocks.end(), car) == gm_.allBlocks.end()) return;
+    hints.stopHintAnimator();
+    if (gm_.isTutorSolving) {
+        if (car == hints.currTutorCar) car->HideHintArrow(false);
+        if (hints.currTutorCar && car != hints.currTutorCar) return;
+    }
+    startHolders = car->holders;
+    vibrate();
+    selectedCar = car;
+    gm_.OnTouchDown.emit(car);
+    if (car->isRedCar() && gm_.play.redCarCanEscape) gm_.escapeMove();
+}
+
+void PlayInput::OntouchUpLogic(CarBlockDesp* car) {
+    cancel();
+    if (!gm_.userCanInput || !car) return;
+    delta = (delta + (lastFrameTouch - last2FrameTouch)) / 2;
+    settleRelease(*car, delta);
+    car->OnTouchUp();
+    gm_.hints.onCarReleased(*car);
+    RecordMove(*car);
+}
+
+// The car settles: back to its place under half a cell or where the cells
+// are not free for it, else on the new cells of the move.
+void PlayInput::settleRelease(CarBlockDesp& car, Float2 step) {
+    car.finishMoveTween();
+    const ReleaseMove m =
+        gm_.play.interpretRelease(car.blockValue, {car.node().localPosition() - car.lastPlacedPos, step, Time::deltaTime, gm_.layout.cellSize});
+    if (m.kind == ReleaseMove::Kind::Back) {
+        car.settleBack();
+        return;
+    }
+    Log::debug("slide speed is " + std::to_string(m.speed));
+    if (m.kind == ReleaseMove::Kind::Flick) Log::debug("the gap between margin is " + std::to_string(m.run.gap));
+    if (!m.fits) {
+        Log::error("the car " + std::to_string(car.blockValue) + " cannot settle there; it goes back");
+        car.settleBack();
+        return;
+    }
+    gm_.UpdateMap(m.to, car.holders);
+    car.settleOn(m.to, m.kind == ReleaseMove::Kind::Flick);
+}
+
+void PlayInput::RecordMove(CarBlockDesp& car) {
+    if (gm_.play.recordMove(car.blockValue, startHolders)) gm_.setCurrMoves(gm_.play.currMoves);
+}
