@@ -59,13 +59,16 @@ public:
     float _scale = 1;
     Int2 exitPoint;  // the exit cell, counted from 1
 
-    // What the board allows now, read by the parts and the pages: the
-    // board takes touches (not while a level is set up or the tutorial
-    // waits to start), a walk-through or an undo slide runs, the level is
-    // solved.
-    bool userCanInput = true;
+    // Where the level is: released (or being set up), waiting for the
+    // tutorial's walk-through, in play, or solved (driven out or skipped).
+    // A new controller is in play, as the first level's set-up expects.
+    enum class Phase { Closed, Starting, Playing, Solved };
+    Phase phase = Phase::Playing;
+    // The board takes touches.
+    bool userCanInput() const { return phase == Phase::Playing; }
+    bool success() const { return phase == Phase::Solved; }
+    // A hint's walk-through or an undo slide runs: props and leaving wait.
     bool isTutorSolving = false;
-    bool success = false;
     engine::Signal<CarBlockDesp*> OnTouchDown;  // every car hears every touch-down
 
     // The parts.

@@ -41,7 +41,7 @@ std::optional<std::vector<Klotski::SolveStep>> HintDirector::solveBoard() {
 void HintDirector::OnHintClick() {
     // A free way out needs no hint; asking the grid as well covers a level
     // that starts with its way free, so no coins are paid for nothing.
-    if (gm_.success || gm_.isTutorSolving || gm_.play.redCarCanEscape || gm_.play.freeWayOut()) return;
+    if (gm_.success() || gm_.isTutorSolving || gm_.play.redCarCanEscape || gm_.play.freeWayOut()) return;
     MusicController::PlayMusicByName("Click");
     StatisticsController* stats = StatisticsController::Instance;
     const int coins = ApplicationModel::DiamondCnt();
@@ -49,7 +49,7 @@ void HintDirector::OnHintClick() {
         if (PlayPage::Instance)
             PlayPage::Instance->ShowTip([this] {
                 // The video may end after the level was left or solved.
-                if (!gm_.success && !gm_.allBlocks.empty()) HintLogic(false);
+                if (!gm_.success() && !gm_.allBlocks.empty()) HintLogic(false);
             });
     } else {
         // The balance is stored before the hint runs: a crash after this
@@ -171,14 +171,14 @@ TimerHandle HintDirector::HintLight() {
     return Timers::everyFrame(
         [this, elapsed](float dt) {
             if (*elapsed < 0) {
-                if (gm_.isTutorSolving || gm_.success) return false;
+                if (gm_.isTutorSolving || gm_.success()) return false;
                 *elapsed = 0;
             }
             *elapsed += dt;
             if (*elapsed < GameConstant::hintBtnInterval) return true;
             // A level skipped by video is solved without a touch on the
             // board, which is what stops this timer: no tip over the finish.
-            if (gm_.success) return false;
+            if (gm_.success()) return false;
             if (currLvAutoTip <= 0) {
                 playHintAnimation();
                 return false;
@@ -223,17 +223,18 @@ void HintDirector::startLevel(bool tutorial) {
     playHintAnimation();
     isFirstLevel = tutorial;
     if (!tutorial) {
-        gm_.userCanInput = true;
+        gm_.phase = GameManager::Phase::Playing;
         stopHintAnimator();
         if (gm_.hintBtn) gm_.hintBtn->setActive(true);
         HintCor = HintLight();
         return;
     }
     gm_.isTutorSolving = true;
-    gm_.userCanInput = false;
+    gm_.phase = GameManager::Phase::Starting;
     if (gm_.hintBtn) gm_.hintBtn->setActive(false);
     tutorialStart_ = Tweens::sequence().appendInterval(kTutorialDelay).onComplete([this] {
-        gm_.userCanInput = true;
+        // (A skip's reward may have solved the level meanwhile.)
+        if (gm_.phase == GameManager::Phase::Starting) gm_.phase = GameManager::Phase::Playing;
         HintLogic(isFirstLevel);
     });
     tutorialStart_.setTarget(&gm_.node());

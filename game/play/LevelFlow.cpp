@@ -47,10 +47,9 @@ void LevelFlow::InitGame() {
 }
 
 void LevelFlow::ReleaseGame() {
-    gm_.userCanInput = false;
+    gm_.phase = GameManager::Phase::Closed;
     gm_.props.isBombUsing = false;
     gm_.isTutorSolving = false;
-    gm_.success = false;
     gm_.play.redCarCanEscape = false;
     gm_.play.changedMoves.clear();
     gm_.setCurrMoves(0);
@@ -233,7 +232,7 @@ Float2 LevelFlow::getCarEndPos() const {
 void LevelFlow::escapeMove() {
     MusicController::PlayMusicByName("Victory");
     gm_.hints.hideAll();
-    gm_.success = true;
+    gm_.phase = GameManager::Phase::Solved;
     gm_.hints.runNext();
     const PlayState::DriveOut out = gm_.play.driveOut();
     const int stars = out.stars;

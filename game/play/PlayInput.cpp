@@ -24,7 +24,7 @@ void PlayInput::vibrate() {
 void PlayInput::cancel() { selectedCar = nullptr; }
 
 void PlayInput::checkInput() {
-    if (gm_.success || !gm_.userCanInput) {
+    if (!gm_.userCanInput()) {
         cancel();
         return;
     }
@@ -72,7 +72,7 @@ void PlayInput::touchDownAt(Float2 screen) {
 
 void PlayInput::OntouchUpLogic(CarBlockDesp* car) {
     cancel();
-    if (!gm_.userCanInput || !car) return;
+    if (!gm_.userCanInput() || !car) return;
     delta = (delta + (lastFrameTouch - last2FrameTouch)) / 2;
     settleRelease(*car, delta);
     car->OnTouchUp();

@@ -20,7 +20,7 @@ using namespace engine;
 
 void PlayProps::OnUndoClick() {
     PlayState& play = gm_.play;
-    if (gm_.isTutorSolving || play.changedMoves.empty() || gm_.success) return;
+    if (gm_.isTutorSolving || play.changedMoves.empty() || gm_.success()) return;
     gm_.hints.hideAll();
     gm_.hints.restartIdleTip();
     MusicController::PlayMusicByName("Click");
@@ -53,7 +53,7 @@ void PlayProps::OnBombClick() {
 }
 
 void PlayProps::OnSkipClick() {
-    if (gm_.success || gm_.isTutorSolving) return;
+    if (gm_.success() || gm_.isTutorSolving) return;
     MusicController::PlayMusicByName("Click");
     ZEPHADManager* ads = ZEPHADManager::Instance;
     if (ads && ads->IsRewardReady(GameConstant::SkipLevel, GameConstant::gameName)) {
@@ -63,12 +63,12 @@ void PlayProps::OnSkipClick() {
         const std::string group = ApplicationModel::currModelName();
         ads->ShowReward(GameConstant::SkipLevel, [this, lvid, group](bool earned) {
             if (!earned) return;
-            if (gm_.success || gm_.allBlocks.empty() || gm_.currLv.lvid != lvid || ApplicationModel::currModelName() != group) {
+            if (gm_.success() || gm_.allBlocks.empty() || gm_.currLv.lvid != lvid || ApplicationModel::currModelName() != group) {
                 Log::debug("the skip video ended after its level was left");
                 return;
             }
             MusicController::PlayMusicByName("Victory");
-            gm_.success = true;
+            gm_.phase = GameManager::Phase::Solved;
             const int minSteps = gm_.currLv.minSteps;
             ApplicationModel::SaveLvMoveRecord(minSteps);
             ApplicationModel::OnFinishLevel(3);
@@ -81,7 +81,7 @@ void PlayProps::OnSkipClick() {
 }
 
 void PlayProps::OnRestartClick() {
-    if (gm_.play.changedMoves.empty() || gm_.isTutorSolving || gm_.success) return;
+    if (gm_.play.changedMoves.empty() || gm_.isTutorSolving || gm_.success()) return;
     MusicController::PlayMusicByName("Click");
     gm_.LogFinish(0, "restart");
     gm_.InitGame();

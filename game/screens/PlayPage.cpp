@@ -35,7 +35,7 @@ void PlayPage::OnReturnclick() { leaveLevel(true); }
 
 void PlayPage::leaveLevel(bool toLevelList) {
     GameManager* gm = GameManager::Instance;
-    if (!gm || gm->isTutorSolving || gm->success) return;
+    if (!gm || gm->isTutorSolving || gm->success()) return;
     MusicController::PlayMusicByName("Click");
     Hide();
     if (!toLevelList) {

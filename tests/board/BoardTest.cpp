@@ -210,7 +210,7 @@ TEST_F(Board, TheTargetCarDrivesOutOnATouchOnceItsWayIsFree) {
     // Blocked: a touch on the target car is an ordinary drag.
     dragCar(*h, 1, {-1, 0});
     h->advance(0.3);
-    EXPECT_FALSE(gm().success);
+    EXPECT_FALSE(gm().success());
     EXPECT_EQ(gm().CurrMoves(), 1);
     dragCar(*h, 2, {0, -1});
     h->advance(0.3);
@@ -222,7 +222,7 @@ TEST_F(Board, TheTargetCarDrivesOutOnATouchOnceItsWayIsFree) {
     const float distance = std::abs(end.x - car(1)->node().localPosition().x);
     engine::Audio::resetForTest();
     tapCar(*h, 1);
-    EXPECT_TRUE(gm().success);
+    EXPECT_TRUE(gm().success());
     EXPECT_EQ(car(1)->sprite()->color(), engine::Color::white());  // not tinted: no drag
     EXPECT_EQ(car(1)->holders, (std::vector<Int2>{{5, 2}, {4, 2}}));
     EXPECT_EQ(gm().CurrMoves(), 3);

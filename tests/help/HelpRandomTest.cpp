@@ -23,7 +23,7 @@ TEST_P(HelpRandom, ButtonsAndDragsInAnyOrderKeepTheBoardWhole) {
                              "PlayPage/coins/plus btn"};
     int busySeen = 0, finishes = 0;
     for (int i = 0; i < 1500; ++i) {
-        if (gm().success) {
+        if (gm().success()) {
             ++finishes;
             h.advance(0.1);
             gm().InitGame();
@@ -48,7 +48,7 @@ TEST_P(HelpRandom, ButtonsAndDragsInAnyOrderKeepTheBoardWhole) {
         ASSERT_EQ(gridMismatch(), "") << "after action " << i;
         ASSERT_GE(ApplicationModel::DiamondCnt(), 0);
         // Until the level is solved (a drive-out adds one move, a skip none) the count is the history.
-        if (!gm().success) {
+        if (!gm().success()) {
             ASSERT_EQ(gm().CurrMoves(), static_cast<int>(gm().play.changedMoves.size()));
         }
     }

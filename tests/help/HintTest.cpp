@@ -83,13 +83,13 @@ TEST(PaidHint, FiftyCoinsPayAWalkThroughThatLeavesTheLastMoveToThePlayer) {
     EXPECT_EQ(gm().hints.currTutorCar, nullptr);
     EXPECT_FALSE(gm().hintMask->activeSelf());
     EXPECT_TRUE(gm().play.redCarCanEscape);
-    EXPECT_FALSE(gm().success) << "the target car's final move is the player's";
+    EXPECT_FALSE(gm().success()) << "the target car's final move is the player's";
     // With the way out free the hint button does nothing, not even open the dialog.
     ASSERT_TRUE(h.tapNode("PlayPage/hint btn"));
     EXPECT_FALSE(h.find("PlayPage/tip")->activeSelf());
     EXPECT_EQ(eventsNamed(h, GameConstant::HintClick).size(), 1u);
     tapCar(h, 1);
-    EXPECT_TRUE(gm().success);
+    EXPECT_TRUE(gm().success());
 }
 
 TEST(PaidHint, FortyNineCoinsOpenTheTipsDialogAndTakeNothing) {
@@ -285,7 +285,7 @@ TEST(Tutorial, TheFirstLevelPlaysItsWholeSolutionOverTheMaskThenTheTargetCarLeav
     EXPECT_EQ(gm().CurrMoves(), static_cast<int>(solution.size()));
     ASSERT_TRUE(gm().play.redCarCanEscape);
     tapCar(h, 1);
-    EXPECT_TRUE(gm().success);
+    EXPECT_TRUE(gm().success());
     h.advance(2.0);
     EXPECT_TRUE(h.find("FinishPage")->activeSelf());
     auto fin = eventsNamed(h, GameConstant::GameFinish);

@@ -125,7 +125,7 @@ TEST(Skip, AWatchedVideoFinishesTheLevelWithThreeStarsAndTheMinimum) {
         ASSERT_TRUE(h.ads().rewardShowing());
         h.ads().finishReward(earned);
         h.frames(1);
-        EXPECT_EQ(gm().success, earned);
+        EXPECT_EQ(gm().success(), earned);
         EXPECT_EQ(h.find("FinishPage")->activeSelf(), earned);
         auto fin = eventsNamed(h, GameConstant::GameFinish);
         ASSERT_EQ(fin.size(), earned ? 1u : 0u);
@@ -155,7 +155,7 @@ TEST(Skip, NoVideoReadyStillLogsThePress) {
     h.ads().rewardLoaded = false;
     ASSERT_TRUE(h.tapNode("PlayPage/skip btn"));
     EXPECT_EQ(eventsNamed(h, GameConstant::VedioButtonClick).size(), 1u);
-    EXPECT_FALSE(gm().success);
+    EXPECT_FALSE(gm().success());
 }
 
 TEST(Bomb, OnlyAWatchedVideoArmsTheBomb) {

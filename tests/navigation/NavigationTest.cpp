@@ -376,7 +376,7 @@ TEST(PlayPageReturn, DoesNothingWhileAHintRunsOrAfterTheEscape) {
             moveRedCar(h, 1);
             h.tapWorld(redCarAt());
             h.frames(2);
-            ASSERT_TRUE(gm.success);
+            ASSERT_TRUE(gm.success());
         } else {
             gm.isTutorSolving = true;
         }

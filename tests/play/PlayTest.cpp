@@ -60,7 +60,7 @@ TEST_P(ExerciseSession, SolvedByHandGivesTheStarsAndRecordsTheLevel) {
     ASSERT_EQ(gm().allBlocks.size(), static_cast<size_t>(lv.blockCount));
     ASSERT_NE(lastEvent(h, "game_start"), nullptr);
     EXPECT_EQ(std::get<std::string>(lastEvent(h, "game_start")->params.at("stage")), "Exercise_1");
-    EXPECT_TRUE(gm().userCanInput);
+    EXPECT_TRUE(gm().userCanInput());
     EXPECT_FALSE(gm().play.redCarCanEscape);
     // The level start offers an interstitial: a short ad break, then the ad, which the player closes.
     EXPECT_TRUE(h.find("adBreakGo")->activeSelf());
@@ -129,7 +129,7 @@ TEST_P(ExerciseSession, SolvedByHandGivesTheStarsAndRecordsTheLevel) {
 
     engine::Audio::resetForTest();
     tapCar(h, 1);
-    EXPECT_TRUE(gm().success);
+    EXPECT_TRUE(gm().success());
     EXPECT_EQ(gm().CurrMoves(), m + 1);
     EXPECT_EQ(engine::Audio::played(), std::vector<std::string>{"Victory"});
     EXPECT_EQ(ApplicationModel::GetStarNum("Exercise", 0), stars);
@@ -169,7 +169,7 @@ TEST_P(ExerciseSession, SolvedByHandGivesTheStarsAndRecordsTheLevel) {
     EXPECT_FALSE(h.find("FinishPage")->activeSelf());
     EXPECT_EQ(PageBase::labelText(h.find("PlayPage/currlevelInfo")), "Exercise-2");
     EXPECT_EQ(gm().CurrMoves(), 0);
-    EXPECT_FALSE(gm().success);
+    EXPECT_FALSE(gm().success());
     EXPECT_EQ(PageBase::labelText(h.find("HomePage/currProgress")), "Exercise-1");  // refreshed when home shows again
 }
 
@@ -206,7 +206,7 @@ TEST(ExerciseSession, RetryPlaysTheSameLevelAgainAndKeepsTheBestMoves) {
         h.advance(0.25);
     }
     tapCar(h, 1);
-    ASSERT_TRUE(gm().success);
+    ASSERT_TRUE(gm().success());
     EXPECT_EQ(ApplicationModel::GetCurrLvMoveRecord(), best);
 }
 

@@ -44,7 +44,7 @@ TEST_P(RandomPlay, TheGridAlwaysMatchesTheCars) {
         gm().GotoLevel(L.group, lv);
         h.frames(70);  // past the first level's pause
         for (int i = 0; i < 1500; ++i) {
-            if (gm().success) {
+            if (gm().success()) {
                 ++escapes;
                 h.advance(0.1);
                 ASSERT_EQ(gridMismatch(), "");
@@ -77,7 +77,7 @@ TEST_P(RandomPlay, TheGridAlwaysMatchesTheCars) {
             ASSERT_EQ(gridMismatch(), "") << "level " << lv << " touch " << i;
             ASSERT_GE(gm().CurrMoves(), before);
             moves += gm().CurrMoves() - before;
-            if (i % 50 == 0 && !gm().success) {  // (a car driving out is not on its cells yet)
+            if (i % 50 == 0 && !gm().success()) {  // (a car driving out is not on its cells yet)
                 h.advance(0.25);
                 ASSERT_EQ(viewMismatch(), "") << "level " << lv << " touch " << i;
             }

@@ -31,14 +31,14 @@ TEST(HomePage, NewPlayerContinuesAtTheFirstLevelAndPlayStartsIt) {
     EXPECT_EQ(ApplicationModel::currLevelIndex(), 0);
     // The tutorial level: no touches for a second, no hint button, no interstitial (new player).
     GameManager& gm = *GameManager::Instance;
-    EXPECT_FALSE(gm.userCanInput);
+    EXPECT_FALSE(gm.userCanInput());
     EXPECT_TRUE(gm.hints.isFirstLevel);
     EXPECT_FALSE(h.find("PlayPage/hint btn")->activeSelf());
     EXPECT_FALSE(h.find("adBreakGo")->activeSelf());
     h.advance(0.9);
-    EXPECT_FALSE(gm.userCanInput);
+    EXPECT_FALSE(gm.userCanInput());
     h.advance(0.2);
-    EXPECT_TRUE(gm.userCanInput);
+    EXPECT_TRUE(gm.userCanInput());
     EXPECT_TRUE(h.ads().calls.empty() || h.ads().calls.back().rfind("ShowInter", 0) != 0);
 }
 
