@@ -72,10 +72,10 @@ void CarBlockDesp::SetData(const Block& block, const BoardLayout& layout) {
 
 void CarBlockDesp::SetBlockType(const Block& block) {
     direction = block.direct();
-    setBlockType(BoardRules::kindOf(block));
+    showBlockType(BoardRules::kindOf(block));
 }
 
-void CarBlockDesp::setBlockType(BlockType t) {
+void CarBlockDesp::showBlockType(BlockType t) {
     _blockType = t;
     SpriteRenderer* sr = sprite();
     SpritePtr pic;

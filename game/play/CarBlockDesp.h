@@ -2,7 +2,8 @@
 // One car on the board: its cells, number, axis and kind, the picture of
 // its kind, its place from its cells, the target car's lights, and the drag
 // that follows the finger along the car's axis and settles on whole cells.
-// Cloned from the car template by GameManager::FillMap.
+// Cloned from the car template by LevelFlow::FillMap; it never writes the
+// grid: the controller moves it onto the cells of each move.
 
 #include "engine/Node.h"
 #include "engine/Signal.h"
@@ -45,7 +46,6 @@ public:
     std::vector<Int2> tutorTargetHolders;
 
     BlockType blockType() const { return _blockType; }
-    void setBlockType(BlockType t);
     bool isRedCar() const { return blockValue == 1; }
 
     void SetData(const Block& block, const BoardLayout& layout);
@@ -97,7 +97,10 @@ public:
     std::string describe() const override;
 
 private:
+    // The car's axis and kind from its cells and number.
     void SetBlockType(const Block& block);
+    // Stores the kind and shows its picture (the target car's by the exit side).
+    void showBlockType(BlockType t);
     void hintArrowAni(Float2 startPos, Float2 endPos);
     bool canMoveTo(Float2 d);
     void placeAt(const std::vector<Int2>& cells);

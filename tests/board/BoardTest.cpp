@@ -141,7 +141,7 @@ TEST_F(Board, AFlickSlidesToTheEndOfTheFreeRunButNotFromLessThanHalfACell) {
     dragLocal(*h, car(3)->node().localPosition(), cells(0.6f, {1, 0}), 2, 0);
     h->advance(0.3);
     EXPECT_EQ(car(3)->holders, (std::vector<Int2>{{4, 5}, {5, 5}}));
-    EXPECT_TRUE(h->log().contains("the gap between margin is 4"));
+    EXPECT_EQ(gridMismatch(), "");
     EXPECT_EQ(viewMismatch(), "");
     // Back left, fast but under half a cell: it stays.
     dragLocal(*h, car(3)->node().localPosition(), cells(0.4f, {-1, 0}), 2, 0);

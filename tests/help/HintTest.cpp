@@ -359,6 +359,8 @@ TEST(PaidHint, ALevelThatStartsWithItsWayFreeTakesNoCoins) {
     gm().HintLogic(false);
     EXPECT_TRUE(h.log().contains("the map has solution"));
     EXPECT_FALSE(gm().isTutorSolving);
+    EXPECT_TRUE(gm().hints.hintSequeue.empty());
+    EXPECT_EQ(gm().hints.currTutorCar, nullptr);
 }
 
 } // namespace
