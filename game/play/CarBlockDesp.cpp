@@ -1,10 +1,8 @@
 #include "game/play/CarBlockDesp.h"
 
 #include "engine/BoxCollider.h"
-#include "engine/Log.h"
 #include "engine/SpriteRenderer.h"
 #include "game/board/BoardRules.h"
-#include "game/board/GameConstant.h"
 #include "game/play/GameManager.h"
 #include "game/screens/MusicController.h"
 

@@ -5,7 +5,6 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Tween.h"
 #include "game/play/CarBlockDesp.h"
-#include "game/board/GameConstant.h"
 
 #include <cmath>
 

@@ -1,10 +1,11 @@
+#include "game/play/PlayProps.h"
+
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "engine/Tween.h"
 #include "game/board/GameConstant.h"
 #include "game/play/CarBlockDesp.h"
 #include "game/play/GameManager.h"
-#include "game/play/PlayProps.h"
 #include "game/progress/ApplicationModel.h"
 #include "game/screens/BoxResultPage.h"
 #include "game/screens/FinishPage.h"
