@@ -53,7 +53,7 @@ TEST_P(RatingAnswer, LeadsWhereItSaysAndIsKept) {
     EXPECT_EQ(played("Click"), 1);
     std::vector<std::string> expected;
     if (r.opened) expected.push_back(*r.opened);
-    if (r.preparedMail) expected.push_back(SupportMail::Link(SettingPage::SupportEmail, h.platform().systemInfo()));
+    if (r.preparedMail) expected.push_back(SupportMail::Link(SettingPage::SupportEmail, SupportMail::CurrentDevice()));
     EXPECT_EQ(opened, expected);
     EXPECT_EQ(mailed, r.mailedTo ? std::vector<std::string>{*r.mailedTo} : std::vector<std::string>{});
     EXPECT_EQ(engine::PrefsStore::getInt(StoreReview::kNeverAskKey), r.asksAgain ? 0 : 1);
