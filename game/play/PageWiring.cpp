@@ -1,0 +1,45 @@
+#include "game/play/PageWiring.h"
+
+#include "engine/Node.h"
+#include "game/play/GameManager.h"
+#include "game/screens/HomePage.h"
+#include "game/screens/LevelsPage.h"
+#include "game/screens/PlayPage.h"
+
+using namespace engine;
+
+namespace {
+
+template <typename T>
+T* pageAt(Node& root, const char* path) {
+    Node* n = root.find(path);
+    return n ? n->getComponent<T>() : nullptr;
+}
+
+} // namespace
+
+void PageWiring::Connect(Node& root, GameManager& gm) {
+    // Through a weak reference: the controller's node may go before a page.
+    auto controller = [ref = NodeRef(&gm.node())]() -> GameManager* {
+        Node* n = ref.get();
+        return n ? n->getComponent<GameManager>() : nullptr;
+    };
+    auto gotoLevel = [controller](const std::string& group, int level) {
+        if (GameManager* g = controller()) g->GotoLevel(group, level);
+    };
+    if (auto* home = pageAt<HomePage>(root, "HomePage")) home->onPlay.connect(gotoLevel);
+    if (auto* levels = pageAt<LevelsPage>(root, "LevelsPage")) levels->onPlayLevel.connect(gotoLevel);
+    if (auto* play = pageAt<PlayPage>(root, "PlayPage")) {
+        play->canLeave = [controller] {
+            GameManager* g = controller();
+            return g && !g->isTutorSolving && !g->success;
+        };
+        play->onLeave.connect([controller] {
+            if (GameManager* g = controller()) {
+                g->ShowInterAD("return_game");
+                g->LogFinish(0, "interrupt");
+                g->ReleaseGame();
+            }
+        });
+    }
+}
