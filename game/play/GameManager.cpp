@@ -495,7 +495,7 @@ void GameManager::escapeMove() {
         Node* self = &node();
         selectedCar->moveOut_Success(getCarEndPos(), [this, self, stars, minSteps] {
             Tween pause = Tweens::sequence().appendInterval(kFinishPause).onComplete([this, stars, minSteps] {
-                if (FinishPage::Instance) FinishPage::Instance->__Show(stars, currMoves, minSteps);
+                if (FinishPage::Instance) FinishPage::Instance->Show(stars, currMoves, minSteps);
             });
             pause.setTarget(self);
         });

@@ -47,7 +47,7 @@ void GameManager::OnSkipClick() {
             const int minSteps = currLv.minSteps;
             ApplicationModel::SaveLvMoveRecord(minSteps);
             ApplicationModel::OnFinishLevel(3);
-            if (FinishPage::Instance) FinishPage::Instance->__Show(3, minSteps, minSteps);
+            if (FinishPage::Instance) FinishPage::Instance->Show(3, minSteps, minSteps);
             LogFinish(3, "skip");
         }, GameConstant::gameName);
     }

@@ -2,6 +2,8 @@
 
 #include "engine/Node.h"
 #include "game/play/GameManager.h"
+#include "game/screens/BoxResultPage.h"
+#include "game/screens/FinishPage.h"
 #include "game/screens/HomePage.h"
 #include "game/screens/LevelsPage.h"
 #include "game/screens/PlayPage.h"
@@ -27,6 +29,21 @@ void PageWiring::Connect(Node& root, GameManager& gm) {
     auto gotoLevel = [controller](const std::string& group, int level) {
         if (GameManager* g = controller()) g->GotoLevel(group, level);
     };
+    auto next = [controller] {
+        if (GameManager* g = controller()) g->OnNextClick();
+    };
+    if (auto* finish = pageAt<FinishPage>(root, "FinishPage")) {
+        finish->onRetry.connect([controller] {
+            if (GameManager* g = controller()) g->InitGame();
+        });
+        finish->onNext.connect(next);
+    }
+    if (auto* box = pageAt<BoxResultPage>(root, "BoxResultPage")) {
+        box->onGrant.connect([controller](int amount, const std::string& origin, std::function<void()> landed) {
+            if (GameManager* g = controller()) g->AddCoins(amount, origin, std::move(landed));
+        });
+        box->onNext.connect(next);
+    }
     if (auto* home = pageAt<HomePage>(root, "HomePage")) home->onPlay.connect(gotoLevel);
     if (auto* levels = pageAt<LevelsPage>(root, "LevelsPage")) levels->onPlayLevel.connect(gotoLevel);
     if (auto* play = pageAt<PlayPage>(root, "PlayPage")) {

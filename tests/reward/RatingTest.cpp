@@ -20,7 +20,7 @@ bool promptOpen(GameHarness& h) { return h.find("RateUs")->activeSelf(); }
 void finishWelcome(GameHarness& h, int index) {
     gm().GotoLevel("Welcome", index);
     h.frames(2);
-    finish().__Show(1, 8, 8);
+    finish().Show(1, 8, 8);
     h.frames(2);
 }
 
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RatingPrompt, OnlyFromTheFirstGroupsSecondLevelOn) {
     auto hp = startAt({});
     GameHarness& h = *hp;
-    finish().__Show(3, 8, 8);  // Exercise-1
+    finish().Show(3, 8, 8);  // Exercise-1
     h.frames(2);
     EXPECT_FALSE(promptOpen(h));
     finishWelcome(h, 0);
