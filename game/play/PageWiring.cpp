@@ -3,6 +3,7 @@
 #include "engine/Node.h"
 #include "game/play/GameManager.h"
 #include "game/screens/BoxResultPage.h"
+#include "game/screens/CoinsController.h"
 #include "game/screens/FinishPage.h"
 #include "game/screens/HomePage.h"
 #include "game/screens/LevelsPage.h"
@@ -43,6 +44,15 @@ void PageWiring::Connect(Node& root, GameManager& gm) {
             if (GameManager* g = controller()) g->AddCoins(amount, origin, std::move(landed));
         });
         box->onNext.connect(next);
+    }
+    if (auto* coins = pageAt<CoinsController>(root, "PlayPage/coins")) {
+        coins->canOpenOffer = [controller] {
+            GameManager* g = controller();
+            return !g || !g->isTutorSolving;
+        };
+        coins->onCoinsEarned.connect([controller](int amount, const std::string& origin) {
+            if (GameManager* g = controller()) g->AddCoins(amount, origin);
+        });
     }
     if (auto* home = pageAt<HomePage>(root, "HomePage")) home->onPlay.connect(gotoLevel);
     if (auto* levels = pageAt<LevelsPage>(root, "LevelsPage")) levels->onPlayLevel.connect(gotoLevel);
