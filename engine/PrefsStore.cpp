@@ -1,10 +1,8 @@
 #include "engine/PrefsStore.h"
 
 #include "engine/Log.h"
-#include "engine/SqliteFiles.h"
+#include "engine/SqliteDb.h"
 #include "engine/UserData.h"
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -47,17 +45,7 @@ void MemoryPrefs::deleteAll() { entries_.clear(); }
 
 namespace {
 
-struct Stmt {
-    sqlite3_stmt* s = nullptr;
-    Stmt() = default;
-    Stmt(const Stmt&) = delete;
-    Stmt& operator=(const Stmt&) = delete;
-    ~Stmt() { reset(); }
-    void reset() {
-        sqlite3_finalize(s);
-        s = nullptr;
-    }
-};
+using Stmt = SqliteDb::Statement;
 
 const char* const kSchema =
     "CREATE TABLE IF NOT EXISTS prefs("
@@ -146,7 +134,7 @@ struct SqlitePrefs::Impl {
 
     fs::path file;
     State state = State::NotCreated;
-    sqlite3* db = nullptr;
+    SqliteDb db;
     Stmt put, del, delAll;
 
     std::map<std::string, Entry, std::less<>> values;
@@ -161,14 +149,13 @@ struct SqlitePrefs::Impl {
 
     // Statements first, then the connection.
     void close() {
-        for (Stmt* st : {&put, &del, &delAll}) st->reset();
-        if (db) sqlite3_close(db);
-        db = nullptr;
+        for (Stmt* st : {&put, &del, &delAll}) st->finalize();
+        db.close();
     }
 
     std::string errmsg(int rc) const {
-        const std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        const std::string code = sqlite3_errstr(rc);
+        const std::string msg = db.errorText(rc);
+        const std::string code = SqliteDb::codeText(rc);
         return msg == code ? msg : msg + " (" + code + ")";
     }
 
@@ -177,25 +164,15 @@ struct SqlitePrefs::Impl {
         return c;
     }
 
-    // Runs sql, calling row for each result row; returns the SQLite code.
-    int query(const char* sql, const std::function<void(sqlite3_stmt*)>& row) {
-        sqlite3_stmt* st = nullptr;
-        int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-        if (rc != SQLITE_OK) return rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-            if (row) row(st);
-        sqlite3_finalize(st);
-        return rc == SQLITE_DONE ? SQLITE_OK : rc;
-    }
+    int query(const char* sql, const std::function<void(const Stmt&)>& row) { return db.query(sql, row); }
 
     // A damage report is believed only when the integrity check fails too.
     Check confirmDamage(int rc) {
         Check c = trouble(rc);
         if (c.verdict != Verdict::Damaged) return c;
         std::string verdict;
-        const int qc = query("PRAGMA quick_check", [&](sqlite3_stmt* st) {
-            const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            if (v) verdict += (verdict.empty() ? "" : "\n") + std::string(v);
+        const int qc = query("PRAGMA quick_check", [&](const Stmt& st) {
+            if (auto v = st.columnText(0)) verdict += (verdict.empty() ? "" : "\n") + *v;
         });
         if (qc == SQLITE_OK && verdict == "ok") return {Verdict::Trouble, c.why + ", though the integrity check passes"};
         if (qc == SQLITE_OK) c.why += "; integrity check says " + oneLineVerdict(verdict);
@@ -225,24 +202,21 @@ struct SqlitePrefs::Impl {
             }
             name = uri + "?immutable=1";
         }
-        int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+        int rc = db.open(name, flags, 2000);
         if (rc != SQLITE_OK) return trouble(rc);
-        sqlite3_busy_timeout(db, 2000);
 
         // The first read: a file that is not a database fails here.
         bool foreign = false, hasPrefs = false;
-        rc = query("SELECT type, name, tbl_name FROM sqlite_schema", [&](sqlite3_stmt* st) {
-            const auto* tbl = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
-            const std::string t = tbl ? tbl : "";
+        rc = query("SELECT type, name, tbl_name FROM sqlite_schema", [&](const Stmt& st) {
+            const std::string t = st.columnText(2).value_or("");
             if (t == "prefs") hasPrefs = true;
             else if (t.rfind("sqlite_", 0) != 0) foreign = true;
         });
         if (rc != SQLITE_OK) return confirmDamage(rc);
         if (hasPrefs) {
             std::vector<std::string> cols;
-            rc = query("PRAGMA table_info(prefs)", [&](sqlite3_stmt* st) {
-                const auto* c = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-                cols.push_back(c ? c : "");
+            rc = query("PRAGMA table_info(prefs)", [&](const Stmt& st) {
+                cols.push_back(st.columnText(1).value_or(""));
             });
             if (rc != SQLITE_OK) return confirmDamage(rc);
             if (cols != std::vector<std::string>{"key", "int_value", "text_value"}) foreign = true;
@@ -250,25 +224,24 @@ struct SqlitePrefs::Impl {
         if (foreign) return {Verdict::NotOurs, "a SQLite file with other tables than our store's"};
 
         std::string verdict;
-        rc = query("PRAGMA quick_check", [&](sqlite3_stmt* st) {
-            const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            if (v) verdict += (verdict.empty() ? "" : "\n") + std::string(v);
+        rc = query("PRAGMA quick_check", [&](const Stmt& st) {
+            if (auto v = st.columnText(0)) verdict += (verdict.empty() ? "" : "\n") + *v;
         });
         if (rc != SQLITE_OK) return confirmDamage(rc);
         if (verdict != "ok") return {Verdict::Damaged, "integrity check says " + oneLineVerdict(verdict)};
 
         if (readOnly) return {};
-        if (sqlite3_db_readonly(db, "main") == 1) return {Verdict::Trouble, "the file is read-only"};
+        if (db.readOnly()) return {Verdict::Trouble, "the file is read-only"};
         return setUp();
     }
 
     // Journal, schema and statements on a connection open for writing.
     Check setUp() {
         for (const char* sql : {kJournalPragma, "PRAGMA synchronous=NORMAL", kSchema}) {
-            const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+            const int rc = db.exec(sql);
             if (rc != SQLITE_OK) return trouble(rc);
         }
-        auto prepare = [&](Stmt& st, const char* sql) { return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st.s, nullptr); };
+        auto prepare = [&](Stmt& st, const char* sql) { return db.prepare(st, sql, true); };
         for (auto [st, sql] : {std::pair<Stmt*, const char*>{&put, "INSERT INTO prefs(key,int_value,text_value) VALUES(?1,?2,?3) "
                                                                     "ON CONFLICT(key) DO UPDATE SET int_value=excluded.int_value, "
                                                                     "text_value=excluded.text_value"},
@@ -280,28 +253,24 @@ struct SqlitePrefs::Impl {
 
     Check create() {
         close();
-        const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        const int rc = db.open(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, 2000);
         if (rc != SQLITE_OK) return trouble(rc);
-        sqlite3_busy_timeout(db, 2000);
         return setUp();
     }
 
     int loadValues() {
         values.clear();
-        return query("SELECT key, int_value, text_value FROM prefs", [&](sqlite3_stmt* st) {
-            const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        return query("SELECT key, int_value, text_value FROM prefs", [&](const Stmt& st) {
+            auto k = st.columnText(0);
             if (!k) return;
             Entry e;
-            switch (sqlite3_column_type(st, 1)) {
+            switch (st.columnType(1)) {
             case SQLITE_NULL: break;
-            case SQLITE_INTEGER: e.i = sqlite3_column_int64(st, 1); break;
+            case SQLITE_INTEGER: e.i = st.columnInt(1); break;
             default: e.iDamaged = true;
             }
-            if (sqlite3_column_type(st, 2) != SQLITE_NULL) {
-                const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
-                e.s = std::string(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(st, 2)));
-            }
-            values[std::string(k, static_cast<size_t>(sqlite3_column_bytes(st, 0)))] = std::move(e);
+            if (st.columnType(2) != SQLITE_NULL) e.s = st.columnText(2).value_or("");
+            values[std::move(*k)] = std::move(e);
         });
     }
 
@@ -344,9 +313,9 @@ struct SqlitePrefs::Impl {
     }
 
     bool step(Stmt& st, std::string& why) {
-        const int rc = sqlite3_step(st.s);
-        sqlite3_reset(st.s);
-        sqlite3_clear_bindings(st.s);
+        const int rc = st.step();
+        st.reset();
+        st.clearBindings();
         if (rc == SQLITE_DONE) {
             UserData::noteWritten();
             return true;
@@ -358,10 +327,10 @@ struct SqlitePrefs::Impl {
     bool writeKey(const std::string& key, std::string& why) {
         auto it = values.find(key);
         Stmt& st = it == values.end() ? del : put;
-        sqlite3_bind_text(st.s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        st.bind(1, key);
         if (it != values.end()) {
-            if (it->second.i) sqlite3_bind_int64(st.s, 2, *it->second.i);
-            if (it->second.s) sqlite3_bind_text(st.s, 3, it->second.s->data(), static_cast<int>(it->second.s->size()), SQLITE_TRANSIENT);
+            if (it->second.i) st.bind(2, *it->second.i);
+            if (it->second.s) st.bind(3, *it->second.s);
         }
         return step(st, why);
     }
@@ -400,13 +369,13 @@ struct SqlitePrefs::Impl {
     // A copy of the file as it is, before it is emptied.
     bool backup(std::string& why) {
         const fs::path copy = besideName(file, ".before-reset-");
-        sqlite3_stmt* st = nullptr;
-        int rc = sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &st, nullptr);
+        Stmt st;
+        int rc = db.prepare(st, "VACUUM INTO ?1");
         if (rc == SQLITE_OK) {
-            sqlite3_bind_text(st, 1, copy.c_str(), -1, SQLITE_TRANSIENT);
-            rc = sqlite3_step(st);
+            st.bind(1, copy.string());
+            rc = st.step();
         }
-        sqlite3_finalize(st);
+        st.finalize();
         if (rc != SQLITE_DONE) {
             why = "cannot copy the store to " + copy.string() + " before it is emptied: " + errmsg(rc);
             std::error_code ec;

@@ -4,7 +4,7 @@
 #include "engine/Sprite.h"
 #include "engine/ui/Ui.h"
 #include "game/play/GameManager.h"
-#include "game/progress/CoinsController.h"
+#include "game/screens/CoinsController.h"
 #include "game/screens/IosScreenBottom.h"
 #include "game/screens/PageBase.h"
 #include "game/screens/PlayPage.h"

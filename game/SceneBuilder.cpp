@@ -10,6 +10,7 @@
 #include "engine/ui/Ui.h"
 #include "game/play/CarBlockDesp.h"
 #include "game/play/GameManager.h"
+#include "game/play/PageWiring.h"
 #include "game/screens/CanvasScreenAutoFix.h"
 #include "game/screens/FinishScene.h"
 #include "game/screens/HomePage.h"
@@ -206,6 +207,7 @@ void SceneBuilder::Build(Node& root) {
     overlay.setActive(true);
     Node* playNode = root.find("PlayPage");
     if (PlayPage* play = playNode ? playNode->getComponent<PlayPage>() : nullptr) HelpScene::Build(*playNode, overlay, gm, *play);
+    PageWiring::Connect(root, gm);
     // One line over everything, such as "progress cannot be saved right now".
     NoticeLine::Build(root);
 }

@@ -5,7 +5,7 @@
 // window; platform/headless draws the same way off screen with a simulated
 // clock and scripted input.
 
-#include "engine/Types.h"
+#include "platform/ValueTypes.h"
 #include "platform/SystemInfo.h"
 
 #include <cstdint>

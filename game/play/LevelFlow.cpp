@@ -248,7 +248,7 @@ void LevelFlow::escapeMove() {
         Node* self = &gm_.node();
         car->moveOut_Success(out.to, getCarEndPos(), [this, self, stars, minSteps] {
             Tween pause = Tweens::sequence().appendInterval(kFinishPause).onComplete([this, stars, minSteps] {
-                if (FinishPage::Instance) FinishPage::Instance->__Show(stars, gm_.play.currMoves, minSteps);
+                if (FinishPage::Instance) FinishPage::Instance->Show(stars, gm_.play.currMoves, minSteps);
             });
             pause.setTarget(self);
         });

@@ -73,7 +73,7 @@ void PlayProps::OnSkipClick() {
             const int minSteps = gm_.currLv.minSteps;
             ApplicationModel::SaveLvMoveRecord(minSteps);
             ApplicationModel::OnFinishLevel(3);
-            if (FinishPage::Instance) FinishPage::Instance->__Show(3, minSteps, minSteps);
+            if (FinishPage::Instance) FinishPage::Instance->Show(3, minSteps, minSteps);
             gm_.LogFinish(3, "skip");
         }, GameConstant::gameName);
     }

@@ -5,7 +5,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "game/board/GameConstant.h"
-#include "game/play/GameManager.h"
 #include "game/progress/ApplicationModel.h"
 #include "game/screens/MusicController.h"
 #include "game/services/StatisticsController.h"
@@ -73,14 +72,13 @@ void BoxResultPage::OnNoThanksclick() {
 void BoxResultPage::grant(int amount, const std::string& origin) {
     if (content) Tweens::fade(*content, 0, kStepAsideSeconds);
     if (dim) Tweens::fade(*dim, 0, kStepAsideSeconds);
-    GameManager* gm = GameManager::Instance;
-    if (!gm) {
+    if (onGrant.empty()) {
         PrefsStore::deleteKey(kBoxDueKey);
         leave();
         return;
     }
     NodeRef self(&node());
-    gm->AddCoins(amount, origin, [self] {
+    onGrant.emit(amount, origin, [self] {
         if (Node* n = self.get())
             if (auto* page = n->getComponent<BoxResultPage>()) page->leave();
     });
@@ -90,6 +88,6 @@ void BoxResultPage::grant(int amount, const std::string& origin) {
 
 void BoxResultPage::leave() {
     MusicController::PlayMusicByName("Click");
-    if (GameManager::Instance) GameManager::Instance->OnNextClick();
+    onNext.emit();
     Hide();
 }

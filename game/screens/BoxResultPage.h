@@ -2,11 +2,15 @@
 // The reward box, opened by the finish page when ten stars are collected:
 // it grants a base amount of coins, doubled by a rewarded video, or the
 // base amount through the no-thanks button that grows in after a pause.
-// Once the coins have flown to the counter the game goes on to the next
-// level. One grant per box: every press after the first is ignored until
-// the page opens again.
+// The grant is raised as onGrant for the play controller to pay out; once
+// the coins have flown to the counter the page raises onNext. One grant per
+// box: every press after the first is ignored until the page opens again.
 
+#include "engine/Signal.h"
 #include "engine/Tween.h"
+
+#include <functional>
+#include <string>
 #include "game/screens/PageBase.h"
 
 class BoxResultPage final : public PageBase {
@@ -25,6 +29,11 @@ public:
     engine::Node* content = nullptr;  // with a CanvasGroup
     int baseCount = kBaseCount;
     bool clicked = false;
+    // The coins granted and where from; the handler calls the function once
+    // they have landed. With no handler the page leaves at once.
+    engine::Signal<int, const std::string&, std::function<void()>> onGrant;
+    // On to the next level, as the page leaves.
+    engine::Signal<> onNext;
 
     void OnVedioclick();
     void OnNoThanksclick();

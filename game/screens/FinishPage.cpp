@@ -5,7 +5,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "game/board/GameConstant.h"
-#include "game/play/GameManager.h"
 #include "game/progress/ApplicationModel.h"
 #include "game/screens/BoxResultPage.h"
 #include "game/screens/MusicController.h"
@@ -44,7 +43,7 @@ int FinishPage::currStars() { return std::clamp(PrefsStore::getInt(kProgressKey,
 
 void FinishPage::setCurrStars(int stars) { PrefsStore::setInt(kProgressKey, std::clamp(stars, 0, GameConstant::FinishBaseStars)); }
 
-void FinishPage::__Show(int stars, int movesUsed, int minSteps) {
+void FinishPage::Show(int stars, int movesUsed, int minSteps) {
     if (retry) retry->setActive(false);
     if (next) next->setActive(false);
     setLabel(moves, std::to_string(movesUsed));
@@ -187,13 +186,13 @@ void FinishPage::fillNumberTo(int from, int to, Node* label, float delay) {
 void FinishPage::Retry() {
     MusicController::PlayMusicByName("Click");
     Hide();
-    if (GameManager::Instance) GameManager::Instance->InitGame();
+    onRetry.emit();
 }
 
 void FinishPage::Next() {
     MusicController::PlayMusicByName("Click");
     Hide();
-    if (GameManager::Instance) GameManager::Instance->OnNextClick();
+    onNext.emit();
 }
 
 void FinishPage::OnRatingAnswer(StoreReview::Answer answer) {

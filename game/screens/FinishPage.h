@@ -2,9 +2,10 @@
 // Shown when a level is solved or skipped: the stars, the moves used and the
 // level's minimum, and the ten-star bar towards the next reward box. The
 // earned stars fill the bar; a bar that is not yet full then offers retry
-// and next, a full one hands over to the reward box page. It is also where
-// the game asks for a store rating.
+// and next (raising onRetry and onNext), a full one hands over to the
+// reward box page. It is also where the game asks for a store rating.
 
+#include "engine/Signal.h"
 #include "engine/Timers.h"
 #include "engine/Tween.h"
 #include "game/screens/PageBase.h"
@@ -32,7 +33,12 @@ public:
     engine::Node* starsTr = nullptr;         // children "star0" .. "star2"
     engine::TimerHandle fillNumberCor;       // the running number count
 
-    void __Show(int stars, int moves, int best);
+    // Raised by the buttons once the page is hidden.
+    engine::Signal<> onRetry;
+    engine::Signal<> onNext;
+
+    using PageBase::Show;
+    void Show(int stars, int moves, int best);
     void Retry();
     void Next();
 

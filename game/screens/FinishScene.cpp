@@ -4,6 +4,7 @@
 #include "game/screens/BoxResultPage.h"
 #include "game/screens/FinishPage.h"
 #include "game/screens/PageWidgets.h"
+#include "game/screens/RatingPage.h"
 #include "game/screens/SettingPage.h"
 #include "game/screens/SupportMail.h"
 #include "game/services/StoreReview.h"
@@ -112,10 +113,13 @@ Node& buildBoxResultPage(Node& root) {
 
 void buildRatePrompt(Node& root) {
     Node& page = pageNode(root, "RateUs", kRateOrder);
+    auto& rating = page.addComponent<RatingPage>();
+    // The service lives as long as its prompt, on the same node.
     auto& review = page.addComponent<StoreReview>();
     // Feedback goes out as the prepared support mail of the settings popup.
     review.supportEmail = SettingPage::SupportEmail;
     review.supportMail = SupportMail::Send;
+    review.prompt = [&rating](std::function<void(StoreReview::Answer)> onAnswer) { rating.Open(std::move(onAnswer)); };
     uiImage(page, "dim", "", ui::stretch(), Color::black(0.6f)).addComponent<ModalLayer>();
     Node& bg = panel(page, ui::at(kMid, {0, 20}, {820, 860}));
     bg.setName("bg");
@@ -123,10 +127,10 @@ void buildRatePrompt(Node& root) {
     uiText(bg, "text", "A rating helps other players find us", 40, ui::at({0.5f, 1}, {0, -190}, {760, 60}), kMuted);
     for (int i = 0; i < 5; ++i) uiImage(bg, "star" + std::to_string(i), "star", ui::at({0.5f, 1}, {static_cast<float>(i - 2) * 120, -300}, {100, 100}));
     using A = StoreReview::Answer;
-    uiButton(bg, "rate btn", "button_green", "Rate", 54, ui::at(kMid, {0, -40}, {520, 120}), [&review] { review.answer(A::Rate); });
-    uiButton(bg, "feedback btn", "button_blue", "Send feedback", 48, ui::at(kMid, {0, -180}, {520, 110}), [&review] { review.answer(A::Feedback); });
-    uiButton(bg, "later btn", "button_blue", "Later", 40, ui::at(kMid, {-145, -320}, {270, 95}), [&review] { review.answer(A::Postpone); });
-    uiButton(bg, "never btn", "button_blue", "No thanks", 40, ui::at(kMid, {145, -320}, {270, 95}), [&review] { review.answer(A::Refuse); });
+    uiButton(bg, "rate btn", "button_green", "Rate", 54, ui::at(kMid, {0, -40}, {520, 120}), [&rating] { rating.Answer(A::Rate); });
+    uiButton(bg, "feedback btn", "button_blue", "Send feedback", 48, ui::at(kMid, {0, -180}, {520, 110}), [&rating] { rating.Answer(A::Feedback); });
+    uiButton(bg, "later btn", "button_blue", "Later", 40, ui::at(kMid, {-145, -320}, {270, 95}), [&rating] { rating.Answer(A::Postpone); });
+    uiButton(bg, "never btn", "button_blue", "No thanks", 40, ui::at(kMid, {145, -320}, {270, 95}), [&rating] { rating.Answer(A::Refuse); });
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "game/screens/HomePage.h"
 
-#include "game/play/GameManager.h"
 #include "game/progress/ApplicationModel.h"
 #include "game/screens/ModelsPage.h"
 #include "game/screens/MusicController.h"
@@ -22,7 +21,7 @@ void HomePage::onEnable() {
 void HomePage::OnPlayClick() {
     MusicController::PlayMusicByName("Click");
     Hide();
-    if (GameManager::Instance) GameManager::Instance->GotoLevel(highestGroup, highestLvid);
+    onPlay.emit(highestGroup, highestLvid);
 }
 
 void HomePage::OnSettingClick() {

@@ -1,7 +1,9 @@
 #pragma once
 // The title screen and the root of the navigation: shows the group and
-// level to continue with; play starts it, settings opens the popup.
+// level to continue with; play raises onPlay with them, settings opens the
+// popup.
 
+#include "engine/Signal.h"
 #include "game/screens/PageBase.h"
 
 class SettingPage;
@@ -17,6 +19,8 @@ public:
     SettingPage* settingPage = nullptr;    // the settings popup
     std::string highestGroup;
     int highestLvid = 0;
+    // Play: the group and the level index to start, after the page is hidden.
+    engine::Signal<const std::string&, int> onPlay;
 
     void OnPlayClick();
     void OnSettingClick();

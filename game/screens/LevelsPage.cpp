@@ -1,7 +1,6 @@
 #include "game/screens/LevelsPage.h"
 
 #include "engine/ui/Ui.h"
-#include "game/play/GameManager.h"
 #include "game/progress/ApplicationModel.h"
 #include "game/screens/ModelsPage.h"
 #include "game/screens/MusicController.h"
@@ -99,7 +98,7 @@ void LevelsPage::onLevel(int i, int passed) {
     if (i > passed) return;
     MusicController::PlayMusicByName("Click");
     Hide();
-    if (GameManager::Instance) GameManager::Instance->GotoLevel(currGroupName, i);
+    onPlayLevel.emit(currGroupName, i);
 }
 
 void LevelsPage::OnReturnClick() {

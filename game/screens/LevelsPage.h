@@ -3,7 +3,7 @@
 // in a four-column scrolling grid. Passed levels show their stars, the next
 // level to play is highlighted and later ones are locked. On opening the
 // list scrolls to the player's place in the group; a passed level or the
-// next one starts on a press.
+// next one raises onPlayLevel on a press.
 
 #include "engine/Signal.h"
 #include "engine/Sprite.h"
@@ -33,6 +33,8 @@ public:
     // Button pool, in level order; only grows. Weak handles: the page is
     // switched off after its children when the scene is torn down.
     std::vector<engine::NodeRef> btns;
+    // A level pressed: its group and index, after the page is hidden.
+    engine::Signal<const std::string&, int> onPlayLevel;
 
     // Names the group to show; called before the page is activated.
     void SetData(std::string groupName);

@@ -1,6 +1,5 @@
 #include "game/screens/PlayPage.h"
 
-#include "game/play/GameManager.h"
 #include "game/progress/ApplicationModel.h"
 #include "game/screens/HomePage.h"
 #include "game/screens/LevelsPage.h"
@@ -34,8 +33,7 @@ void PlayPage::OnHomeClick() { leaveLevel(false); }
 void PlayPage::OnReturnclick() { leaveLevel(true); }
 
 void PlayPage::leaveLevel(bool toLevelList) {
-    GameManager* gm = GameManager::Instance;
-    if (!gm || gm->isTutorSolving || gm->success()) return;
+    if (!canLeave || !canLeave()) return;
     MusicController::PlayMusicByName("Click");
     Hide();
     if (!toLevelList) {
@@ -44,7 +42,5 @@ void PlayPage::leaveLevel(bool toLevelList) {
         LevelsPage::Instance->SetData(ApplicationModel::currModelName());
         LevelsPage::Instance->Show();
     }
-    gm->ShowInterAD("return_game");
-    gm->LogFinish(0, "interrupt");
-    gm->ReleaseGame();
+    onLeave.emit();
 }

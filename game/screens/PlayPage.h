@@ -3,6 +3,7 @@
 // the move count, the look of the undo and restart buttons, and the return
 // and home buttons that leave the level.
 
+#include "engine/Signal.h"
 #include "game/screens/PageBase.h"
 
 #include <functional>
@@ -19,14 +20,18 @@ public:
     engine::Node* undoBtn = nullptr;        // children "on" and "off"
     engine::Node* restartBtn = nullptr;     // children "on" and "off"
     engine::Node* tip = nullptr;            // the tips dialog
+    // Whether the level may be left now; unset, it may not.
+    std::function<bool()> canLeave;
+    // The level is left: raised once the next page shows, for the play
+    // controller to log the level as interrupted and release its board.
+    engine::Signal<> onLeave;
 
     void Show() override;
     void RefreshButtons(int currMoves);
     // Opens the tips dialog: a hint for a rewarded video. onTipUse runs once,
     // when the video is earned (PlayPageTip.cpp).
     void ShowTip(std::function<void()> onTipUse);
-    // Leave the level for the current group's level list, or for home; the
-    // level is logged as interrupted before its board is released.
+    // Leave the level for the current group's level list, or for home.
     void OnReturnclick();
     void OnHomeClick();
 

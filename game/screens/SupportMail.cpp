@@ -58,12 +58,19 @@ std::string SupportMail::SupportId(std::string_view deviceId) {
     return std::string(deviceId.substr(0, end));
 }
 
-std::string SupportMail::Link(std::string_view email, const platform::SystemInfo& info) {
+std::string SupportMail::Link(std::string_view email, const DeviceFacts& info) {
     const std::string subject = "Feedback/Suggestion/" + info.productName;
     const std::string body = "Please Enter your message here\n\n\n\n\n~~~~~~~~\n\nPlease Do Not Modify This\n\nModel: " + info.deviceModel +
                              "\n\nOS: " + info.operatingSystem + "\n\nLanguage: " + info.systemLanguage +
                              "\n\nSupport ID: " + SupportId(info.deviceUniqueIdentifier) + "\n\n~~~~~~~~";
     return "mailto:" + EncodeAddress(email) + "?subject=" + Encode(subject) + "&body=" + Encode(body);
+}
+
+SupportMail::DeviceFacts SupportMail::CurrentDevice() {
+    engine::App* app = engine::App::current();
+    if (!app) return {};
+    const auto& s = app->platform().systemInfo();
+    return {s.productName, s.deviceModel, s.operatingSystem, s.systemLanguage, s.deviceUniqueIdentifier};
 }
 
 void SupportMail::Send(const std::string& email) {
@@ -72,7 +79,7 @@ void SupportMail::Send(const std::string& email) {
         engine::Log::error("support mail: no platform to open it");
         return;
     }
-    const platform::SystemInfo& info = app->platform().systemInfo();
+    const DeviceFacts info = CurrentDevice();
     const std::string link = Link(email, info);
     engine::Log::debug(link);
     app->platform().openUrl(link);

@@ -1,10 +1,8 @@
 #include "game/services/StatisticsController.h"
 
 #include "engine/Log.h"
-#include "engine/SqliteFiles.h"
+#include "engine/SqliteDb.h"
 #include "engine/UserData.h"
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <charconv>
@@ -163,19 +161,14 @@ size_t StatisticsController::queued() const {
 // ---- SQLite backend ---------------------------------------------------------
 
 struct SqliteAnalytics::Impl {
-    sqlite3* db = nullptr;
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_stmt* property = nullptr;
-    sqlite3_stmt* prune = nullptr;  // drops the rows past the cap
+    // Declared first, so it closes after its statements are finalized.
+    engine::SqliteDb db;
+    engine::SqliteDb::Statement insert;
+    engine::SqliteDb::Statement property;
+    engine::SqliteDb::Statement prune;  // drops the rows past the cap
     std::string path;
     int64_t maxRows = kMaxRows;
     bool warned = false;
-    ~Impl() {
-        sqlite3_finalize(prune);
-        sqlite3_finalize(insert);
-        sqlite3_finalize(property);
-        if (db) sqlite3_close(db);
-    }
 };
 
 SqliteAnalytics::SqliteAnalytics(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -186,57 +179,52 @@ std::shared_ptr<SqliteAnalytics> SqliteAnalytics::open(const std::string& path, 
     impl->path = path;
     impl->maxRows = std::max<int64_t>(1, maxRows);
     auto fail = [&](const char* what) -> std::shared_ptr<SqliteAnalytics> {
-        engine::Log::error("analytics file " + path + ": " + what + ": " + (impl->db ? sqlite3_errmsg(impl->db) : "cannot open") +
+        engine::Log::error("analytics file " + path + ": " + what + ": " + impl->db.errorText(SQLITE_CANTOPEN) +
                            "; events go to the log only");
         return nullptr;
     };
-    if (sqlite3_open_v2(path.c_str(), &impl->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK)
-        return fail("open");
-    sqlite3_busy_timeout(impl->db, 200);
-    if (sqlite3_exec(impl->db, engine::kJournalPragma, nullptr, nullptr, nullptr) != SQLITE_OK) return fail("journal");
+    engine::SqliteDb& db = impl->db;
+    if (db.open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, 200) != SQLITE_OK) return fail("open");
+    if (db.exec(engine::kJournalPragma) != SQLITE_OK) return fail("journal");
     const char* schema =
         "PRAGMA synchronous=NORMAL;"
         "CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY, time TEXT NOT NULL, name TEXT NOT NULL, params TEXT NOT NULL);"
         "CREATE TABLE IF NOT EXISTS user_properties (name TEXT PRIMARY KEY, value TEXT NOT NULL);";
-    if (sqlite3_exec(impl->db, schema, nullptr, nullptr, nullptr) != SQLITE_OK) return fail("schema");
-    if (sqlite3_prepare_v2(impl->db, "INSERT INTO events (time, name, params) VALUES (?, ?, ?)", -1, &impl->insert, nullptr) != SQLITE_OK)
-        return fail("prepare");
-    if (sqlite3_prepare_v2(impl->db, "INSERT OR REPLACE INTO user_properties (name, value) VALUES (?, ?)", -1, &impl->property, nullptr) !=
-        SQLITE_OK)
-        return fail("prepare");
+    if (db.exec(schema) != SQLITE_OK) return fail("schema");
+    if (db.prepare(impl->insert, "INSERT INTO events (time, name, params) VALUES (?, ?, ?)") != SQLITE_OK) return fail("prepare");
+    if (db.prepare(impl->property, "INSERT OR REPLACE INTO user_properties (name, value) VALUES (?, ?)") != SQLITE_OK) return fail("prepare");
     // Ids only grow, so the newest maxRows are those within maxRows of the largest.
-    if (sqlite3_prepare_v2(impl->db, "DELETE FROM events WHERE id <= (SELECT max(id) FROM events) - ?", -1, &impl->prune, nullptr) != SQLITE_OK)
-        return fail("prepare");
-    sqlite3_bind_int64(impl->prune, 1, impl->maxRows);
+    if (db.prepare(impl->prune, "DELETE FROM events WHERE id <= (SELECT max(id) FROM events) - ?") != SQLITE_OK) return fail("prepare");
+    impl->prune.bind(1, impl->maxRows);
     // A file from before the cap (or with a larger one) is trimmed at once.
-    if (sqlite3_step(impl->prune) == SQLITE_DONE && sqlite3_changes(impl->db) > 0) engine::UserData::noteWritten();
-    sqlite3_reset(impl->prune);
+    if (impl->prune.step() == SQLITE_DONE && db.changes() > 0) engine::UserData::noteWritten();
+    impl->prune.reset();
     return std::shared_ptr<SqliteAnalytics>(new SqliteAnalytics(std::move(impl)));
 }
 
 void SqliteAnalytics::send(const AnalyticsEvent& e) {
     const std::string params = StatisticsController::toJson(e.params);
-    sqlite3_stmt* s = impl_->insert;
-    sqlite3_bind_text(s, 1, e.time.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(s, 2, e.name.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(s, 3, params.c_str(), -1, SQLITE_TRANSIENT);
-    const int rc = sqlite3_step(s);
-    sqlite3_reset(s);
+    auto& s = impl_->insert;
+    s.bind(1, e.time);
+    s.bind(2, e.name);
+    s.bind(3, params);
+    const int rc = s.step();
+    s.reset();
     if (rc == SQLITE_DONE) {
-        sqlite3_step(impl_->prune);  // a failed trim is done with the next event
-        sqlite3_reset(impl_->prune);
+        impl_->prune.step();  // a failed trim is done with the next event
+        impl_->prune.reset();
         engine::UserData::noteWritten();
     }
     if (rc != SQLITE_DONE && !impl_->warned) {
         impl_->warned = true;  // once: the log still has every event
-        engine::Log::error("analytics file " + impl_->path + ": event not written: " + sqlite3_errmsg(impl_->db));
+        engine::Log::error("analytics file " + impl_->path + ": event not written: " + impl_->db.errorText(rc));
     }
 }
 
 void SqliteAnalytics::setUserProperty(std::string_view name, std::string_view value) {
-    sqlite3_stmt* s = impl_->property;
-    sqlite3_bind_text(s, 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(s, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(s) == SQLITE_DONE) engine::UserData::noteWritten();
-    sqlite3_reset(s);
+    auto& s = impl_->property;
+    s.bind(1, name);
+    s.bind(2, value);
+    if (s.step() == SQLITE_DONE) engine::UserData::noteWritten();
+    s.reset();
 }

@@ -3,7 +3,6 @@
 #include "engine/App.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
-#include "game/screens/MusicController.h"
 
 #include <utility>
 
@@ -22,23 +21,23 @@ bool StoreReview::neverAsk() const { return PrefsStore::getInt(kNeverAskKey, 0) 
 void StoreReview::NeverAskAgain() { PrefsStore::setInt(kNeverAskKey, 1); }
 
 bool StoreReview::CanRequestReview() {
-    if (neverAsk() || node().activeSelf()) return false;
+    if (neverAsk() || open_ || !prompt) return false;
     if (asked_ && ++chancesSinceAsked_ <= kChancesBetweenPrompts) return false;
     return true;
 }
 
 void StoreReview::RequestReview(std::function<void(Answer)> onAnswer) {
-    if (node().activeSelf()) return;
+    if (open_ || !prompt) return;
     asked_ = true;
     chancesSinceAsked_ = 0;
+    open_ = true;
     onAnswer_ = std::move(onAnswer);
-    node().setActive(true);
+    prompt([this](Answer a) { answer(a); });
 }
 
 void StoreReview::answer(Answer a) {
-    if (!node().activeSelf()) return;
-    MusicController::PlayMusicByName("Click");
-    node().setActive(false);
+    if (!open_) return;
+    open_ = false;
     if (auto fn = std::exchange(onAnswer_, {})) fn(a);
 }
 

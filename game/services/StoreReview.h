@@ -1,9 +1,9 @@
 #pragma once
 // The store-review service: whether the game may ask for a rating now, the
-// prompt with its own texts (an in-game dialog: rate, feedback, later, no
-// thanks), and "never ask again", which is kept in the progress store. Its
-// settings name the store, the app's ids there and the support address.
-// It lives on the dialog's node in the scene.
+// ask itself and "never ask again", which is kept in the progress store. Its
+// settings name the store, the app's ids there and the support address. The
+// prompt (an in-game dialog: rate, feedback, later, no thanks) is a page the
+// scene hands in as a callback; the service knows no page.
 
 #include "engine/Node.h"
 
@@ -32,6 +32,9 @@ public:
     std::string supportEmail = "support@glimbrook.example";
     // Sends the support mail to an address; without one a plain mail link opens.
     std::function<void(const std::string&)> supportMail;
+    // Opens the prompt; it hands the player's answer to the function it is
+    // given, once. Without a prompt the game never asks.
+    std::function<void(std::function<void(Answer)>)> prompt;
 
     bool CanRequestReview();
     // Opens the prompt; the answer comes once, when the player picks one.
@@ -44,13 +47,14 @@ public:
     void openLink(const std::string& url) const;
     void sendFeedback() const;
 
-    // The dialog's buttons.
+    // The player's answer to the open prompt (ignored when none is open).
     void answer(Answer a);
 
     const char* typeName() const override { return "StoreReview"; }
 
 private:
     std::function<void(Answer)> onAnswer_;
+    bool open_ = false;  // a prompt waits for its answer
     bool asked_ = false;
     int chancesSinceAsked_ = 0;
 };

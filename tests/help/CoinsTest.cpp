@@ -1,7 +1,7 @@
 // Coins: the grant's flight to the counter, the balance rising as each coin
 // lands, the counter that follows every change, and the more-coins offer.
 
-#include "game/progress/CoinsController.h"
+#include "game/screens/CoinsController.h"
 #include "game/screens/PageBase.h"
 #include "tests/help/HelpSession.h"
 

@@ -15,7 +15,7 @@ const std::string kBox = "BoxResultPage/content/";
 
 // Nine stars stored and one more: the box opens 2.33 s after the finish page.
 void openBox(GameHarness& h) {
-    finish().__Show(1, 9, 7);
+    finish().Show(1, 9, 7);
     h.advance(2.4);
     if (!h.find("BoxResultPage")->activeSelf()) throw std::runtime_error("the box did not open");
 }

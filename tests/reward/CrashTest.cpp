@@ -56,7 +56,7 @@ TEST_P(GameEnds, NoCoinOfTheBoxIsLostOrCreditedTwice) {
     {
         auto hp = startAt({9, 20});
         GameHarness& h = *hp;
-        finish().__Show(1, 9, 7);
+        finish().Show(1, 9, 7);
         h.advance(2.4);
         ASSERT_TRUE(h.find("BoxResultPage")->activeSelf());
         e.play(h);

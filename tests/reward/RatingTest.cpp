@@ -20,7 +20,7 @@ bool promptOpen(GameHarness& h) { return h.find("RateUs")->activeSelf(); }
 void finishWelcome(GameHarness& h, int index) {
     gm().GotoLevel("Welcome", index);
     h.frames(2);
-    finish().__Show(1, 8, 8);
+    finish().Show(1, 8, 8);
     h.frames(2);
 }
 
@@ -53,7 +53,7 @@ TEST_P(RatingAnswer, LeadsWhereItSaysAndIsKept) {
     EXPECT_EQ(played("Click"), 1);
     std::vector<std::string> expected;
     if (r.opened) expected.push_back(*r.opened);
-    if (r.preparedMail) expected.push_back(SupportMail::Link(SettingPage::SupportEmail, h.platform().systemInfo()));
+    if (r.preparedMail) expected.push_back(SupportMail::Link(SettingPage::SupportEmail, SupportMail::CurrentDevice()));
     EXPECT_EQ(opened, expected);
     EXPECT_EQ(mailed, r.mailedTo ? std::vector<std::string>{*r.mailedTo} : std::vector<std::string>{});
     EXPECT_EQ(engine::PrefsStore::getInt(StoreReview::kNeverAskKey), r.asksAgain ? 0 : 1);
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RatingPrompt, OnlyFromTheFirstGroupsSecondLevelOn) {
     auto hp = startAt({});
     GameHarness& h = *hp;
-    finish().__Show(3, 8, 8);  // Exercise-1
+    finish().Show(3, 8, 8);  // Exercise-1
     h.frames(2);
     EXPECT_FALSE(promptOpen(h));
     finishWelcome(h, 0);

@@ -27,13 +27,13 @@ TEST_P(RewardShots, BarBoxCoinsAndRatingPrompt) {
     const std::string dir = (env ? env : tmp.path().string()) + "/" + sc.name + "_";
     auto hp = startAt({4, 120, false, sc.size});  // drawn only for the pictures
     GameHarness& h = *hp;
-    finish().__Show(2, 9, 7);
+    finish().Show(2, 9, 7);
     h.advance(3.0);
     ASSERT_TRUE(h.screenshot(dir + "finish_bar.png"));
     ASSERT_EQ(barLabel(h), "6/10");
 
     engine::PrefsStore::setInt(FinishPage::kProgressKey, 9);
-    finish().__Show(3, 12, 7);
+    finish().Show(3, 12, 7);
     h.advance(1.9 + 0.35);
     ASSERT_TRUE(h.screenshot(dir + "finish_full.png"));
     h.advance(1.0 + 3.6);
@@ -51,7 +51,7 @@ TEST_P(RewardShots, BarBoxCoinsAndRatingPrompt) {
 
     gm().GotoLevel("Welcome", 2);
     h.frames(2);
-    finish().__Show(3, 8, 8);
+    finish().Show(3, 8, 8);
     h.advance(0.5);
     ASSERT_TRUE(h.find("RateUs")->activeSelf());
     ASSERT_TRUE(h.screenshot(dir + "rate.png"));

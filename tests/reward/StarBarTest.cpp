@@ -62,7 +62,7 @@ TEST_P(StarBar, FillsCountsAndThenOffersTheButtonsOrTheBox) {
     const Bar b = GetParam();
     auto hp = startAt({b.stored});
     GameHarness& h = *hp;
-    finish().__Show(b.stars, 9, 7);
+    finish().Show(b.stars, 9, 7);
     const int shownFrom = std::clamp(b.stored, 0, 10);
     EXPECT_FLOAT_EQ(barValue(h), static_cast<float>(shownFrom) / 10);
     EXPECT_EQ(barLabel(h), std::to_string(shownFrom) + "/10");
@@ -120,7 +120,7 @@ TEST(StarBar, TapsWhileTheBarFillsReachNeitherTheBoardNorTheHiddenButtons) {
     auto hp = startAt({2});
     GameHarness& h = *hp;
     const LevelDesp lv = gm().currLv;
-    finish().__Show(2, 9, 7);
+    finish().Show(2, 9, 7);
     h.advance(0.5);
     // Where next and retry will be, and on a car under the page.
     h.tapNode("FinishPage/next btn");
@@ -142,7 +142,7 @@ TEST(StarBar, TapsWhileTheBarFillsReachNeitherTheBoardNorTheHiddenButtons) {
 TEST(StarBar, ZeroStarsAddNothingButTheWayOnStillComes) {
     auto hp = startAt({4});
     GameHarness& h = *hp;
-    finish().__Show(0, 9, 7);
+    finish().Show(0, 9, 7);
     h.advance(0.5);
     EXPECT_EQ(engine::PrefsStore::getInt(FinishPage::kProgressKey), 4);
     EXPECT_EQ(barLabel(h), "4/10");

@@ -76,7 +76,7 @@ TEST(SupportMail, SupportIdIsTheFirstFiveCharactersOfTheDeviceId) {
 }
 
 TEST(SupportMail, HostileTextsStayInsideTheirFields) {
-    platform::SystemInfo info;
+    SupportMail::DeviceFacts info;
     info.productName = "Glim brook & Co?subject=x";
     info.deviceModel = "Pixel&body=gotcha";
     info.operatingSystem = "OS 1+1=2 #1 %41";

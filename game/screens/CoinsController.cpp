@@ -1,9 +1,8 @@
-#include "game/progress/CoinsController.h"
+#include "game/screens/CoinsController.h"
 
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
 #include "game/board/GameConstant.h"
-#include "game/play/GameManager.h"
 #include "game/progress/ApplicationModel.h"
 #include "game/progress/MessageCenter.h"
 #include "game/screens/MusicController.h"
@@ -34,7 +33,7 @@ void CoinsController::onDiamondCntChange(int to) {
 }
 
 void CoinsController::OnPlusClick() {
-    if (GameManager::Instance && GameManager::Instance->isTutorSolving) return;
+    if (canOpenOffer && !canOpenOffer()) return;
     MusicController::PlayMusicByName("Click");
     Node* canvas = UIUtils::findByName(node().root(), "Canvas");
     if (!moreCoinstips || !canvas) {
@@ -51,13 +50,15 @@ void CoinsController::OnPlusClick() {
                 self->destroy();
             });
     if (Node* video = offer.find("bg/vedio btn"))
-        if (auto* b = video->getComponent<Button>()) b->setListener([self] {
+        if (auto* b = video->getComponent<Button>()) b->setListener([self, counter = NodeRef(&node())] {
                 MusicController::PlayMusicByName("Click");
                 ZEPHADManager* ads = ZEPHADManager::Instance;
                 if (!ads || !ads->IsRewardReady("mute", GameConstant::gameName)) return;
                 self->destroy();
-                ads->ShowReward(GameConstant::PlusCoin, [](bool earned) {
-                    if (earned && GameManager::Instance) GameManager::Instance->AddCoins(GameConstant::CoinCountFromVedio, GameConstant::PlusCoin);
+                ads->ShowReward(GameConstant::PlusCoin, [counter](bool earned) {
+                    Node* n = counter.get();
+                    auto* c = n ? n->getComponent<CoinsController>() : nullptr;
+                    if (earned && c) c->onCoinsEarned.emit(GameConstant::CoinCountFromVedio, GameConstant::PlusCoin);
                 }, GameConstant::gameName);
             });
 }
