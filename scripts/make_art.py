@@ -11,8 +11,10 @@ Run from anywhere: python3 scripts/make_art.py
 """
 import math
 import os
+import re
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "pictures")
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+OUT = os.path.join(ROOT, "assets", "pictures")
 CELL = 255  # one car cell at scale 1 (2.55 world units at 100 pixels a unit)
 MARGIN = 16
 
@@ -128,6 +130,17 @@ def car(cells, facing, colour, truck=False):
         b += f.ellipse(front, v, 10, 16, fill="#fff6c8")
         b += f.rect(m + 6, v - 14, 12, 28, 5, fill="#b91c1c")
     return svg(*f.size, b, defs)
+
+
+def car_palette():
+    """The body colours and the target car's colour, read from game/board/CarPalette.h
+    (the one place the game keeps them)."""
+    with open(os.path.join(ROOT, "game", "board", "CarPalette.h")) as f:
+        text = f.read()
+    body = re.search(r"kBody = \{(.*?)\};", text, re.S).group(1)
+    colours = ["#" + h for h in re.findall(r"0x([0-9a-fA-F]{6})", body)]
+    target = "#" + re.search(r"kTarget = 0x([0-9a-fA-F]{6})", text).group(1)
+    return colours, target
 
 
 def board(cols, rows):
@@ -402,15 +415,12 @@ def bar_fill():
 
 def main():
     os.makedirs(OUT, exist_ok=True)
+    body, target = car_palette()
     pictures = {
-        "_2X1": car(2, "right", "#3b82f6"),
-        "_3X1": car(3, "right", "#22c55e", truck=True),
-        "_1X2": car(2, "up", "#f59e0b"),
-        "_1X3": car(3, "down", "#8b5cf6", truck=True),
-        "_2X1redCar_right": car(2, "right", "#ef4444"),
-        "_2X1redCar_left": car(2, "left", "#ef4444"),
-        "_1X2redCar_up": car(2, "up", "#ef4444"),
-        "_1X2redCar_down": car(2, "down", "#ef4444"),
+        "_2X1redCar_right": car(2, "right", target),
+        "_2X1redCar_left": car(2, "left", target),
+        "_1X2redCar_up": car(2, "up", target),
+        "_1X2redCar_down": car(2, "down", target),
         "arrow": arrow_right(),
         "hint_arrow": hint_arrow_down(),
         "coin": coin(),
@@ -445,6 +455,15 @@ def main():
         "bar_track": bar_track(),
         "bar_fill": bar_fill(),
     }
+    # Each car kind in each palette colour ("_2X1_c3", see CarPalette::pictureName);
+    # the plain kind pictures (the home page's and the house ad's) use palette colours too.
+    kinds = {"_2X1": (2, "right", False), "_3X1": (3, "right", True), "_1X2": (2, "up", False), "_1X3": (3, "down", True)}
+    for name, (cells, facing, truck) in kinds.items():
+        for i, colour in enumerate(body):
+            pictures[f"{name}_c{i}"] = car(cells, facing, colour, truck)
+    for name, i in (("_2X1", 1), ("_3X1", 2), ("_1X2", 0), ("_1X3", 5)):
+        cells, facing, truck = kinds[name]
+        pictures[name] = car(cells, facing, body[i], truck)
     # Every board size from 4 to 8 cells a side, and an exit marker per height.
     for cols in range(4, 9):
         for rows in range(4, 9):

@@ -5,6 +5,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
 #include "game/board/BoardRules.h"
+#include "game/board/CarPalette.h"
 #include "game/board/GameConstant.h"
 #include "game/play/GameManager.h"
 #include "game/screens/MusicController.h"
@@ -106,6 +107,9 @@ void CarBlockDesp::setBlockType(BlockType t) {
         if (tip) tip->setActive(true);
         break;
     }
+    // Other cars wear their palette colour; the kind's picture stays the fallback.
+    if (t != BlockType::RedCar)
+        if (SpritePtr coloured = Sprite::load(CarPalette::pictureName(t, blockValue))) pic = coloured;
     if (sr) {
         sr->setSprite(pic);
         sr->resetSize();
