@@ -101,10 +101,11 @@ def car(cells, facing, colour, truck=False):
         # Cargo box behind the cab.
         box_u = m + 14
         box_l = bl - cab - 28
-        b += f.rect(box_u, m + 20, box_l, bw - 40, 26, fill=shade(colour, 0.55), stroke=dark, stroke_width=6)
+        # Close to the body's colour, so a truck reads as its palette colour, not a paler one.
+        b += f.rect(box_u, m + 20, box_l, bw - 40, 26, fill=shade(colour, 0.18), stroke=dark, stroke_width=6)
         for i in range(1, 4):
             u = box_u + box_l * i / 4
-            b += f.rect(u - 3, m + 34, 6, bw - 68, 3, fill=shade(colour, 0.2))
+            b += f.rect(u - 3, m + 34, 6, bw - 68, 3, fill=shade(colour, -0.18))
         cu = m + bl - cab
         b += f.rect(cu, m + 22, cab - 26, bw - 44, 30, fill=shade(colour, 0.1))
         b += f.poly([(cu + cab * 0.42, m + 34), (cu + cab * 0.78, m + 46), (cu + cab * 0.78, m + bw - 46),
