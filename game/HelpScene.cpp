@@ -47,8 +47,8 @@ void buildHintAttention(Node& hint) {
     glow.setSiblingIndex(0);
     glow.setActive(false);
     Node& pop = image(hint, "pop", "price_tag", ui::at(kMid, {62, 72}, {112, 52}));
-    image(pop, "coin", "coin", ui::at({0, 0.5f}, {26, 1}, {38, 38}));
-    Node& price = text(pop, "price", "50", 30, ui::stretch(52, 4, 6, 0), kInk, true);
+    image(pop, "coin", "coin", ui::at({0, 0.5f}, {22, 1}, {34, 34}));
+    Node& price = text(pop, "price", "50", 30, ui::stretch(56, 4, 2, 0), kInk, true);
     price.getComponent<Text>()->alignment = Text::Align::MiddleLeft;
     pop.setActive(false);
     AnimState s;

@@ -513,8 +513,8 @@ ICONS = {
 
 def glow_ring():
     """The hint button's call for attention: a soft ring just outside the disc."""
-    b = '<circle cx="60" cy="60" r="55" fill="none" stroke="#fff1a8" stroke-width="10" stroke-opacity="0.9"/>\n'
-    b += '<circle cx="60" cy="60" r="58" fill="none" stroke="#fff1a8" stroke-width="4" stroke-opacity="0.4"/>\n'
+    b = '<circle cx="60" cy="60" r="55" fill="none" stroke="#ffd23a" stroke-width="10" stroke-opacity="0.9"/>\n'
+    b += '<circle cx="60" cy="60" r="58" fill="none" stroke="#ffd23a" stroke-width="4" stroke-opacity="0.4"/>\n'
     return svg(120, 120, b)
 
 
