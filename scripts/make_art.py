@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Writes the game's pictures as SVG files into assets/pictures/.
 
-Our own art, drawn by code: rounded top-down cars in bright colours with a
-highlight and a soft shadow, the board with its cells, the exit marker, the
-road, arrows, a coin, a star and a few interface shapes. The SVG stays
+Our own art, drawn by code: rounded top-down cars with a highlight and a
+soft shadow, each kind in each colour of the car palette (read from
+game/board/CarPalette.h), the board with its cells, the exit marker, the
+road, arrows, a coin, a star, the round icon buttons in one style and a few
+interface shapes. docs/art.md says what the style is. The SVG stays
 inside what SDL2_image's nanosvg draws: no <text>, no rgba() colours (use
 fill-opacity), gradient coordinates written with %.
 

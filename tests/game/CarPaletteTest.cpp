@@ -133,7 +133,7 @@ TEST(CarPalette, OnlyTheTargetCarIsRed) {
 }
 
 // A car keeps its colour for the whole level (it follows the number), and cars
-// with neighbouring numbers, which the levels place near each other, differ.
+// with neighbouring numbers (in reading order, so often side by side) differ.
 TEST(CarPalette, ColoursFollowTheCarNumber) {
     EXPECT_EQ(CarPalette::colourIndex(1), -1);
     EXPECT_EQ(CarPalette::pictureName(BlockType::RedCar, 1), "");
