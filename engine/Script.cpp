@@ -4,6 +4,7 @@
 #include "engine/App.h"
 #include "engine/BoxCollider.h"
 #include "engine/Camera.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
@@ -106,6 +107,23 @@ ScriptParse parseScript(std::string_view text) {
                 return bad("drag needs X1 Y1 X2 Y2 [SECONDS]");
             if (got == Seconds::Negative || c.seconds <= 0) return bad("drag needs a time above 0");
             if (got == Seconds::TooLong) return bad("drag needs at most " + maxSecondsText() + " seconds (one day)");
+        } else if (cmd == "hold") {
+            c.kind = ScriptCommand::Kind::Hold;
+            const Seconds got = w.size() >= 5 ? seconds(w[3], c.seconds) : Seconds::NotANumber;
+            if (w.size() < 5 || !number(w[1], c.to.x) || !number(w[2], c.to.y) || got == Seconds::NotANumber)
+                return bad("hold needs DX DY SECONDS PATH");
+            if (got == Seconds::Negative || c.seconds <= 0) return bad("hold needs a time above 0");
+            if (got == Seconds::TooLong) return bad("hold needs at most " + maxSecondsText() + " seconds (one day)");
+            // The path is the rest of the line after the fourth word (node names have spaces).
+            std::string_view rest = line;
+            for (int k = 0; k < 4; ++k) {
+                rest.remove_prefix(std::min(rest.size(), rest.find_first_not_of(" \t")));
+                rest.remove_prefix(std::min(rest.size(), rest.find_first_of(" \t")));
+            }
+            c.text = trim(rest);
+        } else if (cmd == "release") {
+            c.kind = ScriptCommand::Kind::Release;
+            if (w.size() != 1) return bad("release takes nothing");
         } else if (cmd == "tap-node" || cmd == "screenshot" || cmd == "dump-scene") {
             // The rest of the line is the argument: node names have spaces.
             const std::string arg = trim(std::string_view(line).substr(cmd.size()));
@@ -232,25 +250,38 @@ void ScriptRunner::beforeFrame() {
             app_.pushEvent({EK::PointerUp, at_, {}});
             next();
             return;
-        case Kind::Drag: {
+        case Kind::Drag:
+        case Kind::Hold: {
             const int total = std::max(1, static_cast<int>(std::lround(c.seconds / kFixedStep)));
             if (phase_ == 0) {
-                app_.pushEvent({EK::PointerMove, c.from, {}});
-                app_.pushEvent({EK::PointerDown, c.from, {}});
+                dragFrom_ = c.from, dragTo_ = c.to;
+                if (c.kind == Kind::Hold) {
+                    if (!nodeScreenPoint(app_, c.text, dragFrom_)) {
+                        fail(c, "hold: no node \"" + c.text + "\" (or no camera)");
+                        return;
+                    }
+                    dragTo_ = dragFrom_ + c.to;
+                }
+                app_.pushEvent({EK::PointerMove, dragFrom_, {}});
+                app_.pushEvent({EK::PointerDown, dragFrom_, {}});
                 phase_ = 1;
                 frames_ = 0;
                 return;
             }
             ++frames_;
             const float t = std::min(1.0f, static_cast<float>(frames_) / static_cast<float>(total));
-            const Float2 p = c.from + (c.to - c.from) * t;
-            app_.pushEvent({EK::PointerMove, p, {}});
+            app_.pushEvent({EK::PointerMove, dragFrom_ + (dragTo_ - dragFrom_) * t, {}});
             if (frames_ >= total) {
-                app_.pushEvent({EK::PointerUp, c.to, {}});
+                if (c.kind == Kind::Drag) app_.pushEvent({EK::PointerUp, dragTo_, {}});
                 next();
             }
             return;
         }
+        case Kind::Release:
+            // Lifts the finger where the pointer is now.
+            app_.pushEvent({EK::PointerUp, Input::mousePosition(), {}});
+            next();
+            return;
         }
     }
 }

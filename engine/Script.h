@@ -2,7 +2,9 @@
 // Play scripts: plain text, one command a line, '#' starts a comment,
 // coordinates in screen pixels with (0, 0) at the top left.
 //   wait SECONDS | tap X Y | drag X1 Y1 X2 Y2 [SECONDS] | tap-node PATH
-//   screenshot FILE.png | dump-scene FILE | quit
+//   hold DX DY SECONDS PATH | release | screenshot FILE.png | dump-scene FILE | quit
+// hold presses on the node's centre and moves the finger by (DX, DY) over
+// SECONDS, then keeps it down (for a picture mid-drag) until release.
 // A ScriptRunner feeds the pointer frame by frame, so a script plays the
 // same in the window and headless.
 
@@ -18,11 +20,11 @@ class App;
 struct Rect;
 
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Drag, TapNode, Screenshot, DumpScene, Quit };
+    enum class Kind { Wait, Tap, Drag, TapNode, Hold, Release, Screenshot, DumpScene, Quit };
     Kind kind = Kind::Wait;
     int line = 0;
     float seconds = 0;
-    Float2 from{}, to{};
+    Float2 from{}, to{};  // hold: `to` is the move from the node's centre
     std::string text;  // node path or file
 };
 
@@ -70,6 +72,7 @@ private:
     int frames_ = 0;
     double waitUntil_ = 0;
     Float2 at_{};
+    Float2 dragFrom_{}, dragTo_{};  // the running drag or hold
     bool finished_ = false;
     int exitCode_ = 0;
     std::string error_;

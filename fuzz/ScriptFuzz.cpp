@@ -55,12 +55,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             check(finitePoint(c.from) && finitePoint(c.to));
             check(c.seconds > 0 && c.seconds <= ScriptRunner::kMaxSeconds);
             break;
+        case ScriptCommand::Kind::Hold:
+            check(finitePoint(c.to));
+            check(c.seconds > 0 && c.seconds <= ScriptRunner::kMaxSeconds);
+            [[fallthrough]];
         case ScriptCommand::Kind::TapNode:
         case ScriptCommand::Kind::Screenshot:
         case ScriptCommand::Kind::DumpScene:
             check(!c.text.empty() && c.text.find('\n') == std::string::npos && c.text.find('#') == std::string::npos);
             check(c.text.front() != ' ' && c.text.back() != ' ');
             break;
+        case ScriptCommand::Kind::Release:
         case ScriptCommand::Kind::Quit:
             break;
         }

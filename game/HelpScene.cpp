@@ -7,6 +7,7 @@
 #include "game/screens/CoinsController.h"
 #include "game/screens/IosScreenBottom.h"
 #include "game/screens/PageBase.h"
+#include "game/screens/PageWidgets.h"
 #include "game/screens/PlayPage.h"
 
 using namespace engine;
@@ -38,14 +39,17 @@ Node& button(Node& parent, const std::string& name, const std::string& picture, 
 
 GameManager* gm() { return GameManager::Instance; }
 
-// The hint button's attention look: a gold glow that swells and fades
-// behind the label, and a price badge that bobs above the button.
+// The hint button's attention look: a gold ring that swells and fades
+// around the icon, and a price tag (a coin and "50") that bobs at its
+// upper right corner, clear of the label under the button.
 void buildHintAttention(Node& hint) {
-    Node& glow = image(hint, "light mask", "round_button", ui::at(kMid, {}, {150, 150}), kGold.withAlpha(0.6f));
+    Node& glow = image(hint, "light mask", "glow_ring", ui::at(kMid, {}, {150, 150}), kGold.withAlpha(0.6f));
     glow.setSiblingIndex(0);
     glow.setActive(false);
-    Node& pop = image(hint, "pop", "coin", ui::at(kMid, {72, 72}, {60, 60}));
-    text(pop, "price", "50", 26, ui::stretch(), kInk, true);
+    Node& pop = image(hint, "pop", "price_tag", ui::at(kMid, {62, 72}, {112, 52}));
+    image(pop, "coin", "coin", ui::at({0, 0.5f}, {22, 1}, {34, 34}));
+    Node& price = text(pop, "price", "50", 30, ui::stretch(56, 4, 2, 0), kInk, true);
+    price.getComponent<Text>()->alignment = Text::Align::MiddleLeft;
     pop.setActive(false);
     AnimState s;
     s.name = "hint";
@@ -84,8 +88,8 @@ void HelpScene::Build(Node& page, Node& overlay, GameManager& g, PlayPage& play)
         if (auto* b = g.hintBtn->getComponent<Button>()) b->setListener([] { if (gm()) gm()->OnHintClick(); });
         buildHintAttention(*g.hintBtn);
     }
-    Node& bomb = button(page, "bomb btn", "round_button", "BOMB", 30, ui::at(bottom, {-420, 235}, {150, 150}), [] { if (gm()) gm()->OnBombClick(); });
-    Node& skip = button(page, "skip btn", "round_button", "SKIP", 32, ui::at(bottom, {420, 235}, {150, 150}), [] { if (gm()) gm()->OnSkipClick(); });
+    Node& bomb = pagewidgets::iconButton(page, "bomb btn", "bomb", "Bomb", ui::at(bottom, {-420, 250}, {140, 140}), [] { if (gm()) gm()->OnBombClick(); });
+    Node& skip = pagewidgets::iconButton(page, "skip btn", "skip", "Skip", ui::at(bottom, {420, 250}, {140, 140}), [] { if (gm()) gm()->OnSkipClick(); });
     for (Node* b : {&bomb, &skip}) b->addComponent<IosScreenBottom>();
 
     // The coin counter, right of the move count; its coin picture is where flying coins land.
@@ -102,7 +106,7 @@ void HelpScene::Build(Node& page, Node& overlay, GameManager& g, PlayPage& play)
     }
     auto& counter = coins.addComponent<CoinsController>();
     counter.coinNumber = &number;
-    button(coins, "plus btn", "round_button", "+", 50, ui::at({1, 0.5f}, {-10, 0}, {76, 76}), [&counter] { counter.OnPlusClick(); });
+    pagewidgets::iconButton(coins, "plus btn", "plus", "", ui::at({1, 0.5f}, {-10, 0}, {76, 76}), [&counter] { counter.OnPlusClick(); });
 
     Node& fly = image(page, "flyCoin", "coin", ui::at(kMid, {}, {90, 90}));
     fly.setActive(false);

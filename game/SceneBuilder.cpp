@@ -150,7 +150,7 @@ void buildHomePage(Node& root) {
     uiButton(page, "play btn", "button_green", "Play", 84, ui::at(mid, {0, -560}, {600, 180}), [] {
         if (HomePage::Instance) HomePage::Instance->OnPlayClick();
     });
-    uiButton(page, "setting btn", "round_button", "SET", 36, ui::at({1, 1}, {-110, -110}, {130, 130}), [] {
+    iconButton(page, "setting btn", "settings", "", ui::at({1, 1}, {-110, -110}, {130, 130}), [] {
         if (HomePage::Instance) HomePage::Instance->OnSettingClick();
     });
     page.setActive(true);
@@ -163,13 +163,13 @@ void buildPlayPage(Node& root, GameManager& gm) {
     play.currlevelInfo = &uiText(page, "currlevelInfo", "", 84, ui::at(top, {0, -105}, {700, 110}), Color::white(), true);
     uiText(page, "moves title", "MOVES", 40, ui::at(top, {0, -195}, {400, 60}), kPale);
     play.moves = &uiText(page, "moves", "0", 76, ui::at(top, {0, -265}, {400, 90}), kGold, true);
-    uiButton(page, "home btn", "round_button", "HOME", 26, ui::at({0, 1}, {110, -110}, {130, 130}), [] {
+    iconButton(page, "home btn", "home", "", ui::at({0, 1}, {110, -110}, {130, 130}), [] {
         if (PlayPage::Instance) PlayPage::Instance->OnHomeClick();
     });
     uiText(page, "goal", "Drive the red car out", 40, ui::at(top, {0, -372}, {900, 60}), kPale);
-    play.undoBtn = &onOffButton(page, "undo btn", "UNDO", ui::at(bottom, {-210, 235}, {150, 150}));
-    play.restartBtn = &onOffButton(page, "restart btn", "RST", ui::at(bottom, {0, 235}, {150, 150}));
-    gm.hintBtn = &uiButton(page, "hint btn", "round_button", "HINT", 34, ui::at(bottom, {210, 235}, {150, 150}), [] {});
+    play.undoBtn = &onOffButton(page, "undo btn", "undo", "Undo", ui::at(bottom, {-210, 250}, {140, 140}));
+    play.restartBtn = &onOffButton(page, "restart btn", "restart", "Restart", ui::at(bottom, {0, 250}, {140, 140}));
+    gm.hintBtn = &iconButton(page, "hint btn", "hint", "Hint", ui::at(bottom, {210, 250}, {140, 140}), [] {});
     // The bottom bar clears the notch area of tall screens.
     for (Node* b : {play.undoBtn, play.restartBtn, gm.hintBtn}) b->addComponent<IosScreenBottom>();
     play.RefreshButtons(0);

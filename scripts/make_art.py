@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Writes the game's pictures as SVG files into assets/pictures/.
 
-Our own art, drawn by code: rounded top-down cars in bright colours with a
-highlight and a soft shadow, the board with its cells, the exit marker, the
-road, arrows, a coin, a star and a few interface shapes. The SVG stays
+Our own art, drawn by code: rounded top-down cars with a highlight and a
+soft shadow, each kind in each colour of the car palette (read from
+game/board/CarPalette.h), the board with its cells, the exit marker, the
+road, arrows, a coin, a star, the round icon buttons in one style and a few
+interface shapes. docs/art.md says what the style is. The SVG stays
 inside what SDL2_image's nanosvg draws: no <text>, no rgba() colours (use
 fill-opacity), gradient coordinates written with %.
 
@@ -11,8 +13,10 @@ Run from anywhere: python3 scripts/make_art.py
 """
 import math
 import os
+import re
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "pictures")
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+OUT = os.path.join(ROOT, "assets", "pictures")
 CELL = 255  # one car cell at scale 1 (2.55 world units at 100 pixels a unit)
 MARGIN = 16
 
@@ -99,10 +103,11 @@ def car(cells, facing, colour, truck=False):
         # Cargo box behind the cab.
         box_u = m + 14
         box_l = bl - cab - 28
-        b += f.rect(box_u, m + 20, box_l, bw - 40, 26, fill=shade(colour, 0.55), stroke=dark, stroke_width=6)
+        # Close to the body's colour, so a truck reads as its palette colour, not a paler one.
+        b += f.rect(box_u, m + 20, box_l, bw - 40, 26, fill=shade(colour, 0.18), stroke=dark, stroke_width=6)
         for i in range(1, 4):
             u = box_u + box_l * i / 4
-            b += f.rect(u - 3, m + 34, 6, bw - 68, 3, fill=shade(colour, 0.2))
+            b += f.rect(u - 3, m + 34, 6, bw - 68, 3, fill=shade(colour, -0.18))
         cu = m + bl - cab
         b += f.rect(cu, m + 22, cab - 26, bw - 44, 30, fill=shade(colour, 0.1))
         b += f.poly([(cu + cab * 0.42, m + 34), (cu + cab * 0.78, m + 46), (cu + cab * 0.78, m + bw - 46),
@@ -128,6 +133,17 @@ def car(cells, facing, colour, truck=False):
         b += f.ellipse(front, v, 10, 16, fill="#fff6c8")
         b += f.rect(m + 6, v - 14, 12, 28, 5, fill="#b91c1c")
     return svg(*f.size, b, defs)
+
+
+def car_palette():
+    """The body colours and the target car's colour, read from game/board/CarPalette.h
+    (the one place the game keeps them)."""
+    with open(os.path.join(ROOT, "game", "board", "CarPalette.h")) as f:
+        text = f.read()
+    body = re.search(r"kBody = \{(.*?)\};", text, re.S).group(1)
+    colours = ["#" + h for h in re.findall(r"0x([0-9a-fA-F]{6})", body)]
+    target = "#" + re.search(r"kTarget = 0x([0-9a-fA-F]{6})", text).group(1)
+    return colours, target
 
 
 def board(cols, rows):
@@ -198,7 +214,14 @@ def light():
 
 
 def tip():
-    b = '<path d="M 10 8 L 52 30 L 10 52 Z" fill="#ffffff" stroke="#b91c1c" stroke-width="5" stroke-linejoin="round"/>\n'
+    """The target car's way out, drawn on its roof at the start of a level: two
+    chevrons pointing at the exit (the picture points right; the car turns it),
+    in the exit marker's style so the two read together."""
+    b = ""
+    for x, op in ((8, 0.55), (26, 1.0)):
+        d = f"M {x} 14 L {x + 18} 30 L {x} 46"
+        b += f'<path d="{d}" fill="none" stroke="#7f1d1d" stroke-opacity="0.55" stroke-width="11" stroke-linecap="round" stroke-linejoin="round" transform="translate(0 2)"/>\n'
+        b += f'<path d="{d}" fill="none" stroke="#ffffff" stroke-opacity="{op}" stroke-width="8" stroke-linecap="round" stroke-linejoin="round"/>\n'
     return svg(60, 60, b)
 
 
@@ -243,17 +266,25 @@ def background():
     return svg(1080, 1920, b, defs)
 
 
+def raised(w, h, r, drop, shadow=0.35, rim=None, rim_width=0):
+    """A white rounded card lifted by `drop` over its shadow, with an optional coloured rim."""
+    body = h - drop
+    b = f'<rect x="0" y="{drop}" width="{w}" height="{body}" rx="{r}" ry="{r}" fill="#0b1026" fill-opacity="{shadow}"/>\n'
+    b += f'<rect x="0" y="0" width="{w}" height="{body}" rx="{r}" ry="{r}" fill="{rim or "#ffffff"}"/>\n'
+    if rim:
+        ri = r - rim_width
+        b += (f'<rect x="{rim_width}" y="{rim_width}" width="{w - 2 * rim_width}" height="{body - 2 * rim_width}" '
+              f'rx="{ri}" ry="{ri}" fill="#ffffff"/>\n')
+    return svg(w, h, b)
+
+
 def panel():
-    b = '<rect x="0" y="16" width="800" height="784" rx="60" ry="60" fill="#0b1026" fill-opacity="0.35"/>\n'
-    b += '<rect x="0" y="0" width="800" height="784" rx="60" ry="60" fill="#ffffff"/>\n'
-    return svg(800, 800, b)
+    return raised(800, 800, 60, 16)
 
 
 def panel_tall():
     """The panel of the level's end pages, taller than the square one."""
-    b = '<rect x="0" y="16" width="820" height="984" rx="64" ry="64" fill="#0b1026" fill-opacity="0.35"/>\n'
-    b += '<rect x="0" y="0" width="820" height="984" rx="64" ry="64" fill="#ffffff"/>\n'
-    return svg(820, 1000, b)
+    return raised(820, 1000, 64, 16)
 
 
 def white():
@@ -289,11 +320,21 @@ def tag_frame():
 
 
 def lock_icon():
-    defs = vgrad("l", "#8e98d6", "#4d5899")
-    b = '<path d="M 34 58 L 34 42 A 26 26 0 0 1 86 42 L 86 58" fill="none" stroke="#4d5899" stroke-width="12" stroke-linecap="round"/>\n'
-    b += '<rect x="20" y="56" width="80" height="62" rx="14" ry="14" fill="url(#l)"/>\n'
-    b += '<circle cx="60" cy="82" r="9" fill="#2a2f73"/>\n<rect x="56" y="84" width="8" height="18" rx="4" ry="4" fill="#2a2f73"/>\n'
+    """A padlock in slate grey with a white outline, readable on a greyed card or tile."""
+    defs = vgrad("l", "#9aa0bf", "#5c6386")
+    b = '<rect x="20" y="62" width="80" height="62" rx="16" ry="16" fill="#0b1026" fill-opacity="0.25"/>\n'
+    b += '<path d="M 36 60 L 36 42 A 24 24 0 0 1 84 42 L 84 60" fill="none" stroke="#ffffff" stroke-width="20" stroke-linecap="round"/>\n'
+    b += '<path d="M 36 60 L 36 42 A 24 24 0 0 1 84 42 L 84 60" fill="none" stroke="#5c6386" stroke-width="11" stroke-linecap="round"/>\n'
+    b += '<rect x="14" y="52" width="92" height="70" rx="18" ry="18" fill="#ffffff"/>\n'
+    b += '<rect x="20" y="58" width="80" height="58" rx="13" ry="13" fill="url(#l)"/>\n'
+    b += '<rect x="28" y="63" width="64" height="10" rx="5" ry="5" fill="#ffffff" fill-opacity="0.3"/>\n'
+    b += '<circle cx="60" cy="84" r="9" fill="#2f3456"/>\n<rect x="56" y="86" width="8" height="18" rx="4" ry="4" fill="#2f3456"/>\n'
     return svg(120, 130, b, defs)
+
+
+def veil(w, h, x, y, vw, vh, r):
+    """A plain white shape over a card or tile, tinted grey in the scene to grey it out."""
+    return svg(w, h, f'<rect x="{x}" y="{y}" width="{vw}" height="{vh}" rx="{r}" ry="{r}" fill="#ffffff"/>\n')
 
 
 def groups_title(page, colour):
@@ -356,17 +397,134 @@ def icon_vibrate():
     return icon_disc("#8b5cf6", body)
 
 
-def gear():
-    """A white cog for the settings button."""
+# ---- round icon buttons: one style for every control (a disc with a rim, a
+# gloss and a white drawing with a soft shadow), coloured by what the button
+# does; an "_off" picture of each switchable one is the same drawing greyed.
+
+GLYPH = 'fill="none" stroke="{ink}" stroke-width="10" stroke-linecap="round" stroke-linejoin="round"'
+ICON_COLOURS = {"nav": "#f59e0b", "tool": "#3a7cf0", "hint": "#1fb35a", "video": "#8b5cf6", "off": "#9aa0bf"}
+
+
+def icon_button(colour, glyph, off=False):
+    """glyph(ink) returns the drawing in a 120 x 120 box around (60, 58)."""
+    face = ICON_COLOURS["off"] if off else colour
+    ink = "#e4e7f3" if off else "#ffffff"
+    defs = vgrad("f", shade(face, 0.35), shade(face, -0.08))
+    b = '<circle cx="60" cy="65" r="55" fill="#0b1026" fill-opacity="0.35"/>\n'
+    b += f'<circle cx="60" cy="60" r="55" fill="{shade(face, -0.35)}"/>\n'
+    b += '<circle cx="60" cy="57" r="50" fill="url(#f)"/>\n'
+    b += '<ellipse cx="60" cy="30" rx="34" ry="15" fill="#ffffff" fill-opacity="0.22"/>\n'
+    shadow = glyph(shade(face, -0.45))
+    b += f'<g transform="translate(0 3)" opacity="0.45">{shadow}</g>\n'
+    b += glyph(ink)
+    return svg(120, 120, b, defs)
+
+
+def g_home(ink):
+    g = f'<path d="M 30 60 L 60 33 L 90 60" {GLYPH.format(ink=ink)}/>\n'
+    return g + f'<path d="M 40 58 L 60 41 L 80 58 L 80 84 L 68 84 L 68 68 L 52 68 L 52 84 L 40 84 Z" fill="{ink}"/>\n'
+
+
+def g_levels(ink):
+    g = ""
+    for r in range(3):
+        for c in range(3):
+            g += f'<rect x="{33 + c * 19}" y="{31 + r * 19}" width="16" height="16" rx="4" ry="4" fill="{ink}"/>\n'
+    return g
+
+
+def g_back(ink):
+    return f'<path d="M 86 58 L 38 58 M 56 38 L 36 58 L 56 78" {GLYPH.format(ink=ink)}/>\n'
+
+
+def g_bomb(ink):
+    g = f'<circle cx="55" cy="66" r="23" fill="{ink}"/>\n'
+    g += f'<rect x="60" y="36" width="16" height="14" rx="3" ry="3" fill="{ink}" transform="rotate(40 68 43)"/>\n'
+    g += f'<path d="M 74 38 Q 80 26 90 30" fill="none" stroke="{ink}" stroke-width="5" stroke-linecap="round"/>\n'
+    if ink == "#ffffff":  # the spark, lit only on the live picture
+        pts = " ".join(f"{92 + (9 if i % 2 == 0 else 4) * math.cos(i * math.pi / 4):.1f} "
+                       f"{28 + (9 if i % 2 == 0 else 4) * math.sin(i * math.pi / 4):.1f}" for i in range(8))
+        g += f'<polygon points="{pts}" fill="#ffe27a"/>\n'
+    return g
+
+
+def g_undo(ink):
+    g = f'<path d="M 40 48 L 68 48 A 18 18 0 0 1 68 84 L 48 84" {GLYPH.format(ink=ink)}/>\n'
+    return g + f'<path d="M 54 32 L 38 48 L 54 64" {GLYPH.format(ink=ink)}/>\n'
+
+
+def g_restart(ink):
+    """A circular arrow: three quarters of a ring, clockwise, its head at the upper left."""
+    cx, cy, r = 60, 59, 22
+    a0, a1 = math.radians(-40), math.radians(220)
+    x0, y0 = cx + r * math.cos(a0), cy + r * math.sin(a0)
+    x1, y1 = cx + r * math.cos(a1), cy + r * math.sin(a1)
+    g = f'<path d="M {x0:.1f} {y0:.1f} A {r} {r} 0 1 1 {x1:.1f} {y1:.1f}" {GLYPH.format(ink=ink)}/>\n'
+    tx, ty = -math.sin(a1), math.cos(a1)  # direction of travel at the end
+    nx, ny = math.cos(a1), math.sin(a1)
+    pts = [(x1 + tx * 13, y1 + ty * 13), (x1 - tx * 5 + nx * 13, y1 - ty * 5 + ny * 13), (x1 - tx * 5 - nx * 13, y1 - ty * 5 - ny * 13)]
+    return g + f'<path d="M {" L ".join(f"{x:.1f} {y:.1f}" for x, y in pts)} Z" fill="{ink}" stroke="{ink}" stroke-width="4" stroke-linejoin="round"/>\n'
+
+
+def g_hint(ink):
+    g = f'<path d="M 47 72 C 47 64 38 60 38 49 A 22 22 0 0 1 82 49 C 82 60 73 64 73 72 Z" fill="{ink}"/>\n'
+    g += f'<rect x="48" y="76" width="24" height="6" rx="3" ry="3" fill="{ink}"/>\n'
+    g += f'<rect x="51" y="85" width="18" height="6" rx="3" ry="3" fill="{ink}"/>\n'
+    for a in (-150, -115, -65, -30):
+        t = math.radians(a)
+        g += (f'<path d="M {60 + 31 * math.cos(t):.1f} {49 + 31 * math.sin(t):.1f} L {60 + 39 * math.cos(t):.1f} '
+              f'{49 + 39 * math.sin(t):.1f}" fill="none" stroke="{ink}" stroke-width="5" stroke-linecap="round"/>\n')
+    return g
+
+
+def g_skip(ink):
+    g = f'<path d="M 32 38 L 54 58 L 32 78 Z" fill="{ink}" stroke="{ink}" stroke-width="6" stroke-linejoin="round"/>\n'
+    g += f'<path d="M 56 38 L 78 58 L 56 78 Z" fill="{ink}" stroke="{ink}" stroke-width="6" stroke-linejoin="round"/>\n'
+    return g + f'<rect x="80" y="35" width="9" height="46" rx="4" ry="4" fill="{ink}"/>\n'
+
+
+def g_settings(ink):
     pts = []
-    teeth, r_out, r_in = 8, 44, 33
+    teeth, r_out, r_in = 8, 30, 22
     for i in range(teeth * 4):
         a = 2 * math.pi * i / (teeth * 4) - math.pi / 2
         r = r_out if i % 4 in (1, 2) else r_in
-        pts.append(f"{50 + r * math.cos(a):.1f} {50 + r * math.sin(a):.1f}")
-    b = f'<path d="M {" L ".join(pts)} Z" fill="#ffffff" stroke="#ffffff" stroke-width="4" stroke-linejoin="round"/>\n'
-    b += '<circle cx="50" cy="50" r="15" fill="#d98e00"/>\n'
-    return svg(100, 100, b)
+        pts.append(f"{60 + r * math.cos(a):.1f} {58 + r * math.sin(a):.1f}")
+    g = f'<path d="M {" L ".join(pts)} Z" fill="{ink}" stroke="{ink}" stroke-width="3" stroke-linejoin="round"/>\n'
+    return g + f'<circle cx="60" cy="58" r="10" fill="{ICON_COLOURS["nav"] if ink == "#ffffff" else shade(ICON_COLOURS["nav"], -0.45)}"/>\n'
+
+
+def g_plus(ink):
+    return f'<path d="M 60 34 L 60 82 M 36 58 L 84 58" {GLYPH.format(ink=ink).replace("10", "13", 1)}/>\n'
+
+
+# name: (colour, drawing, has an "_off" picture)
+ICONS = {
+    "home": ("nav", g_home, False),
+    "levels": ("nav", g_levels, False),
+    "back": ("nav", g_back, False),
+    "settings": ("nav", g_settings, False),
+    "bomb": ("video", g_bomb, False),
+    "skip": ("video", g_skip, False),
+    "undo": ("tool", g_undo, True),
+    "restart": ("tool", g_restart, True),
+    "hint": ("hint", g_hint, False),
+    "plus": ("hint", g_plus, False),
+}
+
+
+def glow_ring():
+    """The hint button's call for attention: a soft ring just outside the disc."""
+    b = '<circle cx="60" cy="60" r="55" fill="none" stroke="#ffd23a" stroke-width="10" stroke-opacity="0.9"/>\n'
+    b += '<circle cx="60" cy="60" r="58" fill="none" stroke="#ffd23a" stroke-width="4" stroke-opacity="0.4"/>\n'
+    return svg(120, 120, b)
+
+
+def price_tag():
+    """The hint's price: a white pill with a gold rim; the coin and the number are laid on it."""
+    return raised(120, 60, 27, 6, shadow=0.3, rim="#e39a00", rim_width=4)
+
+
 def reward_box():
     """A gift box with a gold ribbon and bow, seen a little from above."""
     defs = vgrad("body", "#ff7a8a", "#e0344f") + vgrad("lid", "#ff9aa6", "#f04a62") + vgrad("rib", "#fff3a0", "#ffb300")
@@ -402,15 +560,12 @@ def bar_fill():
 
 def main():
     os.makedirs(OUT, exist_ok=True)
+    body, target = car_palette()
     pictures = {
-        "_2X1": car(2, "right", "#3b82f6"),
-        "_3X1": car(3, "right", "#22c55e", truck=True),
-        "_1X2": car(2, "up", "#f59e0b"),
-        "_1X3": car(3, "down", "#8b5cf6", truck=True),
-        "_2X1redCar_right": car(2, "right", "#ef4444"),
-        "_2X1redCar_left": car(2, "left", "#ef4444"),
-        "_1X2redCar_up": car(2, "up", "#ef4444"),
-        "_1X2redCar_down": car(2, "down", "#ef4444"),
+        "_2X1redCar_right": car(2, "right", target),
+        "_2X1redCar_left": car(2, "left", target),
+        "_1X2redCar_up": car(2, "up", target),
+        "_1X2redCar_down": car(2, "down", target),
         "arrow": arrow_right(),
         "hint_arrow": hint_arrow_down(),
         "coin": coin(),
@@ -431,6 +586,8 @@ def main():
         "group_entry": group_entry(),
         "tag_frame": tag_frame(),
         "lock": lock_icon(),
+        "group_veil": veil(900, 200, 4, 4, 892, 180, 48),
+        "level_veil": veil(220, 220, 6, 4, 208, 200, 44),
         "groups_title_0": groups_title(0, "#22c55e"),
         "groups_title_1": groups_title(1, "#f59e0b"),
         "groups_title_2": groups_title(2, "#ef4444"),
@@ -439,12 +596,26 @@ def main():
         "settings_row": settings_row(),
         "icon_sound": icon_sound(),
         "icon_vibrate": icon_vibrate(),
-        "gear": gear(),
         "panel_tall": panel_tall(),
         "reward_box": reward_box(),
         "bar_track": bar_track(),
         "bar_fill": bar_fill(),
     }
+    for name, (role, glyph, has_off) in ICONS.items():
+        pictures[f"btn_{name}"] = icon_button(ICON_COLOURS[role], glyph)
+        if has_off:
+            pictures[f"btn_{name}_off"] = icon_button(ICON_COLOURS[role], glyph, off=True)
+    pictures["price_tag"] = price_tag()
+    pictures["glow_ring"] = glow_ring()
+    # Each car kind in each palette colour ("_2X1_c3", see CarPalette::pictureName);
+    # the plain kind pictures (the home page's and the house ad's) use palette colours too.
+    kinds = {"_2X1": (2, "right", False), "_3X1": (3, "right", True), "_1X2": (2, "up", False), "_1X3": (3, "down", True)}
+    for name, (cells, facing, truck) in kinds.items():
+        for i, colour in enumerate(body):
+            pictures[f"{name}_c{i}"] = car(cells, facing, colour, truck)
+    for name, i in (("_2X1", 1), ("_3X1", 2), ("_1X2", 0), ("_1X3", 5)):
+        cells, facing, truck = kinds[name]
+        pictures[name] = car(cells, facing, body[i], truck)
     # Every board size from 4 to 8 cells a side, and an exit marker per height.
     for cols in range(4, 9):
         for rows in range(4, 9):

@@ -3,6 +3,8 @@
 #include "engine/BoxCollider.h"
 #include "engine/SpriteRenderer.h"
 #include "game/board/BoardRules.h"
+#include "game/board/CarPalette.h"
+#include "game/board/GameConstant.h"
 #include "game/play/GameManager.h"
 #include "game/screens/MusicController.h"
 
@@ -102,6 +104,9 @@ void CarBlockDesp::showBlockType(BlockType t) {
         if (tip) tip->setActive(true);
         break;
     }
+    // Other cars wear their palette colour; the kind's picture stays the fallback.
+    if (t != BlockType::RedCar)
+        if (SpritePtr coloured = Sprite::load(CarPalette::pictureName(t, blockValue))) pic = coloured;
     if (sr) {
         sr->setSprite(pic);
         sr->resetSize();

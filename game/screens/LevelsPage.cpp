@@ -83,6 +83,7 @@ void LevelsPage::setupButton(Node& btn, int i, int passed) {
         img->sprite = i == passed ? yelloImage : whiteImage;
         img->setColor(i > passed ? Color::white().withAlpha(kLockedAlpha) : Color::white());
     }
+    if (Node* lock = btn.childNamed("lock")) lock->setActive(i > passed);
     if (slot) slot->setActive(isPassed);
     if (stars) stars->setActive(isPassed);
     if (isPassed && stars) {

@@ -15,9 +15,11 @@ namespace {
 constexpr int kOrderModels = 32;
 constexpr int kOrderLevels = 34;
 const Float2 kTop{0.5f, 1}, kMid{0.5f, 0.5f};
+// The grey laid over locked groups and levels, so they look shut rather than bright.
+const Color kLockedVeil = Color::rgb(0x8a90b0, 0.62f);
 
 Node& returnButton(Node& page, std::function<void()> onClick) {
-    return uiButton(page, "return btn", "round_button", "BACK", 28, ui::at({0, 1}, {110, -110}, {130, 130}), std::move(onClick));
+    return iconButton(page, "return btn", "back", "", ui::at({0, 1}, {110, -110}, {130, 130}), std::move(onClick));
 }
 
 // One page of groups: a vertical list of entries, one a row of 220 units.
@@ -44,7 +46,9 @@ Node& buildGroupTemplate(Node& parent) {
     Node& progress = ui::addNode(entry, "progress", ui::at({1, 0.5f}, {-50, 4}, {260, 120}));
     Node& count = uiText(progress, "progress", "", 56, ui::stretch(), kMuted, true);
     count.getComponent<Text>()->alignment = Text::Align::MiddleRight;
-    uiImage(entry, "lock", "lock", ui::at({1, 0.5f}, {-70, 4}, {92, 100}));
+    // A locked group's card is greyed by a veil over it, its lock on top.
+    uiImage(entry, "veil", "group_veil", ui::stretch(), kLockedVeil).setActive(false);
+    uiImage(entry, "lock", "lock", ui::at({1, 0.5f}, {-80, 4}, {92, 100}));
     return entry;
 }
 
@@ -82,6 +86,10 @@ Node& buildLevelTemplate(Node& parent) {
         uiImage(slot, "slot" + std::to_string(k), "star", l, Color::rgb(0x2a2f73, 0.18f));
         uiImage(stars, "s" + std::to_string(k), "star", l);
     }
+    // A locked level: the tile greyed by a veil, a lock where the stars go.
+    Node& lock = uiImage(btn, "lock", "level_veil", ui::stretch(), kLockedVeil);
+    uiImage(lock, "icon", "lock", ui::at({0.5f, 0}, {0, 40}, {52, 56}));
+    lock.setActive(false);
     return btn;
 }
 
@@ -112,7 +120,7 @@ void LevelsScene::Build(Node& root) {
     LevelsPage& levels = buildLevelsPage(root);
     buildModelsPage(root, levels);
     if (Node* play = root.tryFind("PlayPage"))
-        uiButton(*play, "return btn", "round_button", "LEVELS", 24, ui::at({1, 1}, {-110, -110}, {130, 130}), [] {
+        iconButton(*play, "return btn", "levels", "", ui::at({1, 1}, {-110, -110}, {130, 130}), [] {
             if (PlayPage::Instance) PlayPage::Instance->OnReturnclick();
         });
     if (Node* home = root.tryFind("HomePage"))

@@ -82,6 +82,7 @@ void ModelsPage::setupEntry(Node& entry, const std::string& name, int id) {
     const bool open = isOpen(id);
     if (progress) progress->setActive(open);
     if (lock) lock->setActive(!open);
+    if (Node* veil = entry.childNamed("veil")) veil->setActive(!open);
     if (open)
         setLabel(entry.find("progress/progress"),
                  std::to_string(ApplicationModel::GetPassedLevelCount(name)) + "/" + std::to_string(ApplicationModel::GetLevelsCount(name)));

@@ -32,11 +32,19 @@ Node& uiText(Node& parent, const std::string& name, std::string text, float size
     return n;
 }
 
-Node& onOffButton(Node& parent, const std::string& name, const std::string& label, const RectTransform::Layout& l) {
-    Node& b = uiImage(parent, name, "round_button", l);
+void underLabel(Node& button, const std::string& label, Color c) {
+    if (label.empty()) return;
+    uiText(button, "label", label, 30, ui::at({0.5f, 0}, {0, -26}, {240, 44}), c, true);
+}
+
+Node& onOffButton(Node& parent, const std::string& name, const std::string& icon, const std::string& label, const RectTransform::Layout& l) {
+    // The button itself draws nothing: it is the touch area of both looks.
+    Node& b = uiImage(parent, name, "", l, Color::rgb(0xffffff, 0));
     b.addComponent<Button>();
-    uiText(b, "on", label, 34, ui::stretch(), Color::white(), true);
-    uiText(b, "off", label, 34, ui::stretch(), Color::rgb(0xffffff, 0.45f), true).setActive(false);
+    underLabel(uiImage(b, "on", "btn_" + icon, ui::stretch()), label);
+    Node& off = uiImage(b, "off", "btn_" + icon + "_off", ui::stretch());
+    underLabel(off, label, Color::rgb(0x9aa0bf));
+    off.setActive(false);
     return b;
 }
 

@@ -39,7 +39,23 @@ engine::Node& uiButton(engine::Node& parent, const std::string& name, const std:
     return b;
 }
 
-// A round button whose "on" and "off" children are its enabled and disabled looks.
-engine::Node& onOffButton(engine::Node& parent, const std::string& name, const std::string& label, const engine::RectTransform::Layout& l);
+// A small label centred under a button ("" adds none); the icon buttons' captions.
+void underLabel(engine::Node& button, const std::string& label, engine::Color c = engine::Color::white());
+
+// A round icon button: the picture "btn_" + icon (scripts/make_art.py draws
+// them all in one style) and a small label under it ("" for none).
+template <typename Fn>
+engine::Node& iconButton(engine::Node& parent, const std::string& name, const std::string& icon, const std::string& label,
+                         const engine::RectTransform::Layout& l, Fn onClick) {
+    engine::Node& b = uiImage(parent, name, "btn_" + icon, l);
+    b.addComponent<engine::Button>().addListener(std::move(onClick));
+    underLabel(b, label);
+    return b;
+}
+
+// A round icon button whose "on" and "off" children are its enabled look and
+// its disabled one (the icon greyed, "btn_" + icon + "_off", and a grey label).
+engine::Node& onOffButton(engine::Node& parent, const std::string& name, const std::string& icon, const std::string& label,
+                          const engine::RectTransform::Layout& l);
 
 } // namespace pagewidgets

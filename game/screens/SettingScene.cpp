@@ -48,13 +48,8 @@ SettingPage& SettingPage::Build(Node& root) {
     uiButton(bg, "privacy btn", "button_blue", "Privacy policy", 52, ui::at(kMid, {0, -180}, {560, 130}), [&setting] { setting.OnPrivacyClik(); });
     uiButton(bg, "contact btn", "button_green", "Contact us", 52, ui::at(kMid, {0, -340}, {560, 130}), [&setting] { setting.OnContactUs(); });
 
-    // The home page's settings button opens this popup and wears a cog.
-    if (Node* homeNode = root.childNamed("HomePage")) {
+    // The home page's settings button (its cog icon is drawn with the others) opens this popup.
+    if (Node* homeNode = root.childNamed("HomePage"))
         if (auto* home = homeNode->getComponent<HomePage>()) home->settingPage = &setting;
-        if (Node* btn = homeNode->childNamed("setting btn")) {
-            if (Node* label = btn->childNamed("label")) label->setActive(false);
-            uiImage(*btn, "gear", "gear", ui::at(kMid, {0, 4}, {80, 80}));
-        }
-    }
     return setting;
 }

@@ -51,7 +51,7 @@ TEST_F(Board, LaysOutASixBySixBoardWithARightExit) {
     expectNear(car(4)->node().localPosition(), {-2.55f, 4.25f}, "cells (0..2, 0): (0, 0) is centred at (-4.25, 4.25)");
     expectNear(car(1)->node().localPosition(), {-1.7f, 0.85f}, "target car on row 2, columns 1 and 2");
     EXPECT_EQ(car(2)->blockType(), BlockType::_1X3);
-    EXPECT_EQ(picture(2), "_1X3");
+    EXPECT_EQ(picture(2), "_1X3_c0");  // its kind in the palette colour of car 2
     EXPECT_EQ(car(3)->blockType(), BlockType::_2X1);
     EXPECT_EQ(picture(1), "_2X1redCar_right");
     EXPECT_TRUE(car(1)->tip->activeSelf());

@@ -58,6 +58,10 @@ TEST(ScriptParse, BadLinesNameTheirLineAndReason) {
         {"# c\ntap 1\n", 2, "tap needs X Y"},
         {"tap 1 2x\n", 1, "tap needs X Y"},
         {"drag 1 2 3\n", 1, "drag needs X1 Y1 X2 Y2 [SECONDS]"},
+        {"hold 1 2 0.5\n", 1, "hold needs DX DY SECONDS PATH"},
+        {"hold 1 2 x page/ok btn\n", 1, "hold needs DX DY SECONDS PATH"},
+        {"hold 1 2 0 page/ok btn\n", 1, "hold needs a time above 0"},
+        {"release now\n", 1, "release takes nothing"},
         {"drag 1 2 3 4 0\n", 1, "drag needs a time above 0"},
         {"\n\n\ntap-node\n", 4, "tap-node needs PATH"},
         {"screenshot   \n", 1, "screenshot needs FILE"},
@@ -110,17 +114,28 @@ void run(App& app, ScriptRunner& r, int maxFrames = 1000) {
     }
     FAIL() << "script did not end";
 }
+
+// A 200 x 400 screen at 100 px a unit with one node, "page/ok btn", centred
+// at (150, 300) on screen, and a probe counting the pointer's presses.
+struct ButtonScene {
+    platform::HeadlessPlatform plat{{200, 400}};
+    App app{plat};
+    TapProbe* probe = nullptr;
+    ButtonScene() {
+        app.root().addChild("cam").addComponent<Camera>().halfHeight = 2;
+        Node& btn = app.root().addChild("page").addChild("ok btn");
+        btn.setLocalPosition({0.5f, -1});
+        btn.addComponent<SpriteRenderer>().setSize({0.6f, 0.4f});
+        probe = &app.root().addChild("probe").addComponent<TapProbe>();
+    }
+};
 } // namespace
 
 TEST(ScriptRunner, TapsNodesDragsAndWritesFiles) {
     TempDir tmp;
-    platform::HeadlessPlatform plat({200, 400});
-    App app(plat);
-    app.root().addChild("cam").addComponent<Camera>().halfHeight = 2;  // 100 px a unit
-    Node& btn = app.root().addChild("page").addChild("ok btn");
-    btn.setLocalPosition({0.5f, -1});
-    btn.addComponent<SpriteRenderer>().setSize({0.6f, 0.4f});
-    auto& probe = app.root().addChild("probe").addComponent<TapProbe>();
+    ButtonScene scene;
+    App& app = scene.app;
+    TapProbe& probe = *scene.probe;
 
     const auto shot = (tmp / "s.png").string(), dump = (tmp / "d.txt").string();
     auto p = parseScript("tap-node page/ok btn\nwait 0.1\ndrag 10 10 110 10 0.5\nscreenshot " + shot + "\ndump-scene " + dump + "\n");
@@ -144,6 +159,40 @@ TEST(ScriptRunner, TapsNodesDragsAndWritesFiles) {
     ScriptRunner r2(app, p2.commands);
     run(app, r2);
     EXPECT_EQ(probe.downAt, (Float2{150, 300}));
+}
+
+// hold keeps the finger down where it moved to (a picture can be taken
+// mid-drag) until release lifts it there.
+TEST(ScriptRunner, HoldKeepsTheFingerDownUntilRelease) {
+    TempDir tmp;
+    ButtonScene scene;
+    App& app = scene.app;
+    TapProbe& probe = *scene.probe;
+
+    const auto shot = (tmp / "held.png").string();
+    auto p = parseScript("hold -40 20 0.5  page/ok btn\nscreenshot " + shot + "\n");
+    ASSERT_TRUE(p.ok()) << p.error;
+    EXPECT_EQ(p.commands[0].text, "page/ok btn");
+    ScriptRunner r(app, p.commands);
+    run(app, r);
+    EXPECT_EQ(r.exitCode(), 0);
+    EXPECT_EQ(probe.downs, 1);
+    EXPECT_EQ(probe.downAt, (Float2{150, 300}));
+    EXPECT_EQ(probe.ups, 0) << "the finger is still down after hold and the picture";
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    EXPECT_EQ(Input::mousePosition(), (Float2{110, 320}));
+
+    auto p2 = parseScript("release\nwait 0.05\n");
+    ScriptRunner r2(app, p2.commands);
+    run(app, r2);
+    EXPECT_EQ(probe.ups, 1);
+    EXPECT_EQ(probe.upAt, (Float2{110, 320}));
+
+    auto p3 = parseScript("hold 1 1 0.1 page/none\n");
+    ScriptRunner r3(app, p3.commands);
+    run(app, r3);
+    EXPECT_EQ(r3.exitCode(), 1);
+    EXPECT_EQ(r3.error(), "line 1: hold: no node \"page/none\" (or no camera)");
 }
 
 TEST(ScriptRunner, AMissingNodeStopsWithExitCodeOne) {

@@ -140,6 +140,7 @@ TEST(GroupPage, EntriesSitOnPagesOfEightWithProgressOrALock) {
         const bool open = id != 8;
         EXPECT_EQ(h.find(e + "/progress")->activeSelf(), open);
         EXPECT_EQ(h.find(e + "/lock")->activeSelf(), !open);
+        EXPECT_EQ(h.find(e + "/veil")->activeSelf(), !open) << "a locked card is greyed";
         if (open) {
             EXPECT_EQ(label(h, e + "/progress/progress"), (id == 1 ? "12/" : "0/") + std::to_string(kGroups[static_cast<size_t>(id)].second));
         }
@@ -210,6 +211,7 @@ TEST(LevelPage, ButtonsShowStarsTheNextLevelAndLocksAsStored) {
             auto* img = h.find(b)->getComponent<engine::Image>();
             EXPECT_EQ(img->sprite, i == passed ? page.yelloImage : page.whiteImage);
             EXPECT_FLOAT_EQ(img->color().a, i > passed ? 0.7f : 1.0f);
+            EXPECT_EQ(h.find(b + "/lock")->activeSelf(), i > passed) << "a locked tile is greyed with a lock";
             EXPECT_EQ(h.find(b + "/slot")->activeSelf(), i < passed);
             EXPECT_EQ(h.find(b + "/stars")->activeSelf(), i < passed);
             if (i < passed) {
