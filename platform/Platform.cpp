@@ -30,6 +30,36 @@ void Platform::openUrl(const std::string& url) {
     systemOpenUrl(url);
 }
 
+std::string Platform::fileUrl(const std::filesystem::path& file) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (unsigned char c : std::filesystem::absolute(file).lexically_normal().generic_string()) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '/' || c == '-' || c == '.' || c == '_' || c == '~';
+        if (plain) {
+            url += static_cast<char>(c);
+        } else {
+            url += '%';
+            url += hex[c >> 4];
+            url += hex[c & 15];
+        }
+    }
+    return url;
+}
+
+void Platform::openShippedPage(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
+        platform::logError("not opening the page " + file.string() + ": it is not a file of the game");
+        return;
+    }
+    if (opener_) {
+        opener_(fileUrl(file));
+        return;
+    }
+    systemOpenPage(file);
+}
+
 const SystemInfo& Platform::systemInfo() {
     if (!systemInfo_) systemInfo_ = readSystemInfo();
     return *systemInfo_;

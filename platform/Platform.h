@@ -9,6 +9,7 @@
 #include "platform/SystemInfo.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -116,6 +117,12 @@ public:
     void openUrl(const std::string& url);
     // https: and mailto: links, the only ones handed to the system.
     static bool isOpenableLink(std::string_view url);
+    // A page that ships with the game (an HTML file of its assets): on the
+    // desktop the system opens it as a file: link; the web build opens the
+    // copy beside the game's own page. A missing file is logged, not opened.
+    void openShippedPage(const std::filesystem::path& file);
+    // "file://" and the absolute path, percent-encoded (RFC 8089).
+    static std::string fileUrl(const std::filesystem::path& file);
 
     // The short "selection" haptic; desktops have none and log it.
     virtual void hapticSelection();
@@ -127,6 +134,8 @@ public:
 
 protected:
     virtual void systemOpenUrl(const std::string& url) = 0;
+    // The shipped page's file; by default its file: link goes to systemOpenUrl.
+    virtual void systemOpenPage(const std::filesystem::path& file) { systemOpenUrl(fileUrl(file)); }
 
 private:
     UrlOpener opener_;

@@ -200,7 +200,7 @@ void FinishPage::OnRatingAnswer(StoreReview::Answer answer) {
     if (!review) return;
     switch (answer) {
     case StoreReview::Answer::Rate:
-        if (std::string link = review->storeLink(); !link.empty()) review->openLink(link);
+        if (std::string link = review->rateLink(); !link.empty()) review->openLink(link);
         review->NeverAskAgain();
         break;
     case StoreReview::Answer::Feedback:

@@ -117,7 +117,6 @@ void buildRatePrompt(Node& root) {
     // The service lives as long as its prompt, on the same node.
     auto& review = page.addComponent<StoreReview>();
     // Feedback goes out as the prepared support mail of the settings popup.
-    review.supportEmail = SettingPage::SupportEmail;
     review.supportMail = SupportMail::Send;
     review.prompt = [&rating](std::function<void(StoreReview::Answer)> onAnswer) { rating.Open(std::move(onAnswer)); };
     uiImage(page, "dim", "", ui::stretch(), Color::black(0.6f)).addComponent<ModalLayer>();

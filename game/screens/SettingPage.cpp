@@ -2,6 +2,8 @@
 
 #include "engine/App.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
+#include "game/services/GameLinks.h"
 #include "game/progress/ApplicationModel.h"
 #include "game/screens/MusicController.h"
 #include "game/screens/SupportMail.h"
@@ -38,15 +40,20 @@ void SettingPage::OnMusicClick() {
 
 void SettingPage::OnPrivacyClik() {
     MusicController::PlayMusicByName("Click");
-    if (engine::App* app = engine::App::current())
-        app->platform().openUrl(PrivacyPolicyUrl);
-    else
+    engine::App* app = engine::App::current();
+    if (!app) {
         engine::Log::error("privacy page: no platform to open it");
+        return;
+    }
+    if (*GameLinks::PrivacyPolicyUrl)
+        app->platform().openUrl(GameLinks::PrivacyPolicyUrl);
+    else
+        app->platform().openShippedPage(engine::Resources::findFile(GameLinks::PrivacyPage));
 }
 
 void SettingPage::OnContactUs() {
     MusicController::PlayMusicByName("Click");
-    SupportMail::Send(SupportEmail);
+    SupportMail::Send(GameLinks::SupportEmail);
 }
 
 void SettingPage::OnCloseClick() {

@@ -9,11 +9,6 @@
 
 class SettingPage final : public engine::Component {
 public:
-    // Settings of the game. The reserved ".example" domain keeps a build
-    // whose real addresses are not filled in from writing to a stranger.
-    static constexpr const char* PrivacyPolicyUrl = "https://glimbrook.example/privacy";
-    static constexpr const char* SupportEmail = "support@glimbrook.example";
-
     // Builds the popup (inactive) under root as "SettingPage" and hands it
     // to the home page, which must be built already.
     static SettingPage& Build(engine::Node& root);

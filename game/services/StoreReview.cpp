@@ -6,6 +6,10 @@
 
 #include <utility>
 
+#if defined(__APPLE__)
+#include <TargetConditionals.h>
+#endif
+
 using namespace engine;
 
 StoreReview::StoreReview() {
@@ -14,6 +18,16 @@ StoreReview::StoreReview() {
 
 StoreReview::~StoreReview() {
     if (Instance == this) Instance = nullptr;
+}
+
+StoreReview::Store StoreReview::platformStore() {
+#if defined(__ANDROID__)
+    return Store::GooglePlay;
+#elif defined(__APPLE__) && TARGET_OS_IPHONE
+    return Store::AppStore;
+#else
+    return Store::None;
+#endif
 }
 
 bool StoreReview::neverAsk() const { return PrefsStore::getInt(kNeverAskKey, 0) != 0; }
@@ -51,6 +65,11 @@ std::string StoreReview::storeLink() const {
         break;
     }
     return {};
+}
+
+std::string StoreReview::rateLink() const {
+    std::string link = storeLink();
+    return link.empty() ? projectPage : link;
 }
 
 void StoreReview::openLink(const std::string& url) const {

@@ -6,6 +6,7 @@
 // scene hands in as a callback; the service knows no page.
 
 #include "engine/Node.h"
+#include "game/services/GameLinks.h"
 
 #include <functional>
 #include <string>
@@ -24,12 +25,16 @@ public:
     StoreReview();
     ~StoreReview() override;
 
-    // Settings. A desktop build has no store to rate in. The ids and the
-    // address are placeholders until the game has its store entries.
-    Store store = Store::None;
-    std::string appStoreId = "0000000000";
-    std::string applicationId = "app.glimbrook.game";
-    std::string supportEmail = "support@glimbrook.example";
+    // The store of the platform the game was built for: the App Store on
+    // iOS, Google Play on Android, none on the desktop and the web.
+    static Store platformStore();
+
+    // Settings, from GameLinks.
+    Store store = platformStore();
+    std::string appStoreId = GameLinks::AppStoreId;
+    std::string applicationId = GameLinks::ApplicationId;
+    std::string supportEmail = GameLinks::SupportEmail;
+    std::string projectPage = GameLinks::ProjectPageUrl;
     // Sends the support mail to an address; without one a plain mail link opens.
     std::function<void(const std::string&)> supportMail;
     // Opens the prompt; it hands the player's answer to the function it is
@@ -44,6 +49,8 @@ public:
 
     // The store's write-a-review link for this app ("" when there is no store).
     std::string storeLink() const;
+    // Where "Rate" leads: the store's link, else the game's own page.
+    std::string rateLink() const;
     void openLink(const std::string& url) const;
     void sendFeedback() const;
 

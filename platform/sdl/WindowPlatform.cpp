@@ -161,4 +161,9 @@ void WindowPlatform::systemOpenUrl(const std::string& url) {
 #endif
 }
 
+#ifdef __EMSCRIPTEN__
+// The build puts each shipped page beside index.html (scripts/web).
+void WindowPlatform::systemOpenPage(const std::filesystem::path& file) { web::openLink(file.filename().string()); }
+#endif
+
 } // namespace platform

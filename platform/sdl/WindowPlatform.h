@@ -53,6 +53,9 @@ public:
 
 protected:
     void systemOpenUrl(const std::string& url) override;
+#ifdef __EMSCRIPTEN__
+    void systemOpenPage(const std::filesystem::path& file) override;
+#endif
 
 private:
     Float2 toPixels(float x, float y) const;

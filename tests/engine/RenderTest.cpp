@@ -138,6 +138,23 @@ TEST(Platform, LinksGoToTheInjectedOpener) {
     EXPECT_EQ(p.openedUrls().size(), 1u);
 }
 
+TEST(Platform, ShippedPagesOpenAsEncodedFileLinksAndOnlyWhenTheyExist) {
+    const auto tmp = std::filesystem::temp_directory_path() / "glimbrook page test" / "caf\xc3\xa9%";
+    std::filesystem::create_directories(tmp);
+    std::ofstream(tmp / "privacy.html") << "<p>privacy</p>";
+    platform::HeadlessPlatform p({16, 16});
+    App::routePlatformLog();
+    engine::Log::Capture log;
+    p.openShippedPage(tmp / "privacy.html");
+    p.openShippedPage(tmp / "missing.html");
+    p.openShippedPage(tmp);  // a folder
+    p.openShippedPage({});
+    const std::string base = std::filesystem::temp_directory_path().generic_string();
+    EXPECT_EQ(p.openedUrls(), (std::vector<std::string>{"file://" + base + "/glimbrook%20page%20test/caf%C3%A9%25/privacy.html"}));
+    EXPECT_EQ(log.errors().size(), 3u);
+    std::filesystem::remove_all(tmp.parent_path());
+}
+
 TEST(Platform, OnlyWebAndMailLinksReachTheSystem) {
     platform::HeadlessPlatform p({16, 16});
     App::routePlatformLog();

@@ -1,7 +1,6 @@
 // The rating prompt after a solved level of the first group (from its second
 // level on): each answer, where it leads, and whether the game asks again.
 
-#include "game/screens/SettingPage.h"
 #include "game/screens/SupportMail.h"
 #include "game/services/StoreReview.h"
 #include "tests/reward/RewardSession.h"
@@ -53,7 +52,7 @@ TEST_P(RatingAnswer, LeadsWhereItSaysAndIsKept) {
     EXPECT_EQ(played("Click"), 1);
     std::vector<std::string> expected;
     if (r.opened) expected.push_back(*r.opened);
-    if (r.preparedMail) expected.push_back(SupportMail::Link(SettingPage::SupportEmail, SupportMail::CurrentDevice()));
+    if (r.preparedMail) expected.push_back(SupportMail::Link(GameLinks::SupportEmail, SupportMail::CurrentDevice()));
     EXPECT_EQ(opened, expected);
     EXPECT_EQ(mailed, r.mailedTo ? std::vector<std::string>{*r.mailedTo} : std::vector<std::string>{});
     EXPECT_EQ(engine::PrefsStore::getInt(StoreReview::kNeverAskKey), r.asksAgain ? 0 : 1);
@@ -77,9 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, RatingAnswer,
     ::testing::Values(Rating{"RateOnAndroid", "rate btn", StoreReview::Store::GooglePlay, false, "market://details?id=app.glimbrook.game", {}, false},
                       Rating{"RateOnIos", "rate btn", StoreReview::Store::AppStore, false,
-                             "https://apps.apple.com/app/id0000000000?action=write-review", {}, false},
-                      Rating{"RateWithNoStore", "rate btn", StoreReview::Store::None, false, {}, {}, false},
-                      Rating{"Feedback", "feedback btn", StoreReview::Store::None, true, {}, "support@glimbrook.example", false},
+                             "https://apps.apple.com/app/id6738145290?action=write-review", {}, false},
+                      Rating{"RateWithNoStoreOpensTheGamesPage", "rate btn", StoreReview::Store::None, false, "https://glimbrook.app", {}, false},
+                      Rating{"Feedback", "feedback btn", StoreReview::Store::None, true, {}, "support@glimbrook.app", false},
                       Rating{"FeedbackAsTheSupportMail", "feedback btn", StoreReview::Store::None, false, {}, {}, false, true},
                       Rating{"Refuse", "never btn", StoreReview::Store::None, false, {}, {}, false},
                       Rating{"Postpone", "later btn", StoreReview::Store::None, false, {}, {}, true}),

@@ -4,6 +4,7 @@
 
 #include "engine/Audio.h"
 #include "engine/PrefsStore.h"
+#include "engine/Resources.h"
 #include "game/play/GameManager.h"
 #include "game/progress/ApplicationModel.h"
 #include "game/screens/HomePage.h"
@@ -148,7 +149,14 @@ TEST(SettingPage, PrivacyButtonOpensThePrivacyPageAndStaysOpen) {
     GameHarness h;
     openSettings(h);
     ASSERT_TRUE(h.tapNode("SettingPage/bg/privacy btn"));
-    EXPECT_EQ(h.platform().openedUrls(), std::vector<std::string>{"https://glimbrook.example/privacy"});
+    // No policy address is set: the policy that ships with the game opens.
+    const auto page = engine::Resources::findFile("pages/privacy.html");
+    ASSERT_FALSE(page.empty());
+    EXPECT_EQ(h.platform().openedUrls(), std::vector<std::string>{platform::Platform::fileUrl(page)});
+    const auto text = engine::readTextFile(page);
+    ASSERT_TRUE(text);
+    for (const char* says : {"Privacy", "on this device", "analytics", "support@glimbrook.app"})
+        EXPECT_NE(text->find(says), std::string::npos) << says;
     EXPECT_EQ(engine::Audio::played(), (Played{"Click", "Click"}));
     EXPECT_TRUE(shown(h, "bg"));
 }
@@ -161,7 +169,7 @@ TEST(SettingPage, ContactButtonOpensThePreparedMailAndSetsTheSupportId) {
     openSettings(h);
     ASSERT_TRUE(h.tapNode("SettingPage/bg/contact btn"));
     const std::string link =
-        "mailto:support@glimbrook.example?subject=Feedback%2FSuggestion%2FGlimbrook&body=Please%20Enter%20your%20message%20here"
+        "mailto:support@glimbrook.app?subject=Feedback%2FSuggestion%2FGlimbrook&body=Please%20Enter%20your%20message%20here"
         "%0A%0A%0A%0A%0A%7E%7E%7E%7E%7E%7E%7E%7E%0A%0APlease%20Do%20Not%20Modify%20This%0A%0AModel%3A%20Pixel%207%0A%0AOS%3A%20"
         "Android%2014%0A%0ALanguage%3A%20English%0A%0ASupport%20ID%3A%209f3c2%0A%0A%7E%7E%7E%7E%7E%7E%7E%7E";
     EXPECT_EQ(h.platform().openedUrls(), std::vector<std::string>{link});

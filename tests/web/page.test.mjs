@@ -57,7 +57,7 @@ test("sound waits for the first touch, then plays", {timeout: 120000}, async () 
   await context.close();
 });
 
-test("the privacy page opens in a new tab and the support mail through the browser", {timeout: 120000}, async () => {
+test("the shipped privacy page opens in a new tab and the support mail through the browser", {timeout: 120000}, async () => {
   const {context, page} = await open();
   const visited = [];
   await context.route(/^https:\/\//, (route) => {
@@ -69,7 +69,9 @@ test("the privacy page opens in a new tab and the support mail through the brows
   await page.waitForTimeout(500);
   const [tab] = await Promise.all([context.waitForEvent("page"), tapNode(page, "SettingPage/bg/privacy btn")]);
   await tab.waitForLoadState();
-  assert.match(tab.url(), /^https:\/\/.*privacy/);
+  assert.equal(new URL(tab.url()).origin, new URL(page.url()).origin);
+  assert.match(tab.url(), /\/privacy\.html$/);
+  assert.match(await tab.textContent("h1"), /Privacy/);
   await tab.close();
   // mailto: goes to the mail program; the game page stays where it is.
   const at = page.url();
@@ -81,7 +83,7 @@ test("the privacy page opens in a new tab and the support mail through the brows
   assert.ok(await page.evaluate(() => window.glimbrook.frames) > frames, "the game still runs after the mail link");
   await tapNode(page, "SettingPage/bg/close btn");
   await waitForNode(page, "HomePage/play btn");
-  assert.deepEqual(visited.filter((u) => !/privacy/.test(u)), []);
+  assert.deepEqual(visited, [], "nothing leaves for another site");
   await context.close();
 });
 
