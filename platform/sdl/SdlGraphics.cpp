@@ -213,7 +213,7 @@ TextureInfo SdlGraphics::adopt(void* surfacePtr) {
     return info;
 }
 
-TextureInfo SdlGraphics::textureFromSvg(std::string_view svg, int width, int height) {
+Pixels SdlGraphics::svgPixels(std::string_view svg, int width, int height) {
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
     if (rw) SDL_RWclose(rw);
@@ -225,14 +225,27 @@ TextureInfo SdlGraphics::textureFromSvg(std::string_view svg, int width, int hei
     // give a row or column more than asked (765 wide at 192 / 765 comes out
     // 193). That extra line holds a sliver of coverage at most; cut it off,
     // else a picture drawn at the size it was asked for gets stretched.
-    if (width > 0 && height > 0 && (s->w > width || s->h > height)) {
-        SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, std::min(s->w, width), std::min(s->h, height), 32, SDL_PIXELFORMAT_ARGB8888);
-        if (cut) {
-            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-            SDL_BlitSurface(s, nullptr, cut, nullptr);
-            SDL_FreeSurface(s);
-            s = cut;
-        }
+    Pixels out;
+    out.width = width > 0 ? std::min(s->w, width) : s->w;
+    out.height = height > 0 ? std::min(s->h, height) : s->h;
+    out.argb.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
+    if (SDL_ConvertPixels(out.width, out.height, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_ARGB8888, out.argb.data(),
+                          out.width * 4) != 0) {
+        platform::logError(std::string("SVG pixels could not be converted: ") + SDL_GetError());
+        out = {};
+    }
+    SDL_FreeSurface(s);
+    return out;
+}
+
+TextureInfo SdlGraphics::textureFromPixels(const Pixels& px) {
+    if (!px || px.argb.size() < static_cast<size_t>(px.width) * static_cast<size_t>(px.height)) return {};
+    // A view of the pixels; adopt() copies them into the texture.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(px.argb.data()), px.width, px.height, 32, px.width * 4,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+    if (!s) {
+        platform::logError(std::string("texture could not be made: ") + SDL_GetError());
+        return {};
     }
     return adopt(s);
 }
@@ -287,6 +300,11 @@ void SdlGraphics::destroyTexture(TextureId id) {
     if (it == textures_.end()) return;
     SDL_DestroyTexture(it->second.texture);
     textures_.erase(it);
+}
+
+bool SdlGraphics::textureOpaque(TextureId id) const {
+    auto it = textures_.find(id);
+    return it != textures_.end() && it->second.opaque;
 }
 
 void SdlGraphics::drawTexture(TextureId id, const FRect* src, const FRect& dst, float angle, RGBA tint, Flip flip) {

@@ -31,11 +31,13 @@ public:
     Int2 outputSize() const override;
     void beginFrame(RGBA clear) override;
     void present() override;
-    TextureInfo textureFromSvg(std::string_view svg, int width, int height) override;
+    Pixels svgPixels(std::string_view svg, int width, int height) override;
+    TextureInfo textureFromPixels(const Pixels& pixels) override;
     TextureInfo textureFromImage(std::string_view bytes) override;
     TextureInfo textureFromText(std::string_view utf8, int pixelSize, bool bold) override;
     bool canRenderText(std::string_view utf8) const override;
     void destroyTexture(TextureId id) override;
+    bool textureOpaque(TextureId id) const override;
     void drawTexture(TextureId id, const FRect* src, const FRect& dst, float angleDegrees, RGBA tint, Flip flip) override;
     void fillRect(const FRect& r, RGBA color) override;
     void fillQuad(const Float2 corners[4], RGBA color) override;

@@ -1,0 +1,134 @@
+#include "engine/PictureCache.h"
+
+#include "engine/Log.h"
+
+#include <array>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+#include <unistd.h>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+// Bumped whenever the layout or the rasteriser's output changes.
+constexpr std::array<char, 8> kMagic = {'G', 'L', 'B', 'P', 'X', '0', '0', '1'};
+constexpr int kMaxSide = 8192;
+
+struct Header {
+    std::array<char, 8> magic{};
+    uint32_t width = 0, height = 0;
+    uint64_t contentHash = 0;
+    uint64_t pixelSum = 0;
+    uint32_t nameLength = 0;
+    uint32_t reserved = 0;
+};
+static_assert(sizeof(Header) == 40);
+
+uint64_t pixelSum(const std::vector<uint32_t>& px) {
+    uint64_t h = 1469598103934665603ull;
+    for (uint32_t p : px) h = (h ^ p) * 1099511628211ull;
+    return h;
+}
+
+fs::path fromEnv(const char* name) {
+    const char* v = std::getenv(name);
+    return (v && *v) ? fs::path(v) : fs::path();
+}
+} // namespace
+
+uint64_t PictureCache::hash(std::string_view bytes) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+fs::path PictureCache::defaultFolder() {
+    if (fs::path p = fromEnv("XDG_CACHE_HOME"); !p.empty()) return p / "glimbrook" / "pictures";
+    if (fs::path p = fromEnv("HOME"); !p.empty()) return p / ".cache" / "glimbrook" / "pictures";
+    return {};
+}
+
+void PictureCache::useFolder(fs::path dir) {
+    dir_ = std::move(dir);
+    writable_ = false;
+    if (dir_.empty()) return;
+    std::error_code ec;
+    fs::create_directories(dir_, ec);
+    if (ec || !fs::is_directory(dir_, ec) || ::access(dir_.c_str(), W_OK) != 0) {
+        Log::debug("picture cache " + dir_.string() + " cannot be written: pictures are rasterised each run");
+        return;
+    }
+    writable_ = true;
+}
+
+fs::path PictureCache::fileFor(const Key& key) const {
+    std::string safe;
+    for (char c : key.name) safe += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') ? c : '_';
+    return dir_ / (safe + "-" + std::to_string(key.width) + "x" + std::to_string(key.height) + ".px");
+}
+
+platform::Pixels PictureCache::load(const Key& key) const {
+    if (dir_.empty() || key.width <= 0 || key.height <= 0 || key.width > kMaxSide || key.height > kMaxSide) return {};
+    std::ifstream in(fileFor(key), std::ios::binary);
+    if (!in) return {};
+    Header h;
+    if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return {};
+    if (h.magic != kMagic || h.width != static_cast<uint32_t>(key.width) || h.height != static_cast<uint32_t>(key.height) ||
+        h.contentHash != key.contentHash || h.nameLength != key.name.size())
+        return {};
+    std::string name(h.nameLength, '\0');
+    if (!in.read(name.data(), static_cast<std::streamsize>(name.size())) || name != key.name) return {};
+    platform::Pixels px;
+    px.width = key.width;
+    px.height = key.height;
+    px.argb.resize(static_cast<size_t>(px.width) * static_cast<size_t>(px.height));
+    if (!in.read(reinterpret_cast<char*>(px.argb.data()), static_cast<std::streamsize>(px.argb.size() * 4))) return {};
+    // Nothing after the pixels, and the pixels as written.
+    if (in.peek() != std::char_traits<char>::eof() || pixelSum(px.argb) != h.pixelSum) return {};
+    return px;
+}
+
+bool PictureCache::store(const Key& key, const platform::Pixels& px) {
+    if (!writable_ || !px || px.width != key.width || px.height != key.height ||
+        px.argb.size() != static_cast<size_t>(px.width) * static_cast<size_t>(px.height))
+        return false;
+    Header h;
+    h.magic = kMagic;
+    h.width = static_cast<uint32_t>(px.width);
+    h.height = static_cast<uint32_t>(px.height);
+    h.contentHash = key.contentHash;
+    h.pixelSum = pixelSum(px.argb);
+    h.nameLength = static_cast<uint32_t>(key.name.size());
+    // Written aside and renamed over the old file, so a reader never sees
+    // half a file (two runs at once each write their own).
+    const fs::path file = fileFor(key);
+    fs::path tmp = file;
+    tmp += ".tmp" + std::to_string(::getpid());
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(&h), sizeof h);
+        out.write(key.name.data(), static_cast<std::streamsize>(key.name.size()));
+        out.write(reinterpret_cast<const char*>(px.argb.data()), static_cast<std::streamsize>(px.argb.size() * 4));
+        if (!out.flush()) {
+            std::error_code ec;
+            fs::remove(tmp, ec);
+            Log::debug("picture cache: " + file.string() + " could not be written; no more pictures are kept this run");
+            writable_ = false;
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(tmp, file, ec);
+    if (ec) {
+        fs::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+
+} // namespace engine
