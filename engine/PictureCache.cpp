@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 // Bumped whenever the layout or the rasteriser's output changes.
-constexpr std::array<char, 8> kMagic = {'G', 'L', 'B', 'P', 'X', '0', '0', '1'};
+constexpr std::array<char, 8> kMagic = {'G', 'L', 'B', 'P', 'X', '0', '0', '2'};
 constexpr int kMaxSide = 8192;
 
 struct Header {
@@ -29,10 +29,15 @@ struct Header {
 };
 static_assert(sizeof(Header) == 40);
 
+// FNV-1a over the pixels in four interleaved lanes (four chains of
+// multiplies in flight instead of one), folded together at the end.
 uint64_t pixelSum(const std::vector<uint32_t>& px) {
-    uint64_t h = 1469598103934665603ull;
-    for (uint32_t p : px) h = (h ^ p) * 1099511628211ull;
-    return h;
+    uint64_t h[4] = {1469598103934665603ull, 1, 2, 3};
+    size_t i = 0;
+    for (; i + 4 <= px.size(); i += 4)
+        for (int k = 0; k < 4; ++k) h[k] = (h[k] ^ px[i + static_cast<size_t>(k)]) * 1099511628211ull;
+    for (; i < px.size(); ++i) h[0] = (h[0] ^ px[i]) * 1099511628211ull;
+    return ((h[0] * 31 + h[1]) * 31 + h[2]) * 31 + h[3];
 }
 
 fs::path fromEnv(const char* name) {

@@ -89,7 +89,7 @@ platform::TextureInfo Renderer::spriteTexture(const Sprite& s, float pw, float p
             bestScore = score;
         }
     }
-    bool make = best == spriteTex_.end();
+    bool make = best == spriteTex_.end() || !everyFrame_;
     if (!make) {
         Wanted& want = wanted_[key];
         if (want.lastFrame + 1 == frame_) ++want.frames;

@@ -103,6 +103,10 @@ public:
     size_t lastDrawCount() const { return lastDraws_; }
     size_t cachedTextures() const { return spriteTex_.size() + textTex_.size(); }
     void clearCache();
+    // Whether a frame is drawn every frame (the default) or only now and
+    // then (a screenshot of a run that does not draw): then there is no run
+    // of frames to wait for, and each size asked for is made at once.
+    void setEveryFrameDrawn(bool on) { everyFrame_ = on; }
 
 private:
     struct SpriteTex {
@@ -129,6 +133,7 @@ private:
     std::map<std::tuple<uint64_t, int, int>, Wanted> wanted_;
     std::map<std::tuple<std::string, int, bool>, TextTex, std::less<>> textTex_;
     uint64_t frame_ = 0;
+    bool everyFrame_ = true;
     size_t lastDraws_ = 0;
     std::vector<Drawable*> list_;
 };

@@ -23,7 +23,11 @@ SpanTexture::SpanTexture(const uint32_t* argb, int width, int height, int stride
     for (int y = 0; y < height_; ++y) {
         const uint32_t* in = argb + static_cast<size_t>(y) * static_cast<size_t>(stride);
         uint32_t* out = pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
-        for (int x = 0; x < width_; ++x) out[x] = premultiply(in[x]);
+        // Opaque and clear pixels are their own premultiplied form.
+        for (int x = 0; x < width_; ++x) {
+            const uint32_t a = in[x] >> 24;
+            out[x] = a == 255 ? in[x] : a == 0 ? 0 : premultiply(in[x]);
+        }
         auto alpha = [&](int x) { return in[x] >> 24; };
         // Only what lies between the first and the last visible pixel.
         int first = 0, last = width_;
