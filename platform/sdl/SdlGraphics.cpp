@@ -323,9 +323,9 @@ void SdlGraphics::drawTexture(TextureId id, const FRect* src, const FRect& dst, 
         if (std::abs(d.h - static_cast<float>(sh)) < 1.0f) h = static_cast<float>(sh);
         d = {std::round(d.x + d.w / 2 - w / 2), std::round(d.y + d.h / 2 - h / 2), w, h};
     }
-    // Drawn 1:1, white or only faded: straight into the surface's pixels.
+    // Drawn 1:1 (tinted, faded or not): straight into the surface's pixels.
     const bool inside = !src || (s.x >= 0 && s.y >= 0 && s.w > 0 && s.h > 0 && s.x + s.w <= tx.width && s.y + s.h <= tx.height);
-    if (tx.span && angle == 0.0f && flip == Flip::None && tint.r == 255 && tint.g == 255 && tint.b == 255 && inside &&
+    if (tx.span && angle == 0.0f && flip == Flip::None && inside &&
         d.w == static_cast<float>(sw) && d.h == static_cast<float>(sh)) {
         soft::PixelTarget px;
         if (directPixels(px)) {
@@ -333,7 +333,8 @@ void SdlGraphics::drawTexture(TextureId id, const FRect* src, const FRect& dst, 
             // Off the target altogether (also keeps the int casts in range).
             if (!(d.x < static_cast<float>(px.width) && d.y < static_cast<float>(px.height) && d.x + d.w > 0 && d.y + d.h > 0)) return;
             const soft::IRect part = src ? soft::IRect{s.x, s.y, s.w, s.h} : soft::IRect{0, 0, tx.width, tx.height};
-            tx.span->draw(px, part, static_cast<int>(d.x), static_cast<int>(d.y), tint.a);
+            tx.span->draw(px, part, static_cast<int>(d.x), static_cast<int>(d.y), tint.a,
+                          (uint32_t{tint.r} << 16) | (uint32_t{tint.g} << 8) | tint.b);
             return;
         }
     }
@@ -360,6 +361,25 @@ void SdlGraphics::drawTexture(TextureId id, const FRect* src, const FRect& dst, 
 
 void SdlGraphics::fillRect(const FRect& r, RGBA c) {
     if (c.a == 0) return;
+    if (soft::PixelTarget px; directPixels(px)) {
+        // Whole pixels as SDL's software renderer takes them (cut towards
+        // zero, at least one pixel), clipped to the surface.
+        const auto cut = [](float v) { return v < -1e9f ? -1000000000 : v > 1e9f ? 1000000000 : static_cast<int>(v); };
+        const int x0 = std::max(cut(r.x), 0), y0 = std::max(cut(r.y), 0);
+        const int x1 = std::min(cut(r.x) + std::max(cut(r.w), 1), px.width), y1 = std::min(cut(r.y) + std::max(cut(r.h), 1), px.height);
+        if (x0 >= x1 || y0 >= y1) return;
+        ++directDraws_;
+        const uint32_t argb = (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+        const uint32_t value = c.a == 255 ? argb : soft::premultiply(argb);
+        for (int y = y0; y < y1; ++y) {
+            uint32_t* row = px.pixels + static_cast<ptrdiff_t>(y) * px.stride + x0;
+            if (c.a == 255)
+                soft::fill(row, static_cast<size_t>(x1 - x0), value);
+            else
+                soft::blendColor(row, static_cast<size_t>(x1 - x0), value);
+        }
+        return;
+    }
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     const SDL_FRect d{r.x, r.y, r.w, r.h};
     SDL_RenderFillRectF(renderer_, &d);

@@ -55,8 +55,13 @@ SpanTexture::SpanTexture(const uint32_t* argb, int width, int height, int stride
     }
 }
 
-void SpanTexture::draw(const PixelTarget& t, const IRect& src, int x, int y, uint8_t alpha) const {
+void SpanTexture::draw(const PixelTarget& t, const IRect& src, int x, int y, uint8_t alpha, uint32_t colorMod) const {
     if (alpha == 0) return;
+    colorMod &= 0xFFFFFF;
+    // A colour tint scales the premultiplied colours by the tint and the fade.
+    const bool tinted = colorMod != 0xFFFFFF;
+    auto scaled = [&](int shift) { return (((colorMod >> shift) & 0xFF) * alpha / 255) << shift; };
+    const uint32_t mul = (uint32_t{alpha} << 24) | scaled(16) | scaled(8) | scaled(0);
     // The visible part, in picture coordinates.
     const int sx0 = std::max({src.x, 0, src.x - x});
     const int sx1 = std::min({src.x + src.w, width_, src.x + (t.width - x)});
@@ -71,7 +76,9 @@ void SpanTexture::draw(const PixelTarget& t, const IRect& src, int x, int y, uin
             const int a = std::max(s->x, sx0), b = std::min(s->x + s->length, sx1);
             if (a >= b) continue;
             uint32_t* out = t.pixels + (rowAt + a);
-            if (alpha < 255)
+            if (tinted)
+                blendOverTinted(out, in + a, b - a, mul);
+            else if (alpha < 255)
                 blendOverFaded(out, in + a, b - a, alpha);
             else if (s->kind == Kind::Copy)
                 std::memcpy(out, in + a, static_cast<size_t>(b - a) * 4);

@@ -31,8 +31,9 @@ public:
     int height() const { return height_; }
 
     // The part src of the picture (inside it) with its top left at (x, y)
-    // of the target, faded by alpha / 255; clipped to the target.
-    void draw(const PixelTarget& target, const IRect& src, int x, int y, uint8_t alpha) const;
+    // of the target, faded by alpha / 255 and its colours multiplied by
+    // colorMod (0xRRGGBB, each / 255); clipped to the target.
+    void draw(const PixelTarget& target, const IRect& src, int x, int y, uint8_t alpha, uint32_t colorMod = 0xFFFFFF) const;
 
     enum class Kind : uint8_t { Copy, Blend };
     struct Span {
