@@ -58,7 +58,7 @@ platform::TextureInfo Renderer::rasterise(const Sprite& s, int w, int h) {
         px = g_.svgPixels(stretched ? Sprite::svgStretchedTo(s.data(), nat, rw, rh) : s.data(), rw, rh);
         pictures_.store(key, px);
     }
-    return g_.textureFromPixels(px);
+    return g_.textureFromPixels(std::move(px));
 }
 
 platform::TextureInfo Renderer::spriteTexture(const Sprite& s, float pw, float ph) {

@@ -56,7 +56,8 @@ public:
     // kept, so the result may be a pixel narrower or shorter); empty when
     // the document cannot be read.
     virtual Pixels svgPixels(std::string_view svg, int width, int height) = 0;
-    virtual TextureInfo textureFromPixels(const Pixels& pixels) = 0;
+    // Takes the pixels over (the software path keeps them as they are).
+    virtual TextureInfo textureFromPixels(Pixels pixels) = 0;
     TextureInfo textureFromSvg(std::string_view svg, int width, int height) { return textureFromPixels(svgPixels(svg, width, height)); }
     // A PNG (or any format the image library reads) at its own size.
     virtual TextureInfo textureFromImage(std::string_view bytes) = 0;

@@ -58,7 +58,8 @@ bool SdlGraphics::directPixels(soft::PixelTarget& out) const {
 
 SdlGraphics::~SdlGraphics() {
     if (target_) SDL_DestroyTexture(target_);
-    for (auto& [id, t] : textures_) SDL_DestroyTexture(t.texture);
+    for (auto& [id, t] : textures_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
     for (auto& [key, f] : fonts_)
         if (f) TTF_CloseFont(f);
 }
@@ -199,18 +200,47 @@ TextureInfo SdlGraphics::adopt(void* surfacePtr) {
         span = std::make_unique<const soft::SpanTexture>(pixels, surface->w, surface->h, surface->pitch / 4);
         SDL_UnlockSurface(surface);
     }
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
     TextureInfo info{0, surface->w, surface->h};
+    // With its pixels kept for drawing straight into the surface, the
+    // renderer's own copy is made only when a draw needs it (turned,
+    // stretched, flipped, in triangles): most pictures never do.
+    SDL_Texture* tex = span ? nullptr : SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
-    if (!tex) {
+    if (!tex && !span) {
         platform::logError(std::string("texture could not be made: ") + SDL_GetError());
         return {};
     }
-    SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    info.id = nextId_++;
-    textures_[info.id] = Tex{tex, RGBA{255, 255, 255, 255}, info.width, info.height, opaque, !opaque, std::move(span)};
+    return add(tex, info.width, info.height, opaque, std::move(span));
+}
+
+TextureInfo SdlGraphics::add(SDL_Texture* tex, int width, int height, bool opaque, std::unique_ptr<const soft::SpanTexture> span) {
+    const TextureInfo info{nextId_++, width, height};
+    Tex& t = textures_[info.id];
+    t = Tex{nullptr, RGBA{255, 255, 255, 255}, width, height, opaque, !opaque, std::move(span)};
+    if (tex) setUp(t, tex);
     return info;
+}
+
+void SdlGraphics::setUp(Tex& t, SDL_Texture* tex) {
+    SDL_SetTextureBlendMode(tex, t.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    t.texture = tex;
+    t.tint = RGBA{255, 255, 255, 255};
+    t.blending = !t.opaque;
+}
+
+SDL_Texture* SdlGraphics::sdlTexture(Tex& t) {
+    if (t.texture || !t.span) return t.texture;
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(t.span->pixels()), t.width, t.height, 32, t.width * 4,
+                                                           SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture* tex = view ? SDL_CreateTextureFromSurface(renderer_, view) : nullptr;
+    if (view) SDL_FreeSurface(view);
+    if (!tex) {
+        platform::logError(std::string("texture could not be made: ") + SDL_GetError());
+        return nullptr;
+    }
+    setUp(t, tex);
+    return tex;
 }
 
 Pixels SdlGraphics::svgPixels(std::string_view svg, int width, int height) {
@@ -238,8 +268,13 @@ Pixels SdlGraphics::svgPixels(std::string_view svg, int width, int height) {
     return out;
 }
 
-TextureInfo SdlGraphics::textureFromPixels(const Pixels& px) {
+TextureInfo SdlGraphics::textureFromPixels(Pixels px) {
     if (!px || px.argb.size() < static_cast<size_t>(px.width) * static_cast<size_t>(px.height)) return {};
+    if (surface_) {
+        // Kept as they are for drawing straight into the surface.
+        const bool opaque = std::all_of(px.argb.begin(), px.argb.end(), [](uint32_t p) { return (p >> 24) == 0xFF; });
+        return add(nullptr, px.width, px.height, opaque, std::make_unique<const soft::SpanTexture>(std::move(px.argb), px.width, px.height));
+    }
     // A view of the pixels; adopt() copies them into the texture.
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(px.argb.data()), px.width, px.height, 32, px.width * 4,
                                                         SDL_PIXELFORMAT_ARGB8888);
@@ -298,7 +333,7 @@ bool SdlGraphics::canRenderText(std::string_view utf8) const {
 void SdlGraphics::destroyTexture(TextureId id) {
     auto it = textures_.find(id);
     if (it == textures_.end()) return;
-    SDL_DestroyTexture(it->second.texture);
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
     textures_.erase(it);
 }
 
@@ -338,7 +373,8 @@ void SdlGraphics::drawTexture(TextureId id, const FRect* src, const FRect& dst, 
             return;
         }
     }
-    SDL_Texture* t = tx.texture;
+    SDL_Texture* t = sdlTexture(tx);
+    if (!t) return;
     // Changing a modulation makes the software renderer choose its blitter
     // again, so set it only when it changes.
     if (!(tx.tint == tint)) {
@@ -396,7 +432,7 @@ void SdlGraphics::fillQuad(const Float2 p[4], RGBA c) {
 
 void SdlGraphics::drawTriangles(TextureId id, const Float2* p, const Float2* uv, int count, const int* idx, int nidx, RGBA c) {
     auto it = textures_.find(id);
-    if (it == textures_.end() || c.a == 0 || count <= 0) return;
+    if (it == textures_.end() || c.a == 0 || count <= 0 || !sdlTexture(it->second)) return;
     // The tint goes in the vertices: the texture's own modulation is white.
     const RGBA white{};
     if (!(it->second.tint == white)) {
@@ -418,6 +454,17 @@ void SdlGraphics::drawTriangles(TextureId id, const Float2* p, const Float2* uv,
 }
 
 bool SdlGraphics::savePng(const std::string& path) {
+    if (soft::PixelTarget px; directPixels(px)) {
+        // The surface itself, made opaque in place (the next frame clears it
+        // anyway): no copy of the whole frame.
+        for (int y = 0; y < px.height; ++y) {
+            uint32_t* row = px.pixels + static_cast<ptrdiff_t>(y) * px.stride;
+            for (int x = 0; x < px.width; ++x) row[x] |= 0xFF000000u;
+        }
+        const bool ok = IMG_SavePNG(surface_, path.c_str()) == 0;
+        if (!ok) platform::logError("screenshot " + path + " could not be written: " + SDL_GetError());
+        return ok;
+    }
     const Int2 size = outputSize();
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return false;

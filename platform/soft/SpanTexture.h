@@ -1,6 +1,7 @@
 #pragma once
 // A picture prepared for drawing 1:1 straight into 32-bit ARGB pixels: its
-// colours premultiplied by alpha, and each row cut into spans that are
+// pixels (straight alpha, premultiplied as they are blended), each row cut
+// into spans that are
 // copied (fully opaque), blended (see-through edges and short mixed runs)
 // or skipped (longer fully transparent stretches). Most of a typical
 // sprite is opaque, so most of it costs a plain copy.
@@ -26,9 +27,13 @@ class SpanTexture {
 public:
     // Straight-alpha ARGB pixels, stride pixels from row to row.
     SpanTexture(const uint32_t* argb, int width, int height, int stride);
+    // The same from pixels width a row, taken over (no copy).
+    SpanTexture(std::vector<uint32_t> argb, int width, int height);
 
     int width() const { return width_; }
     int height() const { return height_; }
+    // The picture as given, width() a row (to make other textures from).
+    const uint32_t* pixels() const { return pixels_.data(); }
 
     // The part src of the picture (inside it) with its top left at (x, y)
     // of the target, faded by alpha / 255 and its colours multiplied by
@@ -46,7 +51,7 @@ public:
 
 private:
     int width_ = 0, height_ = 0;
-    std::vector<uint32_t> pixels_;  // premultiplied, width_ a row
+    std::vector<uint32_t> pixels_;  // straight alpha, width_ a row
     std::vector<Span> spans_;
     std::vector<uint32_t> rowStart_;  // height_ + 1 offsets into spans_
 };

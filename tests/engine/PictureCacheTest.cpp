@@ -65,8 +65,8 @@ TEST(PictureCache, DamagedOrForeignFilesAreMissesAndGetRewritten) {
         {"bytes after the pixels", [](std::string b) { return b + "xyz"; }},
         {"a pixel changed", [](std::string b) { b[b.size() - 3] ^= 0x10; return b; }},
         {"another format", [](std::string b) { b[0] = 'P'; return b; }},
-        {"a huge size", [](std::string b) { b[8] = '\xff'; b[11] = '\x7f'; return b; }},
-        {"a huge name length", [](std::string b) { b[32] = '\xff'; b[35] = '\xff'; return b; }},
+        {"a huge size", [](std::string b) { return b.replace(8, 4, "\xff\xff\xff\x7f"); }},
+        {"a huge name length", [](std::string b) { return b.replace(32, 4, "\xff\xff\xff\xff"); }},
         {"text", [](std::string) { return std::string("not a picture at all\n"); }},
     };
     for (const Case& k : cases) {

@@ -137,12 +137,15 @@ TEST_F(DirectDraw, OtherDrawsStillGoThroughSdl) {
     g.beginFrame({0, 0, 0, 255});
     const auto soft = g.textureFromSvg(kSoft, 22, 16);
     ASSERT_TRUE(soft);
+    g.drawTexture(soft.id, nullptr, {10, 10, 22, 16}, 0, RGBA{200, 100, 50, 128});  // direct: no renderer copy
+    EXPECT_EQ(c.g->rendererCopies(), 0u);
     g.drawTexture(soft.id, nullptr, {10, 10, 22, 16}, 30, RGBA{});                             // turned
     g.drawTexture(soft.id, nullptr, {10, 10, 22, 16}, 0, RGBA{}, platform::Flip::Horizontal);  // flipped
     g.drawTexture(soft.id, nullptr, {10, 10, 33, 24}, 0, RGBA{});                             // stretched
-    EXPECT_EQ(c.g->directDrawCount(), 0u);
-    g.drawTexture(soft.id, nullptr, {10.3f, 9.8f, 22.4f, 15.7f}, 0, RGBA{});  // within a pixel of 1:1
     EXPECT_EQ(c.g->directDrawCount(), 1u);
+    EXPECT_EQ(c.g->rendererCopies(), 1u);  // made for the turned draw
+    g.drawTexture(soft.id, nullptr, {10.3f, 9.8f, 22.4f, 15.7f}, 0, RGBA{});  // within a pixel of 1:1
+    EXPECT_EQ(c.g->directDrawCount(), 2u);
 }
 
 // Rectangles of colour, opaque and see-through, at fractional, negative and
@@ -244,11 +247,11 @@ TEST(PixelBlend, KernelsMatchTheFormula) {
     // and tinted (colours scaled apart from the alpha).
     for (int n = 1; n <= 11; ++n)
         for (uint32_t mul : {0xFFFFFFFFu, 0xFEFEFEFEu, 0x80808080u, 0x01010101u, 0xFF804020u, 0x96183C96u, 0xFF000000u}) {
-            std::vector<uint32_t> src(static_cast<size_t>(n)), dst(static_cast<size_t>(n) + 1);
+            std::vector<uint32_t> src(static_cast<size_t>(n)), straight(src), dst(static_cast<size_t>(n) + 1);
             for (int a = 0; a < 256; ++a) {
                 for (int i = 0; i < n; ++i) {
-                    const uint32_t straight = static_cast<uint32_t>(i == 0 ? a : static_cast<int>(rng() % 256)) << 24 | (rng() & 0xFFFFFF);
-                    src[static_cast<size_t>(i)] = platform::soft::premultiply(straight);
+                    straight[static_cast<size_t>(i)] = static_cast<uint32_t>(i == 0 ? a : static_cast<int>(rng() % 256)) << 24 | (rng() & 0xFFFFFF);
+                    src[static_cast<size_t>(i)] = platform::soft::premultiply(straight[static_cast<size_t>(i)]);
                     dst[static_cast<size_t>(i)] = static_cast<uint32_t>(rng());
                 }
                 dst[static_cast<size_t>(n)] = 0x12345678;  // past the end: untouched
@@ -261,6 +264,10 @@ TEST(PixelBlend, KernelsMatchTheFormula) {
                         out |= static_cast<uint32_t>(channels(s, sh) * channels(mul, sh) / 255 + channels(d, sh) * (255 - sa) / 255) << sh;
                     want[static_cast<size_t>(i)] = out;
                 }
+                // A straight source premultiplied on the way: the same bytes.
+                std::vector<uint32_t> fromStraight(dst);
+                platform::soft::blendStraightOver(fromStraight.data(), straight.data(), n, mul);
+                ASSERT_EQ(fromStraight, want) << "straight, n " << n << std::hex << " mul " << mul << std::dec << " alpha " << a;
                 const uint32_t fade = mul >> 24;
                 if (mul == 0xFFFFFFFFu)
                     platform::soft::blendOver(dst.data(), src.data(), n);
