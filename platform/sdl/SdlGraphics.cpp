@@ -141,11 +141,10 @@ Int2 SdlGraphics::outputSize() const {
 
 void SdlGraphics::beginFrame(RGBA c) {
     if (soft::PixelTarget px; directPixels(px)) {
-        // Plain stores: SDL's fill streams past the cache, and the sprites
-        // drawn next would then read the whole frame back from memory.
-        const uint32_t value = (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
-        for (int y = 0; y < px.height; ++y)
-            soft::fill(px.pixels + static_cast<ptrdiff_t>(y) * px.stride, static_cast<size_t>(px.width), value);
+        // Cleared by the first draw that needs it: a first picture that
+        // hides the whole frame (a background) makes it unneeded.
+        clearValue_ = (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+        clearPending_ = true;
         return;
     }
     offscreen_ = useOffscreen();
@@ -154,7 +153,18 @@ void SdlGraphics::beginFrame(RGBA c) {
     SDL_RenderClear(renderer_);
 }
 
+void SdlGraphics::settle() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    // Plain stores: SDL's fill streams past the cache, and the sprites
+    // drawn next would then read the whole frame back from memory.
+    if (soft::PixelTarget px; directPixels(px))
+        for (int y = 0; y < px.height; ++y)
+            soft::fill(px.pixels + static_cast<ptrdiff_t>(y) * px.stride, static_cast<size_t>(px.width), clearValue_);
+}
+
 void SdlGraphics::present() {
+    settle();
     if (offscreen_) {
         // The logical picture, scaled to fit the window; bars around.
         SDL_SetRenderTarget(renderer_, nullptr);
@@ -364,6 +374,10 @@ void SdlGraphics::drawTexture(TextureId id, const FRect* src, const FRect& dst, 
         d.w == static_cast<float>(sw) && d.h == static_cast<float>(sh)) {
         soft::PixelTarget px;
         if (directPixels(px)) {
+            if (clearPending_ && tx.opaque && tint.a == 255 && d.x <= 0 && d.y <= 0 && d.x + d.w >= static_cast<float>(px.width) &&
+                d.y + d.h >= static_cast<float>(px.height))
+                clearPending_ = false;  // every pixel is drawn over anyway
+            settle();
             ++directDraws_;
             // Off the target altogether (also keeps the int casts in range).
             if (!(d.x < static_cast<float>(px.width) && d.y < static_cast<float>(px.height) && d.x + d.w > 0 && d.y + d.h > 0)) return;
@@ -373,6 +387,7 @@ void SdlGraphics::drawTexture(TextureId id, const FRect* src, const FRect& dst, 
             return;
         }
     }
+    settle();
     SDL_Texture* t = sdlTexture(tx);
     if (!t) return;
     // Changing a modulation makes the software renderer choose its blitter
@@ -397,6 +412,7 @@ void SdlGraphics::drawTexture(TextureId id, const FRect* src, const FRect& dst, 
 
 void SdlGraphics::fillRect(const FRect& r, RGBA c) {
     if (c.a == 0) return;
+    settle();
     if (soft::PixelTarget px; directPixels(px)) {
         // Whole pixels as SDL's software renderer takes them (cut towards
         // zero, at least one pixel), clipped to the surface.
@@ -423,6 +439,7 @@ void SdlGraphics::fillRect(const FRect& r, RGBA c) {
 
 void SdlGraphics::fillQuad(const Float2 p[4], RGBA c) {
     if (c.a == 0) return;
+    settle();
     const SDL_Color col{c.r, c.g, c.b, c.a};
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{SDL_FPoint{p[i].x, p[i].y}, col, SDL_FPoint{0, 0}};
@@ -433,6 +450,7 @@ void SdlGraphics::fillQuad(const Float2 p[4], RGBA c) {
 void SdlGraphics::drawTriangles(TextureId id, const Float2* p, const Float2* uv, int count, const int* idx, int nidx, RGBA c) {
     auto it = textures_.find(id);
     if (it == textures_.end() || c.a == 0 || count <= 0 || !sdlTexture(it->second)) return;
+    settle();
     // The tint goes in the vertices: the texture's own modulation is white.
     const RGBA white{};
     if (!(it->second.tint == white)) {
@@ -454,6 +472,7 @@ void SdlGraphics::drawTriangles(TextureId id, const Float2* p, const Float2* uv,
 }
 
 bool SdlGraphics::savePng(const std::string& path) {
+    settle();
     if (soft::PixelTarget px; directPixels(px)) {
         // The surface itself, made opaque in place (the next frame clears it
         // anyway): no copy of the whole frame.

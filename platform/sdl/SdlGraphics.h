@@ -106,6 +106,10 @@ private:
     std::unordered_map<TextureId, Tex> textures_;
     TextureId nextId_ = 1;
     size_t directDraws_ = 0;
+    // The clear of the direct surface, put off until something is drawn.
+    void settle();
+    uint32_t clearValue_ = 0;
+    bool clearPending_ = false;
     mutable std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     mutable bool fontWarned_ = false;
 };

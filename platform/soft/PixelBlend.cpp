@@ -64,22 +64,6 @@ struct Tinted {
     }
 };
 
-// A straight-alpha source premultiplied, then handed to op: colour lanes
-// times alpha, alpha lanes times 255 (OR-ing 255 into a value <= 255 makes
-// 255), each / 255 rounded down.
-template <class Op>
-struct Straight {
-    Op op;
-    template <class V>
-    V operator()(V s, V d) const {
-        const V even = s & 0xFF, odd = s >> 8;
-        const V a = alphaPairs(odd);
-        V alphaLanes;
-        for (unsigned i = 0; i < sizeof(V) / 2; ++i) alphaLanes[i] = (i & 1) ? 0xFF : 0;
-        return op(div255(even * a) | (div255(odd * (a | alphaLanes)) << 8), d);
-    }
-};
-
 template <class V>
 inline V load(const uint32_t* p) {
     V v;
@@ -130,23 +114,19 @@ void blendOverTinted(uint32_t* dst, const uint32_t* src, int n, uint32_t mul) {
     blendRow(dst, src, n, Tinted{{b, r, b, r, b, r, b, r}, {g, a, g, a, g, a, g, a}});
 }
 
-void blendStraightOver(uint32_t* dst, const uint32_t* src, int n, uint32_t mul) {
-    const uint32_t fade = mul >> 24;
-    if (mul == 0xFFFFFFFFu) {
-        blendRow(dst, src, n, Straight<Plain>{});
-    } else if (mul == fade * 0x01010101u) {
-        blendRow(dst, src, n, Straight<Faded>{{static_cast<uint16_t>(fade)}});
-    } else {
-        const uint16_t r = (mul >> 16) & 0xFF, g = (mul >> 8) & 0xFF, b = mul & 0xFF, a = static_cast<uint16_t>(fade);
-        blendRow(dst, src, n, Straight<Tinted>{{{b, r, b, r, b, r, b, r}, {g, a, g, a, g, a, g, a}}});
-    }
-}
-
 void blendColor(uint32_t* dst, size_t n, uint32_t color) {
-    // Rows of the colour, a stretch at a time, through the image kernel.
-    uint32_t row[64];
-    for (uint32_t& p : row) p = color;
-    for (size_t i = 0; i < n; i += 64) blendOver(dst + i, row, static_cast<int>(std::min<size_t>(64, n - i)));
+    // The colour and what is kept of the pixel under it are the same for
+    // every pixel: only the multiply of dst remains per pixel.
+    const U32x4 c4 = {color, color, color, color};
+    U16x8 s;
+    std::memcpy(&s, &c4, sizeof s);
+    const U16x8 keep = 255 - alphaPairs(s >> 8);
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const U16x8 d = load<U16x8>(dst + i);
+        store(dst + i, s + (div255((d & 0xFF) * keep) | (div255((d >> 8) * keep) << 8)));
+    }
+    for (; i < n; ++i) blendOver(dst + i, &color, 1);
 }
 
 } // namespace platform::soft

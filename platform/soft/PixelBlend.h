@@ -28,11 +28,6 @@ void blendOverFaded(uint32_t* dst, const uint32_t* src, int n, uint8_t alpha);
 // (a, c.r * a / 255, c.g * a / 255, c.b * a / 255): src stays premultiplied.
 void blendOverTinted(uint32_t* dst, const uint32_t* src, int n, uint32_t mul);
 
-// The same three for straight-alpha sources, premultiplied on the way
-// (exactly as premultiply does): dst[i] = (src[i] times mul) over dst[i],
-// mul 0xFFFFFFFF for none.
-void blendStraightOver(uint32_t* dst, const uint32_t* src, int n, uint32_t mul);
-
 // dst[i] = color over dst[i], color premultiplied.
 void blendColor(uint32_t* dst, size_t n, uint32_t color);
 

@@ -62,6 +62,15 @@ SpanTexture::SpanTexture(std::vector<uint32_t> argb, int width, int height)
         }
         rowStart_.push_back(static_cast<uint32_t>(spans_.size()));
     }
+    // Blended pixels premultiplied once here, not at every draw.
+    for (int y = 0; y < height_; ++y) {
+        const uint32_t* in = pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
+        for (Span* sp = spans_.data() + rowStart_[static_cast<size_t>(y)]; sp != spans_.data() + rowStart_[static_cast<size_t>(y) + 1]; ++sp) {
+            if (sp->kind != Kind::Blend) continue;
+            sp->premultipliedAt = static_cast<uint32_t>(premultiplied_.size());
+            for (int x = sp->x; x < sp->x + sp->length; ++x) premultiplied_.push_back(premultiply(in[x]));
+        }
+    }
 }
 
 void SpanTexture::draw(const PixelTarget& t, const IRect& src, int x, int y, uint8_t alpha, uint32_t colorMod) const {
@@ -85,10 +94,16 @@ void SpanTexture::draw(const PixelTarget& t, const IRect& src, int x, int y, uin
             const int a = std::max(s->x, sx0), b = std::min(s->x + s->length, sx1);
             if (a >= b) continue;
             uint32_t* out = t.pixels + (rowAt + a);
+            // Opaque pixels are their own premultiplied form.
+            const uint32_t* from = s->kind == Kind::Copy ? in + a : premultiplied_.data() + s->premultipliedAt + (a - s->x);
             if (plain && s->kind == Kind::Copy)
-                std::memcpy(out, in + a, static_cast<size_t>(b - a) * 4);
+                std::memcpy(out, from, static_cast<size_t>(b - a) * 4);
+            else if (plain)
+                blendOver(out, from, b - a);
+            else if (mul == uint32_t{alpha} * 0x01010101u)
+                blendOverFaded(out, from, b - a, alpha);
             else
-                blendStraightOver(out, in + a, b - a, mul);
+                blendOverTinted(out, from, b - a, mul);
         }
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A picture prepared for drawing 1:1 straight into 32-bit ARGB pixels: its
-// pixels (straight alpha, premultiplied as they are blended), each row cut
-// into spans that are
+// pixels as given (straight alpha), a premultiplied copy of the pixels that
+// are blended, and each row cut into spans that are
 // copied (fully opaque), blended (see-through edges and short mixed runs)
 // or skipped (longer fully transparent stretches). Most of a typical
 // sprite is opaque, so most of it costs a plain copy.
@@ -44,6 +44,7 @@ public:
     struct Span {
         int x = 0, length = 0;
         Kind kind = Kind::Blend;
+        uint32_t premultipliedAt = 0;  // Blend: where its pixels start in premultiplied_
     };
     // The spans of row y, left to right (tests look at them).
     const Span* rowBegin(int y) const { return spans_.data() + rowStart_[static_cast<std::size_t>(y)]; }
@@ -52,6 +53,7 @@ public:
 private:
     int width_ = 0, height_ = 0;
     std::vector<uint32_t> pixels_;  // straight alpha, width_ a row
+    std::vector<uint32_t> premultiplied_;  // the Blend spans' pixels, one after the other
     std::vector<Span> spans_;
     std::vector<uint32_t> rowStart_;  // height_ + 1 offsets into spans_
 };

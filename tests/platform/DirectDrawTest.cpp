@@ -247,11 +247,11 @@ TEST(PixelBlend, KernelsMatchTheFormula) {
     // and tinted (colours scaled apart from the alpha).
     for (int n = 1; n <= 11; ++n)
         for (uint32_t mul : {0xFFFFFFFFu, 0xFEFEFEFEu, 0x80808080u, 0x01010101u, 0xFF804020u, 0x96183C96u, 0xFF000000u}) {
-            std::vector<uint32_t> src(static_cast<size_t>(n)), straight(src), dst(static_cast<size_t>(n) + 1);
+            std::vector<uint32_t> src(static_cast<size_t>(n)), dst(static_cast<size_t>(n) + 1);
             for (int a = 0; a < 256; ++a) {
                 for (int i = 0; i < n; ++i) {
-                    straight[static_cast<size_t>(i)] = static_cast<uint32_t>(i == 0 ? a : static_cast<int>(rng() % 256)) << 24 | (rng() & 0xFFFFFF);
-                    src[static_cast<size_t>(i)] = platform::soft::premultiply(straight[static_cast<size_t>(i)]);
+                    const uint32_t straight = static_cast<uint32_t>(i == 0 ? a : static_cast<int>(rng() % 256)) << 24 | (rng() & 0xFFFFFF);
+                    src[static_cast<size_t>(i)] = platform::soft::premultiply(straight);
                     dst[static_cast<size_t>(i)] = static_cast<uint32_t>(rng());
                 }
                 dst[static_cast<size_t>(n)] = 0x12345678;  // past the end: untouched
@@ -264,10 +264,6 @@ TEST(PixelBlend, KernelsMatchTheFormula) {
                         out |= static_cast<uint32_t>(channels(s, sh) * channels(mul, sh) / 255 + channels(d, sh) * (255 - sa) / 255) << sh;
                     want[static_cast<size_t>(i)] = out;
                 }
-                // A straight source premultiplied on the way: the same bytes.
-                std::vector<uint32_t> fromStraight(dst);
-                platform::soft::blendStraightOver(fromStraight.data(), straight.data(), n, mul);
-                ASSERT_EQ(fromStraight, want) << "straight, n " << n << std::hex << " mul " << mul << std::dec << " alpha " << a;
                 const uint32_t fade = mul >> 24;
                 if (mul == 0xFFFFFFFFu)
                     platform::soft::blendOver(dst.data(), src.data(), n);
