@@ -291,3 +291,28 @@ TEST(PixelBlend, FillWritesExactlyTheRange) {
 }
 
 } // namespace
+
+namespace {
+// The clear is put off until the first draw: a first opaque picture over the
+// whole frame stands in for it; one a pixel short leaves the clear showing.
+TEST(DirectDrawClear, AFullFramePictureStandsInForTheClear) {
+    platform::SdlSystem sdl{true};
+    ASSERT_TRUE(sdl.ok());
+    const std::string solid = R"(<svg xmlns="http://www.w3.org/2000/svg" width="66" height="50"><rect width="66" height="50" fill="#43a047"/></svg>)";
+    for (float at : {-1.0f, 0.0f, 1.0f}) {
+        Canvas c(true);
+        ASSERT_TRUE(c.g);
+        // A frame of something else first, so that a skipped clear would show it.
+        c.g->beginFrame({200, 0, 0, 255});
+        c.g->fillRect({0, 0, kW, kH}, {0, 0, 200, 255});
+        c.g->present();
+        const auto t = c.g->textureFromSvg(solid, 66, 50);
+        c.g->beginFrame({10, 20, 30, 255});
+        c.g->drawTexture(t.id, nullptr, {at, at, 66, 50}, 0, RGBA{}, platform::Flip::None);
+        c.g->present();
+        const uint32_t green = 0xFF43A047u, clear = 0xFF0A141Eu;
+        EXPECT_EQ(c.at(0, 0), at > 0 ? clear : green) << at;
+        EXPECT_EQ(c.at(kW - 1, kH - 1), green) << at;
+    }
+}
+} // namespace
