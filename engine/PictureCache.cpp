@@ -2,12 +2,14 @@
 
 #include "engine/Log.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <system_error>
+#include <vector>
 #include <unistd.h>
 
 namespace engine {
@@ -58,7 +60,7 @@ fs::path PictureCache::defaultFolder() {
     return {};
 }
 
-void PictureCache::useFolder(fs::path dir) {
+void PictureCache::useFolder(fs::path dir, uintmax_t maxBytes) {
     dir_ = std::move(dir);
     writable_ = false;
     if (dir_.empty()) return;
@@ -69,6 +71,34 @@ void PictureCache::useFolder(fs::path dir) {
         return;
     }
     writable_ = true;
+    trim(maxBytes);
+}
+
+void PictureCache::trim(uintmax_t maxBytes) const {
+    // A picture read is touched (see load), so the oldest files are the
+    // ones used longest ago.
+    struct Entry {
+        fs::file_time_type time;
+        uintmax_t size;
+        fs::path path;
+    };
+    std::vector<Entry> files;
+    uintmax_t total = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() != ".px" || !it->is_regular_file(ec)) continue;
+        const uintmax_t size = it->file_size(ec);
+        const auto time = it->last_write_time(ec);
+        if (ec) continue;
+        files.push_back({time, size, it->path()});
+        total += size;
+    }
+    if (total <= maxBytes) return;
+    std::sort(files.begin(), files.end(), [](const Entry& a, const Entry& b) { return a.time < b.time; });
+    for (const Entry& f : files) {
+        if (total <= maxBytes) break;
+        if (fs::remove(f.path, ec)) total -= f.size;
+    }
 }
 
 fs::path PictureCache::fileFor(const Key& key) const {
@@ -95,6 +125,8 @@ platform::Pixels PictureCache::load(const Key& key) const {
     if (!in.read(reinterpret_cast<char*>(px.argb.data()), static_cast<std::streamsize>(px.argb.size() * 4))) return {};
     // Nothing after the pixels, and the pixels as written.
     if (in.peek() != std::char_traits<char>::eof() || pixelSum(px.argb) != h.pixelSum) return {};
+    std::error_code ec;
+    fs::last_write_time(fileFor(key), fs::file_time_type::clock::now(), ec);  // used now: kept longest
     return px;
 }
 

@@ -29,8 +29,12 @@ public:
     // A 64-bit FNV-1a hash of the bytes.
     static uint64_t hash(std::string_view bytes);
 
+    // The most the folder may hold; useFolder removes the pictures used
+    // longest ago beyond it.
+    static constexpr uintmax_t kMaxBytes = 128u << 20;
+
     // Empty turns the disk cache off.
-    void useFolder(std::filesystem::path dir);
+    void useFolder(std::filesystem::path dir, uintmax_t maxBytes = kMaxBytes);
     const std::filesystem::path& folder() const { return dir_; }
 
     // The pixels stored for key, or empty pixels.
@@ -40,6 +44,7 @@ public:
     std::filesystem::path fileFor(const Key& key) const;
 
 private:
+    void trim(uintmax_t maxBytes) const;
     std::filesystem::path dir_;
     bool writable_ = false;
 };

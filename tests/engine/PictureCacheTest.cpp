@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -82,6 +83,24 @@ TEST(PictureCache, DamagedOrForeignFilesAreMissesAndGetRewritten) {
         ASSERT_TRUE(c.store(key, px)) << k.what;
         EXPECT_EQ(c.load(key).argb, px.argb) << k.what;
     }
+}
+
+TEST(PictureCache, AFullFolderLosesThePicturesUsedLongestAgo) {
+    TempDir tmp;
+    PictureCache c;
+    c.useFolder(tmp.path());
+    const auto px = pattern(16, 16);  // 1 KB of pixels a file
+    const PictureCache::Key a{"a", 16, 16, 1}, b{"b", 16, 16, 1}, d{"d", 16, 16, 1};
+    for (const auto& k : {a, b, d}) ASSERT_TRUE(c.store(k, px));
+    // a was written first but read last.
+    const auto past = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const auto& k : {a, b, d}) std::filesystem::last_write_time(c.fileFor(k), past);
+    std::filesystem::last_write_time(c.fileFor(d), past + std::chrono::minutes(1));
+    ASSERT_TRUE(c.load(a));
+    c.useFolder(tmp.path(), 2 * std::filesystem::file_size(c.fileFor(a)));
+    EXPECT_TRUE(c.load(a));
+    EXPECT_FALSE(c.load(b));
+    EXPECT_TRUE(c.load(d));
 }
 
 TEST(PictureCache, AFolderThatCannotBeMadeMeansNoDiskCache) {
