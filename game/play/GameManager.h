@@ -47,6 +47,7 @@ public:
     engine::Node* hintBtn = nullptr;
     engine::Node* hintMask = nullptr;
     engine::Node* flyCoinPrefab = nullptr;  // one flying coin (a UI object)
+    engine::Node* bombTip = nullptr;  // the play page's line while a bomb is armed
 
     // The level, its pure play state and the cars' views.
     LevelDesp currLv;

@@ -48,7 +48,7 @@ void LevelFlow::InitGame() {
 
 void LevelFlow::ReleaseGame() {
     gm_.phase = GameManager::Phase::Closed;
-    gm_.props.isBombUsing = false;
+    gm_.props.disarm();
     gm_.isTutorSolving = false;
     gm_.play.redCarCanEscape = false;
     gm_.play.changedMoves.clear();
