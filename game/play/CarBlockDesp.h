@@ -69,7 +69,8 @@ public:
     void settleOn(const std::vector<Int2>& cells, bool flick);
 
     // The drive-out: the car stands on the exit cells and drives to endPos
-    // at 10 units a second; onArrived runs once it is there.
+    // at 10 units a second, fading out over the second half of the drive;
+    // onArrived runs once it is there.
     engine::Tween moveOut_Success(const std::vector<Int2>& exitCells, Float2 endPos, std::function<void()> onArrived = {});
 
     // The bomb's looks (CarBlockDespBomb.cpp). Armed: the car pulses, warm
@@ -115,6 +116,7 @@ private:
     void hintArrowAni(Float2 startPos, Float2 endPos);
     bool canMoveTo(Float2 d);
     void placeAt(const std::vector<Int2>& cells);
+    void fadeOut(float delay, float seconds);
     engine::Node* light() const;
 
     BlockType _blockType = BlockType::_2X1;
