@@ -117,6 +117,8 @@ void PlayProps::OnSkipClick() {
             }
             MusicController::PlayMusicByName("Victory");
             gm_.phase = GameManager::Phase::Solved;
+            // An armed bomb stays earned until the level goes, but no longer shows.
+            showArmed(false);
             const int minSteps = gm_.currLv.minSteps;
             ApplicationModel::SaveLvMoveRecord(minSteps);
             ApplicationModel::OnFinishLevel(3);

@@ -341,6 +341,21 @@ TEST(Bomb, ATapDuringAWalkThroughStartsItOverOnTheSmallerBoard) {
     EXPECT_EQ(gm().hints.hintUsetime, 2);
 }
 
+TEST(Bomb, ASkippedLevelNoLongerShowsTheArmedBomb) {
+    auto hp = startGame(true);
+    GameHarness& h = *hp;
+    ASSERT_TRUE(h.tapNode("PlayPage/bomb btn"));
+    h.ads().finishReward(true);
+    ASSERT_FALSE(armedCars().empty());
+    ASSERT_TRUE(h.tapNode("PlayPage/skip btn"));
+    h.ads().finishReward(true);
+    h.frames(1);
+    ASSERT_TRUE(gm().success());
+    EXPECT_TRUE(armedCars().empty());
+    EXPECT_FALSE(active(h, "PlayPage/bomb tip"));
+    EXPECT_TRUE(gm().props.isBombUsing) << "earned until the level goes";
+}
+
 TEST(Bomb, OnlyAWatchedVideoArmsTheBomb) {
     for (const bool earned : {false, true}) {
         auto hp = startGame(true);
