@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Synthesises the game's short sounds into assets/sounds/*.wav.
 
-Click (a soft tick), Move (a short slide), Victory (a rising chime) and
-flystar (a sparkle). Mono, 16-bit, 22050 Hz; the noise comes from a fixed
+Click (a soft tick), Move (a short slide), Victory (a rising chime),
+flystar (a sparkle) and Bomb (a short soft blast). Mono, 16-bit, 22050 Hz; the noise comes from a fixed
 linear congruential generator, so every run writes the same bytes.
 
 Run from anywhere: python3 scripts/make_sounds.py
@@ -84,6 +84,22 @@ def flystar():
     return out
 
 
+def bomb():
+    length = 0.5
+    n = int(RATE * length)
+    noise, low, out = Noise(99), 0.0, []
+    phase = 0.0
+    for i in range(n):
+        t = i / RATE
+        # Noise that darkens as it fades, over a thump falling from 110 to 40 Hz.
+        a = 0.5 * (1.0 - t / length) + 0.03
+        low += a * (noise.next() - low)
+        phase += 2 * math.pi * (40 + 70 * math.exp(-t * 12)) / RATE
+        thump = math.sin(phase) * math.exp(-t * 7)
+        out.append(envelope(t, 0.003, length) * (0.8 * low + 0.9 * thump))
+    return out
+
+
 def write(name, samples):
     peak = max(1e-9, max(abs(s) for s in samples))
     scale = min(1.0, 0.9 / peak)
@@ -99,9 +115,9 @@ def write(name, samples):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    for name, gen in (("Click", click), ("Move", move), ("Victory", victory), ("flystar", flystar)):
+    for name, gen in (("Click", click), ("Move", move), ("Victory", victory), ("flystar", flystar), ("Bomb", bomb)):
         write(name, gen())
-    print(f"wrote 4 sounds to {os.path.normpath(OUT)}")
+    print(f"wrote 5 sounds to {os.path.normpath(OUT)}")
 
 
 if __name__ == "__main__":

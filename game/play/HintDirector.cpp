@@ -269,6 +269,16 @@ void HintDirector::onCarReleased(CarBlockDesp& car) {
     restartIdleTip();
 }
 
+void HintDirector::onBoardChanged() {
+    const bool walking = gm_.isTutorSolving;
+    hintPause_.kill();
+    hintSequeue.clear();
+    hideAll();
+    currTutorCar = nullptr;
+    if (walking) HintLogic(isFirstLevel);
+    restartIdleTip();
+}
+
 void HintDirector::restartIdleTip() {
     HintCor.stop();
     stopHintAnimator();
