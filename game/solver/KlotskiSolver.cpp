@@ -18,9 +18,15 @@ KlotskiSolver::KlotskiSolver(KlotskiProblem& problem, SolverHooks hooks, SearchP
     problem_.blocks = reOrgBlockLst(problem_.blocks);
 
     // initTypes
+    // Numbered in order of first appearance; shapes_[type] is the type's shape.
     types_.clear();
+    shapes_.assign(1, Int2{0, 0});
     types_.emplace("0-0", 0);
-    for (const BlockDesp& b : problem_.blocks) types_.emplace(shapeKey(b.shape), static_cast<int32_t>(types_.size()));
+    for (const BlockDesp& b : problem_.blocks)
+        if (std::find(shapes_.begin(), shapes_.end(), b.shape) == shapes_.end()) {
+            types_.emplace(shapeKey(b.shape), static_cast<int32_t>(shapes_.size()));
+            shapes_.push_back(b.shape);
+        }
 
     // initZobristHash: row, column, type, type fastest.
     if (!hooks_.random) {
@@ -65,8 +71,8 @@ std::vector<BlockDesp> KlotskiSolver::reOrgBlockLst(const std::vector<BlockDesp>
 }
 
 int32_t KlotskiSolver::getType(Int2 shape) const {
-    auto it = types_.find(shapeKey(shape));
-    return it == types_.end() ? 0 : it->second;
+    const auto it = std::find(shapes_.begin(), shapes_.end(), shape);
+    return it == shapes_.end() ? 0 : static_cast<int32_t>(it - shapes_.begin());
 }
 
 int32_t KlotskiSolver::zobristKey(int x, int y, int type) const {
@@ -100,14 +106,11 @@ std::optional<std::vector<SolveStep>> KlotskiSolver::solve() {
     if (!goal) return std::nullopt;
     hooks_.debug("find a solution");
 
-    // outputMoveRecords: goal back to the start, then reversed.
+    // outputMoveRecords: one record a slide, from the start to the goal.
     std::vector<SolveStep> records;
-    for (size_t i = *goal;;) {
-        const QueuedState q = search_->unpack(i);
-        if (q.parent < 0) break;
-        records.emplace_back(q.step, q.moveBlockIndex, start_->blocks[static_cast<size_t>(q.moveBlockIndex)].blockId, q.moveDir);
-        i = static_cast<size_t>(q.parent);
-    }
+    search_->forEachSlideTo(*goal, [&](int32_t depth, int32_t block, Int2 dir) {
+        records.emplace_back(depth, block, start_->blocks[static_cast<size_t>(block)].blockId, dir);
+    });
     std::reverse(records.begin(), records.end());
     return mergeSteps(records);
 }

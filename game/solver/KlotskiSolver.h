@@ -77,6 +77,7 @@ private:
     KlotskiProblem& problem_;
     SolverHooks hooks_;
     std::unordered_map<std::string, int32_t> types_;
+    std::vector<Int2> shapes_; // by type: the lookups make no strings
     std::vector<int32_t> zobristHash_; // [y][x][type], type fastest
     std::optional<GameState> start_;
     std::unique_ptr<Search> search_;

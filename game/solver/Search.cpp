@@ -14,7 +14,7 @@ KlotskiSolver::Search::Lease::~Lease() {
 }
 
 KlotskiSolver::Search::Search(const Setup& s)
-    : plan_(s), queue_(plan_.words), visited_(plan_, lease_.home), general_(plan_) {
+    : plan_(s), queue_(plan_.words), visited_(plan_, lease_.home) {
     if (SearchBuffers* b = lease_.home) {
         known_ = std::move(b->known);
         known_.clear();
@@ -24,7 +24,10 @@ KlotskiSolver::Search::Search(const Setup& s)
         }
         if (b->chunkBytes == queue_.chunkBytes()) queue_.adopt(std::move(b->chunks));
     }
-    if (plan_.fast) cars_.emplace(plan_);
+    if (plan_.fast)
+        cars_.emplace(plan_);
+    else
+        general_.emplace(plan_);
     for (Candidates& c : cand_) {
         c.hash.resize(plan_.maxCandidates);
         c.mover.resize(plan_.maxCandidates);
@@ -67,7 +70,7 @@ void KlotskiSolver::Search::gather(size_t index, Candidates& out) {
     if constexpr (Fast)
         cars_->gather<K>(index, queue_, visited_, known_, out);
     else
-        general_.gather(index, queue_, visited_, out);
+        general_->gather(index, queue_, visited_, out);
 }
 
 // While the visited set is small (it stays in the cache) each state is
@@ -145,7 +148,7 @@ QueuedState KlotskiSolver::Search::unpack(size_t index) const {
 }
 
 size_t KlotskiSolver::Search::bytes() const {
-    return queue_.bytes() + visited_.bytes() + known_.size() * sizeof(uint32_t) + plan_.base.size() + general_.bytes() +
+    return queue_.bytes() + visited_.bytes() + known_.size() * sizeof(uint32_t) + plan_.base.size() + (general_ ? general_->bytes() : 0) +
            plan_.delta.size() * sizeof(uint32_t);
 }
 

@@ -22,6 +22,19 @@ public:
     std::optional<size_t> run();
     size_t count() const { return queue_.count(); }
     QueuedState unpack(size_t index) const;
+    // The slides that made state `index`, from it back to the start:
+    // f(depth of the state made, block index in state order, whole offset).
+    template <class F>
+    void forEachSlideTo(size_t index, F&& f) const {
+        int32_t depth = 0;
+        for (uint32_t p = queue_.parentOf(index); p != kNoParent; p = queue_.parentOf(p)) ++depth;
+        for (size_t i = index; depth > 0; i = queue_.parentOf(i), --depth) {
+            const size_t m = queue_.moverOf(i);
+            const Int2 to = plan_.unpad(plan_.cellOf(queue_.keyOf(i), m));
+            const Int2 from = plan_.unpad(plan_.cellOf(queue_.keyOf(queue_.parentOf(i)), m));
+            f(depth, plan_.movs[m].stateIndex, to - from);
+        }
+    }
     size_t bytes() const;
     size_t arrangementBytes() const { return queue_.count() * plan_.words * sizeof(uint64_t); }
 
@@ -50,8 +63,8 @@ private:
     SearchPlan plan_;
     StateQueue queue_;
     VisitedSet visited_;
-    GeneralExpansion general_;
-    std::optional<CarExpansion> cars_;
+    std::optional<CarExpansion> cars_;       // car boards
+    std::optional<GeneralExpansion> general_; // any other
     Candidates cand_[2];
     // For each state expanded so far, the blocks none of whose slides from it
     // led to a new arrangement (car boards of up to 32 blocks: 4 bytes a state).

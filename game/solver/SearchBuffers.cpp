@@ -12,14 +12,20 @@ void WordBuffer::reset(size_t words, SearchPaths paths) {
         release();
         data_ = platform::allocateTable(bytes, paths, &capacity_);
     }
-    std::memset(data_, 0, bytes);
+    if (dirty_) zeroBytes_ = 0;
+    if (bytes > zeroBytes_) {
+        std::memset(reinterpret_cast<uint8_t*>(data_) + zeroBytes_, 0, bytes - zeroBytes_);
+        zeroBytes_ = bytes;
+    }
     bytes_ = bytes;
+    dirty_ = true;
 }
 
 void WordBuffer::release() {
     platform::freeTable(data_);
     data_ = nullptr;
-    bytes_ = capacity_ = 0;
+    bytes_ = capacity_ = zeroBytes_ = 0;
+    dirty_ = false;
 }
 
 SearchBuffers& SearchBuffers::forThisThread() {

@@ -12,23 +12,24 @@
 
 namespace Klotski {
 
-// Zeroed words for the visited set, kept from one search to the next: a
-// search zeroes only the words it uses.
+// Zeroed words for the visited set, kept from one search to the next. A
+// search zeroes only the words it uses, and none at all when the search
+// before it wiped what it wrote (markClean).
 class WordBuffer {
 public:
     WordBuffer() = default;
-    WordBuffer(WordBuffer&& o) noexcept
-        : data_(std::exchange(o.data_, nullptr)), bytes_(std::exchange(o.bytes_, 0)), capacity_(std::exchange(o.capacity_, 0)) {}
+    WordBuffer(WordBuffer&& o) noexcept { swap(o); }
     WordBuffer& operator=(WordBuffer&& o) noexcept {
-        std::swap(data_, o.data_);
-        std::swap(bytes_, o.bytes_);
-        std::swap(capacity_, o.capacity_);
+        swap(o);
         return *this;
     }
     ~WordBuffer() { platform::freeTable(data_); }
 
-    // The first `words` words, all zero; the memory is kept when it is large enough.
+    // The first `words` words, all zero; the memory is kept when it is large
+    // enough. The words count as written to until markClean.
     void reset(size_t words, SearchPaths paths);
+    // Every word written since reset is zero again.
+    void markClean() { dirty_ = false; }
     void release();
     uint64_t* data() { return data_; }
     const uint64_t* data() const { return data_; }
@@ -36,8 +37,18 @@ public:
     size_t capacity() const { return capacity_; } // held
 
 private:
+    void swap(WordBuffer& o) {
+        std::swap(data_, o.data_);
+        std::swap(bytes_, o.bytes_);
+        std::swap(capacity_, o.capacity_);
+        std::swap(zeroBytes_, o.zeroBytes_);
+        std::swap(dirty_, o.dirty_);
+    }
+
     uint64_t* data_ = nullptr;
     size_t bytes_ = 0, capacity_ = 0;
+    size_t zeroBytes_ = 0; // a prefix known to be zero, unless dirty_
+    bool dirty_ = false;
 };
 
 // The slides found from one state: hash, moved block, key of each.

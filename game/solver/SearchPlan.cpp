@@ -1,6 +1,7 @@
 #include "game/solver/SearchPlan.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace Klotski {
 
@@ -44,7 +45,19 @@ SearchPlan::SearchPlan(const Setup& s)
     for (size_t i = 0; i < s.blocks.size(); ++i)
         if (s.blocks[i].isEscapeBlock) escapeIndex = static_cast<int>(i);
 
+    const size_t n = s.blocks.size();
+    movs.reserve(n);
+    startPositions.reserve(n);
+    classOfMov.reserve(n);
+    size_t cellTotal = 0, dirTotal = 0;
+    for (const BlockDesp& b : s.blocks) {
+        cellTotal += static_cast<size_t>(std::max(b.shape.x, 0)) * static_cast<size_t>(std::max(b.shape.y, 0));
+        dirTotal += b.directions.size();
+    }
+    cellRel.reserve(cellTotal);
+    dirs.reserve(dirTotal);
     std::vector<int> start;
+    start.reserve(n);
     std::vector<int32_t> rel; // a block's cells
     std::vector<Int2> units;  // and its unit directions
     int word = 0, shift = 0;
@@ -181,6 +194,7 @@ void SearchPlan::planCars() {
                 baseLines[kColumns + x] |= uint64_t{1} << y;
             }
     fieldAt.assign(words * 64, kNoMover);
+    cars.reserve(movs.size());
     maxCandidates = 1;
     for (const Mov& mv : movs) {
         Car car;
@@ -197,8 +211,8 @@ void SearchPlan::planCars() {
         car.dirs = static_cast<uint8_t>(mv.dirEnd - mv.dirBegin);
         for (int d = mv.dirBegin; d < mv.dirEnd; ++d) car.forward[d - mv.dirBegin] = dirs[static_cast<size_t>(d)].delta > 0;
         if (cars.size() < 64) lineBlocks[car.line] |= uint64_t{1} << cars.size();
-        for (int b = 0; b < 64; ++b)
-            if ((car.field << car.shift) >> b & 1) fieldAt[size_t{car.word} * 64 + static_cast<size_t>(b)] = static_cast<uint16_t>(cars.size());
+        for (uint64_t bits = car.field << car.shift; bits; bits &= bits - 1)
+            fieldAt[size_t{car.word} * 64 + static_cast<size_t>(std::countr_zero(bits))] = static_cast<uint16_t>(cars.size());
         cars.push_back(car);
         maxCandidates += static_cast<size_t>(mv.dirEnd - mv.dirBegin) * static_cast<size_t>(std::min(std::max(width, height), kMaxSlide));
     }
@@ -206,37 +220,31 @@ void SearchPlan::planCars() {
 }
 
 Dir SearchPlan::makeDir(Int2 d, Int2 shape, bool lineBound) const {
-    std::vector<int32_t> lead, trail;
-    if (d.x != 0) {
-        for (int j = 0; j < shape.y; ++j) {
-            lead.push_back((d.x > 0 ? shape.x : -1) + j * pw);
-            trail.push_back((d.x > 0 ? 0 : shape.x - 1) + j * pw);
-        }
-    } else {
-        for (int i = 0; i < shape.x; ++i) {
-            lead.push_back(i + (d.y > 0 ? shape.y : -1) * pw);
-            trail.push_back(i + (d.y > 0 ? 0 : shape.y - 1) * pw);
-        }
-    }
     Dir r;
     r.delta = d.x + d.y * pw;
     r.dvalue = lineBound ? d.x + d.y : r.delta;
-    r.edge = static_cast<int>(lead.size());
-    if (r.edge <= 4) {
-        std::copy(lead.begin(), lead.end(), r.lead);
-        std::copy(trail.begin(), trail.end(), r.trail);
-    } else {
-        r.wideLead = std::move(lead);
-        r.wideTrail = std::move(trail);
+    r.edge = d.x != 0 ? shape.y : shape.x;
+    const bool wide = r.edge > 4;
+    if (wide) {
+        r.wideLead.resize(static_cast<size_t>(r.edge));
+        r.wideTrail.resize(static_cast<size_t>(r.edge));
+    }
+    int32_t* lead = wide ? r.wideLead.data() : r.lead;
+    int32_t* trail = wide ? r.wideTrail.data() : r.trail;
+    for (int e = 0; e < r.edge; ++e) {
+        if (d.x != 0) {
+            lead[e] = (d.x > 0 ? shape.x : -1) + e * pw;
+            trail[e] = (d.x > 0 ? 0 : shape.x - 1) + e * pw;
+        } else {
+            lead[e] = e + (d.y > 0 ? shape.y : -1) * pw;
+            trail[e] = e + (d.y > 0 ? 0 : shape.y - 1) * pw;
+        }
     }
     return r;
 }
 
 void SearchPlan::decode(const uint64_t* key, int* pos) const {
-    for (size_t m = 0; m < mcount; ++m) {
-        const Mov& mv = movs[m];
-        pos[m] = mv.base + static_cast<int>((key[mv.word] >> mv.shift) & mv.mask) * mv.stride;
-    }
+    for (size_t m = 0; m < mcount; ++m) pos[m] = cellOf(key, m);
 }
 
 uint32_t SearchPlan::hashOf(const int* pos) const {

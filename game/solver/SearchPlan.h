@@ -86,7 +86,11 @@ struct SearchPlan {
     Int2 unpad(int c) const { return {c % pw - 1, c / pw - 1}; }
     uint32_t deltaOf(int cell, int type) const { return delta[static_cast<size_t>(type) * cells + static_cast<size_t>(cell)]; }
 
-    // Each block's padded cell from a key.
+    // Block m's padded cell, and each block's, from a key.
+    int cellOf(const uint64_t* key, size_t m) const {
+        const Mov& mv = movs[m];
+        return mv.base + static_cast<int>((key[mv.word] >> mv.shift) & mv.mask) * mv.stride;
+    }
     void decode(const uint64_t* key, int* pos) const;
     // The Zobrist hash of an arrangement, from its padded cells or its key.
     uint32_t hashOf(const int* pos) const;

@@ -1,5 +1,7 @@
 #include "game/solver/VisitedSet.h"
 
+#include <bit>
+
 namespace Klotski {
 
 VisitedSet::VisitedSet(const SearchPlan& plan, SearchBuffers* kept)
@@ -15,7 +17,29 @@ VisitedSet::VisitedSet(const SearchPlan& plan, SearchBuffers* kept)
 }
 
 void VisitedSet::giveBack(SearchBuffers& kept) {
-    if (table_.capacity() > SearchBuffers::kKeepTableBytes) table_.release();
+    if (table_.capacity() > SearchBuffers::kKeepTableBytes) {
+        table_.release();
+    } else {
+        // Only the buckets that hold keys were written: wiping them spares
+        // the next search zeroing the whole table (small searches are
+        // mostly that). The fill counts are read 32 at a time: most are zero.
+        const size_t bucketWords = slotsPer_ * words_;
+        uint64_t* table = table_.data();
+        const size_t buckets = mask_ + 1; // a power of two, at least 2048
+        for (size_t b32 = 0; b32 < buckets; b32 += 32) {
+            uint64_t four[4];
+            std::memcpy(four, fill_.data() + b32, sizeof four);
+            if ((four[0] | four[1] | four[2] | four[3]) == 0) continue;
+            for (size_t q = 0; q < 4; ++q)
+                for (uint64_t eight = four[q]; eight;) {
+                    const size_t b = b32 + q * 8;
+                    const int byte = std::countr_zero(eight) / 8;
+                    std::memset(table + (b + static_cast<size_t>(byte)) * bucketWords, 0, bucketWords * sizeof(uint64_t));
+                    eight &= ~(uint64_t{0xFF} << (byte * 8));
+                }
+        }
+        table_.markClean();
+    }
     if (spareTable_.capacity() > SearchBuffers::kKeepTableBytes) spareTable_.release();
     kept.table = std::move(table_);
     kept.spare = std::move(spareTable_);
