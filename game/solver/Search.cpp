@@ -40,7 +40,7 @@ KlotskiSolver::Search::Search(const Setup& s)
 KlotskiSolver::Search::~Search() {
     SearchBuffers* b = lease_.home;
     if (!b) return;
-    visited_.giveBack(*b);
+    visited_.giveBack(*b, queue_);
     const size_t chunkBytes = queue_.chunkBytes();
     StateQueue::Chunks& chunks = queue_.chunks();
     if (chunks.size() * chunkBytes > SearchBuffers::kKeepChunkBytes) chunks.resize(SearchBuffers::kKeepChunkBytes / chunkBytes);

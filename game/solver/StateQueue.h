@@ -42,7 +42,7 @@ public:
     // Writes the record just past the end of the queue; push() makes it
     // the last state, else the next write goes over it.
     void write(uint32_t parent, uint16_t mover, const uint64_t* key, size_t words) {
-        if ((count_ >> kChunkBits) >= chunks_.size()) chunks_.emplace_back(new uint8_t[chunkBytes()]);
+        if ((count_ >> kChunkBits) >= chunks_.size()) addChunk();
         uint8_t* rec = record(count_);
         std::memcpy(rec, &parent, sizeof parent);
         std::memcpy(rec + 4, &mover, sizeof mover);
@@ -51,6 +51,10 @@ public:
     void push(bool yes = true) { count_ += yes; }
 
 private:
+#if defined(__GNUC__)
+    __attribute__((noinline))
+#endif
+    void addChunk() { chunks_.emplace_back(new uint8_t[chunkBytes()]); }
     uint8_t* record(size_t i) { return chunks_[i >> kChunkBits].get() + (i & (kChunkStates - 1)) * stride_; }
     const uint8_t* record(size_t i) const { return chunks_[i >> kChunkBits].get() + (i & (kChunkStates - 1)) * stride_; }
 

@@ -28,8 +28,8 @@ public:
     static constexpr int kInitialBits = 11;        // 128 KB of one-word keys
 
     VisitedSet(const SearchPlan& plan, SearchBuffers* kept);
-    // Hands the tables back to `kept` (small enough ones only).
-    void giveBack(SearchBuffers& kept);
+    // Hands the tables back to `kept` (small enough ones only), wiped.
+    void giveBack(SearchBuffers& kept, const StateQueue& queue);
 
     // Where a bucket hash starts its search.
     size_t bucketOf(uint32_t h) const { return static_cast<size_t>((h * 2654435769u) >> (32 - bits_)); }
@@ -106,6 +106,7 @@ public:
 
 private:
     void grow();
+    void wipe(const StateQueue& queue);
 
     const SearchPlan& plan_;
     size_t words_, slotsPer_;
