@@ -12,9 +12,32 @@
 
 namespace Klotski {
 
-CarExpansion::CarExpansion(const SearchPlan& plan) : plan_(plan) {
+CarExpansion::CarExpansion(const SearchPlan& plan) : plan_(plan), key_(plan.startKey) {
+    small_ = plan.pw <= 8 && plan.height + 2 <= 8;
+    if (small_) {
+        for (int y = 0; y < plan.height + 2; ++y)
+            for (int x = 0; x < plan.pw; ++x)
+                if (plan.base[static_cast<size_t>(y * plan.pw + x)]) {
+                    smallBase_[0] |= uint64_t{1} << (8 * y + x);
+                    smallBase_[1] |= uint64_t{1} << (8 * x + y);
+                }
+        smallAt_.assign(plan.mcount * 16, 0);
+        for (size_t m = 0; m < plan.mcount; ++m) {
+            const Car& car = plan.cars[m];
+            const int line = car.line & (kColumns - 1);
+            for (int v = 0; v < 8 && v <= static_cast<int>(car.field); ++v)
+                for (int i = 0; i < car.len && v + 1 + i < 8; ++i) {
+                    // Cell (along, line) of its own line, rows first.
+                    const int along = v + 1 + i;
+                    const bool row = car.line < kColumns;
+                    const int x = row ? along : line, y = row ? line : along;
+                    smallAt_[m * 16 + static_cast<size_t>(v) * 2] |= uint64_t{1} << (8 * y + x);
+                    smallAt_[m * 16 + static_cast<size_t>(v) * 2 + 1] |= uint64_t{1} << (8 * x + y);
+                }
+        }
+        return;
+    }
     std::copy(std::begin(plan.baseLines), std::end(plan.baseLines), lines_);
-    key_ = plan.startKey;
     boardKey_ = plan.startKey;
     coord_.assign(plan.mcount, 0);
     moved_.assign(plan.mcount, 0);
@@ -71,18 +94,43 @@ void CarExpansion::moveBoardTo(const uint64_t* key) {
     }
 }
 
-template <size_t K>
+template <size_t K, bool Small>
 void CarExpansion::gather(size_t index, const StateQueue& queue, const VisitedSet& visited, const std::vector<uint32_t>& known,
                           Candidates& out) {
     uint64_t* key = key_.data();
     const size_t words = K ? K : plan_.words;
     std::memcpy(key, queue.keyOf(index), words * sizeof(uint64_t));
-    moveBoardTo<K>(key);
     const size_t skip = plan_.skipMover ? queue.moverOf(index) : kNoMover;
     const Car* cars = plan_.cars.data();
     const size_t mcount = plan_.mcount;
     const int* coord = coord_.data();
     const uint64_t* lines = lines_;
+    uint64_t board[2] = {smallBase_[0], smallBase_[1]}; // Small: by rows, by columns
+    if constexpr (Small) {
+        const uint64_t* at = smallAt_.data();
+        for (size_t m = 0; m < mcount; ++m) {
+            const Car& car = cars[m];
+            const size_t v = static_cast<size_t>((key[car.word] >> car.shift) & car.field);
+            board[0] |= at[m * 16 + v * 2];
+            board[1] |= at[m * 16 + v * 2 + 1];
+        }
+    } else {
+        moveBoardTo<K>(key);
+    }
+    // A car's own line as a bit mask (bit c: line coordinate c) and its
+    // place on it, from the board of this state.
+    auto lineOf = [&](const Car& car) -> uint64_t {
+        if constexpr (Small)
+            return (board[car.line >= kColumns] >> (8 * (car.line & (kColumns - 1)))) & 0xFF;
+        else
+            return lines[car.line];
+    };
+    auto coordOf = [&](size_t m) -> int {
+        if constexpr (Small)
+            return static_cast<int>((key[cars[m].word] >> cars[m].shift) & cars[m].field) + 1;
+        else
+            return coord[m];
+    };
 
     // Slides that commute with the one that made this state were looked
     // up already. Say block A slid from parent p to make this state, and
@@ -103,7 +151,7 @@ void CarExpansion::gather(size_t index, const StateQueue& queue, const VisitedSe
         parent = queue.parentOf(index);
         slid = cars + skip;
         const int from = static_cast<int>((queue.keyOf(parent)[slid->word] >> slid->shift) & slid->field) + 1;
-        const int to = coord[skip];
+        const int to = coordOf(skip);
         sweptLo = std::min(from, to);
         sweptHi = std::max(from, to) + slid->len;
         swept = ((uint64_t{1} << (sweptHi - sweptLo)) - 1) << sweptLo;
@@ -130,8 +178,8 @@ void CarExpansion::gather(size_t index, const StateQueue& queue, const VisitedSe
             blocked = car.line == slid->line ? swept : (x >= sweptLo && x < sweptHi) ? slid->bit : 0;
             if (blocked == 0) return;
         }
-        const uint64_t bits = lines[car.line];
-        const int c = coord[m];
+        const uint64_t bits = lineOf(car);
+        const int c = coordOf(m);
         // Free cells ahead and behind; the border bits end both runs.
         // (Lines are at most 64 cells, so no run is over kMaxSlide.)
         const int ahead = std::countr_zero(bits >> (c + car.len));
@@ -190,8 +238,14 @@ void CarExpansion::gather(size_t index, const StateQueue& queue, const VisitedSe
     out.n = n;
 }
 
-template void CarExpansion::gather<0>(size_t, const StateQueue&, const VisitedSet&, const std::vector<uint32_t>&, Candidates&);
-template void CarExpansion::gather<1>(size_t, const StateQueue&, const VisitedSet&, const std::vector<uint32_t>&, Candidates&);
-template void CarExpansion::gather<2>(size_t, const StateQueue&, const VisitedSet&, const std::vector<uint32_t>&, Candidates&);
+#define KLOTSKI_GATHER(K, SMALL) \
+    template void CarExpansion::gather<K, SMALL>(size_t, const StateQueue&, const VisitedSet&, const std::vector<uint32_t>&, Candidates&);
+KLOTSKI_GATHER(0, false)
+KLOTSKI_GATHER(1, false)
+KLOTSKI_GATHER(2, false)
+KLOTSKI_GATHER(0, true)
+KLOTSKI_GATHER(1, true)
+KLOTSKI_GATHER(2, true)
+#undef KLOTSKI_GATHER
 
 } // namespace Klotski

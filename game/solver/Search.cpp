@@ -67,9 +67,12 @@ std::optional<size_t> KlotskiSolver::Search::runOn() {
 
 template <size_t K, bool Fast>
 void KlotskiSolver::Search::gather(size_t index, Candidates& out) {
-    if constexpr (Fast)
-        cars_->gather<K>(index, queue_, visited_, known_, out);
-    else
+    if constexpr (Fast) {
+        if (cars_->small())
+            cars_->gather<K, true>(index, queue_, visited_, known_, out);
+        else
+            cars_->gather<K, false>(index, queue_, visited_, known_, out);
+    } else
         general_->gather(index, queue_, visited_, out);
 }
 
