@@ -13,8 +13,14 @@ KlotskiSolver::Search::Lease::~Lease() {
     if (home) home->leased = false;
 }
 
+SearchPlan& KlotskiSolver::Search::planFor(const Setup& s, Lease& lease, std::unique_ptr<SearchPlan>& own) {
+    SearchPlan* plan = lease.home ? &lease.home->plan : (own = std::make_unique<SearchPlan>()).get();
+    plan->build(s);
+    return *plan;
+}
+
 KlotskiSolver::Search::Search(const Setup& s)
-    : plan_(s), queue_(plan_.words), visited_(plan_, lease_.home) {
+    : plan_(planFor(s, lease_, ownPlan_)), queue_(plan_.words), visited_(plan_, lease_.home) {
     if (SearchBuffers* b = lease_.home) {
         known_ = std::move(b->known);
         known_.clear();

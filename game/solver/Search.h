@@ -7,6 +7,7 @@
 #include "game/solver/GeneralExpansion.h"
 #include "game/solver/KlotskiSolver.h"
 
+#include <memory>
 #include <optional>
 
 namespace Klotski {
@@ -59,8 +60,11 @@ private:
         Lease(const Lease&) = delete;
         Lease& operator=(const Lease&) = delete;
     };
+    static SearchPlan& planFor(const Setup& s, Lease& lease, std::unique_ptr<SearchPlan>& own);
+
     Lease lease_; // first member: the last destroyed
-    SearchPlan plan_;
+    std::unique_ptr<SearchPlan> ownPlan_; // when the thread's buffers are held by another search
+    SearchPlan& plan_;
     StateQueue queue_;
     VisitedSet visited_;
     std::optional<CarExpansion> cars_;       // car boards

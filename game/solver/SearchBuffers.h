@@ -2,6 +2,7 @@
 // Memory a search leaves to the next one on its thread, so a small search
 // pays for no allocation and zeroes only the table it needs.
 
+#include "game/solver/SearchPlan.h"
 #include "game/solver/SearchPlatform.h"
 
 #include <cstddef>
@@ -70,6 +71,7 @@ struct SearchBuffers {
     size_t chunkBytes = 0; // size of each chunk
     std::vector<uint32_t> known;
     Candidates cand[2];
+    SearchPlan plan; // rebuilt by each search, in the memory of the last
     bool leased = false;
 
     // Past these sizes a search's buffers are freed, not kept: one big

@@ -14,8 +14,19 @@ int dirBit(Int2 d) { return d.x > 0 ? 1 : d.x < 0 ? 2 : d.y > 0 ? 4 : 8; }
 
 } // namespace
 
-SearchPlan::SearchPlan(const Setup& s)
-    : width(s.width), height(s.height), pw(s.width + 2), typeCount(s.typeCount), paths(s.paths) {
+void SearchPlan::build(const Setup& s) {
+    static_cast<PlanShape&>(*this) = PlanShape{};
+    width = s.width;
+    height = s.height;
+    pw = s.width + 2;
+    typeCount = s.typeCount;
+    paths = s.paths;
+    movs.clear();
+    cellRel.clear();
+    dirs.clear();
+    startPositions.clear();
+    for (auto& members : classMembers) members.clear();
+    cars.clear();
     const int cellCount = pw * (height + 2);
     cells = static_cast<size_t>(cellCount);
     base.assign(cells, 1);
@@ -32,14 +43,10 @@ SearchPlan::SearchPlan(const Setup& s)
 
     // Classes of truly interchangeable blocks: same shape, same set of
     // directions, same role. Only they may trade places in one arrangement.
-    struct ClassKey {
-        Int2 shape;
-        int dirs;
-        bool escape;
-        bool operator==(const ClassKey&) const = default;
-    };
-    std::vector<ClassKey> classKeys;
-    std::vector<int> classOfMov;
+    std::vector<ClassKey>& classKeys = classKeys_;
+    std::vector<int>& classOfMov = classOfMov_;
+    classKeys.clear();
+    classOfMov.clear();
 
     int escapeIndex = -1;
     for (size_t i = 0; i < s.blocks.size(); ++i)
@@ -56,10 +63,11 @@ SearchPlan::SearchPlan(const Setup& s)
     }
     cellRel.reserve(cellTotal);
     dirs.reserve(dirTotal);
-    std::vector<int> start;
+    std::vector<int>& start = start_;
+    start.clear();
     start.reserve(n);
-    std::vector<int32_t> rel; // a block's cells
-    std::vector<Int2> units;  // and its unit directions
+    std::vector<int32_t>& rel = rel_; // a block's cells
+    std::vector<Int2>& units = units_; // and its unit directions
     int word = 0, shift = 0;
     for (size_t i = 0; i < s.blocks.size(); ++i) {
         const BlockDesp& b = s.blocks[i];
@@ -149,7 +157,7 @@ SearchPlan::SearchPlan(const Setup& s)
     // order on it, so within one search two arrangements of such a class
     // are the same exactly when every block is where it was. Only classes
     // that can move along both axes need the comparison by cells.
-    classMembers.assign(classKeys.size(), {});
+    classMembers.resize(classKeys.size());
     for (size_t m = 0; m < classOfMov.size(); ++m) classMembers[static_cast<size_t>(classOfMov[m])].push_back(static_cast<int>(m));
     for (size_t c = 0; c < classKeys.size(); ++c) {
         const int d = classKeys[c].dirs;

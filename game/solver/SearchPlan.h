@@ -79,8 +79,42 @@ struct Dir {
     std::vector<int32_t> wideLead, wideTrail; // faces wider than 4 cells
 };
 
-struct SearchPlan {
-    explicit SearchPlan(const Setup& s);
+// The plan's numbers and flags, apart from its tables so that a plan can be
+// rebuilt for another problem in the memory of the last one.
+struct PlanShape {
+    int width = 0, height = 0, pw = 2, typeCount = 1;
+    SearchPaths paths = SearchPaths::Native;
+    size_t cells = 0;
+    uint32_t baseHash = 0;
+    size_t mcount = 0, words = 1;
+    // Where interchangeable blocks can trade places, keys are compared by
+    // their cells as well.
+    bool patternCheck = false;
+    // A block that has just slid is not slid again from its new place.
+    bool skipMover = false;
+    // Every movable block is a car (one cell thick, on its line): the car
+    // expansion applies.
+    bool fast = true;
+    // Car boards of up to 32 blocks keep, per state, which blocks found
+    // nothing new from it.
+    bool trackKnown = false;
+    size_t maxCandidates = 0; // slides from one state at most (car boards), else 0
+    // Car boards: rows then columns of the padded board as bit masks of the
+    // border and the walls; the first 64 blocks by the line they are on.
+    uint64_t baseLines[2 * kColumns + 2] = {}; // two spare: updates of short blocks touch three lines
+    uint64_t lineBlocks[2 * kColumns] = {};
+    int escapeMov = -1;
+    int escapeCell = -1;
+    int64_t escapeValue = -1; // the escape block's key value at the goal, -1 when it cannot get there
+    bool escapeReachable = false;
+    bool staticSolved = false;
+};
+
+struct SearchPlan : PlanShape {
+    SearchPlan() = default;
+    explicit SearchPlan(const Setup& s) { build(s); }
+    // Plans the search of s, keeping the tables' memory.
+    void build(const Setup& s);
 
     int pad(int x, int y) const { return (y + 1) * pw + (x + 1); }
     Int2 unpad(int c) const { return {c % pw - 1, c / pw - 1}; }
@@ -104,48 +138,32 @@ struct SearchPlan {
         return escapeValue >= 0 && ((key[mv.word] >> mv.shift) & mv.mask) == static_cast<uint64_t>(escapeValue);
     }
 
-    int width, height, pw, typeCount;
-    SearchPaths paths;
-    size_t cells = 0;
     std::vector<uint8_t> base;    // padded cells: 1 for the border and the walls
     std::vector<uint32_t> delta;  // [type][cell]: key of the type there ^ key of a free cell
-    uint32_t baseHash = 0;
     std::vector<Mov> movs;
     std::vector<int32_t> cellRel; // cells of each block relative to its position
     std::vector<Dir> dirs;
     std::vector<Int2> startPositions; // of every block, in state order
     std::vector<std::vector<int>> classMembers;
     std::vector<uint64_t> startKey;
-    size_t mcount = 0, words = 1;
-    // Where interchangeable blocks can trade places, keys are compared by
-    // their cells as well.
-    bool patternCheck = false;
-    // A block that has just slid is not slid again from its new place.
-    bool skipMover = false;
-    // Every movable block is a car (one cell thick, on its line): the car
-    // expansion applies.
-    bool fast = true;
-    // Car boards of up to 32 blocks keep, per state, which blocks found
-    // nothing new from it.
-    bool trackKnown = false;
-    size_t maxCandidates = 0; // slides from one state at most (car boards), else 0
-
-    // Car boards: rows then columns of the padded board as bit masks of the
-    // border and the walls; the cars; each block's key field by bit.
-    uint64_t baseLines[2 * kColumns + 2] = {}; // two spare: updates of short blocks touch three lines
-    uint64_t lineBlocks[2 * kColumns] = {};    // the first 64 blocks by the line they are on
-    std::vector<Car> cars;
-    std::vector<uint16_t> fieldAt;             // [word * 64 + bit]
-
-    int escapeMov = -1;
-    int escapeCell = -1;
-    int64_t escapeValue = -1; // the escape block's key value at the goal, -1 when it cannot get there
-    bool escapeReachable = false;
-    bool staticSolved = false;
+    std::vector<Car> cars;        // car boards
+    std::vector<uint16_t> fieldAt; // car boards: each block's key field by bit, [word * 64 + bit]
 
 private:
     Dir makeDir(Int2 d, Int2 shape, bool lineBound) const;
     void planCars();
+
+    // Working lists of build.
+    struct ClassKey {
+        Int2 shape;
+        int dirs;
+        bool escape;
+        bool operator==(const ClassKey&) const = default;
+    };
+    std::vector<ClassKey> classKeys_;
+    std::vector<int> classOfMov_, start_;
+    std::vector<int32_t> rel_;
+    std::vector<Int2> units_;
 };
 
 } // namespace Klotski
