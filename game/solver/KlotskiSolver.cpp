@@ -15,7 +15,16 @@ std::string shapeKey(Int2 shape) { return std::to_string(shape.x) + "-" + std::t
 
 KlotskiSolver::KlotskiSolver(KlotskiProblem& problem, SolverHooks hooks, SearchPaths paths)
     : problem_(problem), hooks_(std::move(hooks)) {
-    problem_.blocks = reOrgBlockLst(problem_.blocks);
+    // reOrgBlockLst in place: with one escape block (the game's case) it
+    // moves to the end and the others keep their order, with no copy.
+    std::vector<BlockDesp>& blocks = problem_.blocks;
+    const auto escapes = std::count_if(blocks.begin(), blocks.end(), [](const BlockDesp& b) { return b.isEscapeBlock; });
+    if (escapes == 1) {
+        const auto it = std::find_if(blocks.begin(), blocks.end(), [](const BlockDesp& b) { return b.isEscapeBlock; });
+        std::rotate(it, it + 1, blocks.end());
+    } else if (escapes > 1) {
+        blocks = reOrgBlockLst(blocks);
+    }
 
     // initTypes
     // Numbered in order of first appearance; shapes_[type] is the type's shape.
