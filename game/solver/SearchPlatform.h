@@ -53,13 +53,11 @@ using NativeBucket = PortableBucket;
 #endif
 
 // A hint that the line at p is wanted soon; no effect on any result.
-inline void prefetch(const void* p) {
 #if defined(__GNUC__)
-    __builtin_prefetch(p);
+__attribute__((always_inline)) inline void prefetch(const void* p) { __builtin_prefetch(p); }
 #else
-    (void)p;
+inline void prefetch(const void*) {}
 #endif
-}
 
 // At least `bytes` bytes, 64-byte aligned (never null: throws bad_alloc).
 // Natively, blocks of 2 MB and more are 2 MB aligned and asked for on huge

@@ -328,12 +328,14 @@ KlotskiProblem randomCarPark(std::mt19937& gen, int size, size_t cars) {
 TEST(KlotskiSolver, QueueIsThatOfAPlainSearch) {
     // Random car parks, searched to the goal and, with the exit out of reach,
     // over their whole cluster: the same states in the same order with the
-    // same parents and movers as a search that looks every slide up.
+    // same parents and movers as a search that looks every slide up. Boards
+    // of 6 x 6 and 8 x 8 are packed into one or two words a direction;
+    // 10 x 10 ones carry their row and column masks from state to state.
     std::mt19937 gen(2024);
     size_t states = 0;
-    for (int board = 0; board < 65; ++board) {
-        KlotskiProblem p = board < 60 ? randomCarPark(gen, 6, 13) : randomCarPark(gen, 8, 25);
-        if (board % 2) p.escapePoint = {-1, -1};
+    for (int board = 0; board < 69; ++board) {
+        KlotskiProblem p = board < 60 ? randomCarPark(gen, 6, 13) : board < 65 ? randomCarPark(gen, 8, 25) : randomCarPark(gen, 9, 34);
+        if (board % 2 && board < 65) p.escapePoint = {-1, -1};
         KlotskiProblem solved = p;
         Recorder rec;
         KlotskiSolver solver(solved, rec.hooks(static_cast<uint32_t>(board)));
