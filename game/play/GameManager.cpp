@@ -57,7 +57,7 @@ void GameManager::setCurrMoves(int moves) {
 }
 
 void GameManager::MoveChangedTo(int moves) {
-    if (PlayPage::Instance) PlayPage::Instance->RefreshButtons(moves);
+    if (PlayPage::Instance) PlayPage::Instance->RefreshButtons(moves, play.canUndo());
 }
 
 Float2 GameManager::boardPoint(Float2 screen) const {

@@ -97,6 +97,7 @@ void PlayProps::bombCar(CarBlockDesp& car) {
     car.explode();
     Log::debug("the bomb took car " + std::to_string(car.blockValue) + " off the board");
     gm_.showEscape({});
+    gm_.setCurrMoves(gm_.play.currMoves);  // the buttons again: undo now stops at the bomb
     gm_.hints.onBoardChanged();
 }
 

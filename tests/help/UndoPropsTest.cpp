@@ -244,7 +244,9 @@ TEST(Bomb, AWatchedVideoArmsItAndTheNextTapOnACarBlowsThatCarAway) {
     EXPECT_EQ(h.find("Board/moveZone/car " + std::to_string(victim)), nullptr);
     EXPECT_EQ(h.find("Board/moveZone/bomb blast"), nullptr);
 
-    // Undo does not reach back past the bomb.
+    // Undo does not reach back past the bomb, and its button says so.
+    EXPECT_TRUE(h.find("PlayPage/undo btn/off")->activeSelf());
+    EXPECT_TRUE(h.find("PlayPage/restart btn/on")->activeSelf());
     ASSERT_TRUE(h.tapNode("PlayPage/undo btn"));
     EXPECT_EQ(played("Click"), 0);
     EXPECT_EQ(gm().CurrMoves(), 1);
