@@ -544,6 +544,45 @@ def reward_box():
     return svg(240, 240, b, defs)
 
 
+def reward_box_open():
+    """The gift box opened: the same box with its lid lifted off and tilted, and a glow rising from inside."""
+    defs = vgrad("body", "#ff7a8a", "#e0344f") + vgrad("lid", "#ff9aa6", "#f04a62") + vgrad("rib", "#fff3a0", "#ffb300")
+    defs += ('<radialGradient id="shine" cx="50%" cy="50%" r="50%"><stop offset="0%" stop-color="#fff9c4"/>'
+             '<stop offset="100%" stop-color="#fff9c4" stop-opacity="0"/></radialGradient>')
+    b = '<ellipse cx="120" cy="222" rx="92" ry="12" fill="#0b1026" fill-opacity="0.25"/>\n'
+    b += '<ellipse cx="120" cy="92" rx="96" ry="70" fill="url(#shine)"/>\n'
+    # the open top: the box's dark inside
+    b += '<rect x="36" y="100" width="168" height="118" rx="14" ry="14" fill="#b8243b"/>\n'
+    b += '<rect x="40" y="100" width="160" height="112" rx="12" ry="12" fill="url(#body)"/>\n'
+    b += '<rect x="42" y="96" width="156" height="16" rx="6" ry="6" fill="#7a1426"/>\n'
+    b += '<rect x="104" y="104" width="32" height="110" fill="url(#rib)"/>\n'
+    b += '<ellipse cx="70" cy="148" rx="14" ry="22" fill="#ffffff" fill-opacity="0.18"/>\n'
+    # the lid, lifted up and to the right, turned by 18 degrees
+    b += '<g transform="rotate(18 170 40)">\n'
+    b += '<rect x="78" y="30" width="192" height="42" rx="12" ry="12" fill="#b8243b"/>\n'
+    b += '<rect x="80" y="26" width="188" height="40" rx="12" ry="12" fill="url(#lid)"/>\n'
+    b += '<rect x="156" y="26" width="36" height="42" fill="url(#rib)"/>\n'
+    b += '<path d="M 174 26 C 142 -16 112 -6 124 18 C 130 30 154 28 174 26 Z" fill="url(#rib)" stroke="#e39a00" stroke-width="4"/>\n'
+    b += '<path d="M 174 26 C 206 -16 236 -6 224 18 C 218 30 194 28 174 26 Z" fill="url(#rib)" stroke="#e39a00" stroke-width="4"/>\n'
+    b += '<circle cx="174" cy="24" r="13" fill="#ffc400" stroke="#e39a00" stroke-width="4"/>\n'
+    b += '</g>\n'
+    # a few sparkles out of the box
+    for x, y, r in ((78, 70, 7), (112, 52, 9), (92, 30, 5), (60, 44, 5)):
+        b += f'<circle cx="{x}" cy="{y}" r="{r}" fill="#fff3a0"/>\n'
+    return svg(240, 240, b, defs)
+
+
+def dim_band(dark_top):
+    """A dark band whose inner edge fades out: tinted black in the scene, it dims the
+    header (dark at the top) or the bottom bar (dark at the bottom) without a hard edge."""
+    solid = '<stop offset="{}" stop-color="#ffffff"/>'
+    clear = '<stop offset="{}" stop-color="#ffffff" stop-opacity="0"/>'
+    stops = (solid.format("0%") + solid.format("70%") + clear.format("100%")) if dark_top else (
+        clear.format("0%") + solid.format("30%") + solid.format("100%"))
+    defs = f'<linearGradient id="d" x1="0%" y1="0%" x2="0%" y2="100%">{stops}</linearGradient>'
+    return svg(40, 200, '<rect x="0" y="0" width="40" height="200" fill="url(#d)"/>\n', defs)
+
+
 def bar_track():
     b = '<rect x="0" y="0" width="240" height="60" rx="30" ry="30" fill="#dfe4ff"/>\n'
     b += '<rect x="4" y="4" width="232" height="52" rx="26" ry="26" fill="#c9d0f5"/>\n'
@@ -598,6 +637,9 @@ def main():
         "icon_vibrate": icon_vibrate(),
         "panel_tall": panel_tall(),
         "reward_box": reward_box(),
+        "reward_box_open": reward_box_open(),
+        "veil_top": dim_band(True),
+        "veil_bottom": dim_band(False),
         "bar_track": bar_track(),
         "bar_fill": bar_fill(),
     }

@@ -3,17 +3,21 @@
 #include "engine/Animator.h"
 #include "engine/Log.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/Camera.h"
 #include "game/board/BoardRules.h"
+#include "game/board/CarPalette.h"
 #include "game/board/GameConstant.h"
 #include "game/play/CarBlockDesp.h"
 #include "game/play/GameManager.h"
 #include "game/progress/ApplicationModel.h"
 #include "game/screens/MusicController.h"
 #include "game/screens/PlayPage.h"
+#include "game/screens/TutorBanner.h"
 #include "game/services/StatisticsController.h"
 #include "game/solver/EngineSolverHooks.h"
 #include "game/solver/KlotskiSolver.h"
 
+#include <algorithm>
 #include <memory>
 
 using namespace engine;
@@ -22,7 +26,25 @@ namespace {
 constexpr float kStepPause = 0.3f;
 constexpr float kTutorialDelay = 1.0f;
 constexpr float kMaskAlpha = 0.7f;
-constexpr float kMaskMargin = 1.3f;  // board units beyond the cells
+constexpr float kMaskMargin = 1.0f;  // board units beyond the view
+
+// What the tutorial's line says for a step: the car by its colour and kind
+// and the way to move it; the target car's last move drives it out.
+std::string tutorLine(const CarBlockDesp& car, Int2 distance, int order, int maxSteps) {
+    const char* lead = order == 1 ? "" : "Now ";
+    if (car.blockType() == BlockType::RedCar && order == maxSteps) return std::string(lead) + (order == 1 ? "Drive" : "drive") + " the red car out";
+    const bool truck = car.blockType() == BlockType::_1X3 || car.blockType() == BlockType::_3X1;
+    const char* way = distance.x > 0 ? "right" : distance.x < 0 ? "left" : distance.y > 0 ? "up" : "down";
+    return std::string(lead) + (order == 1 ? "Drag" : "drag") + " the " + CarPalette::colourName(car.blockValue) + (truck ? " truck " : " car ") + way;
+}
+
+void showTutorLine(const std::string& words, bool dim) {
+    if (TutorBanner::Instance) TutorBanner::Instance->Show(words, dim);
+}
+
+void hideTutorLine() {
+    if (TutorBanner::Instance) TutorBanner::Instance->Hide();
+}
 
 } // namespace
 
@@ -86,6 +108,7 @@ void HintDirector::HintLogic(bool firstLevel) {
         }
         if (gm_.hintMask) gm_.hintMask->setActive(false);
         if (!isFirstLevel && gm_.hintBtn) gm_.hintBtn->setActive(true);
+        if (isFirstLevel) showTutorLine("Now drive the red car out", false);
         return;
     }
     auto steps = solveBoard();
@@ -144,10 +167,13 @@ void HintDirector::hintStep(int order, const Klotski::SolveStep& move) {
             if (auto* sr = gm_.hintMask->getComponent<SpriteRenderer>()) {
                 sr->setColor(order == maxSteps_ ? Color::black(0) : Color::black(kMaskAlpha));
                 sr->setEnabled(isFirstLevel);
-                // Over the whole board and its frame, whatever its cell counts.
-                const float cw = gm_.layout.cellSize;
-                sr->setSize({static_cast<float>(gm_.play.width) * cw + kMaskMargin, static_cast<float>(gm_.play.height) * cw + kMaskMargin});
+                // Over the whole view, so it shows no edge: centred on the
+                // board, which sits near the middle of the view.
+                const Camera* cam = Camera::main();
+                const float scale = std::max(0.01f, gm_.hintMask->lossyScale().y);
+                if (cam) sr->setSize(Float2{cam->halfWidth(), cam->halfHeight} * (4 / scale) + Float2{kMaskMargin, kMaskMargin});
             }
+        if (isFirstLevel) showTutorLine(tutorLine(*currTutorCar, move.distance, order, maxSteps_), order != maxSteps_);
         showStepPointer(*currTutorCar, move, isFirstLevel);
     });
     hintPause_.setTarget(&gm_.node());
@@ -164,6 +190,7 @@ void HintDirector::endHint() {
         currTutorCar->HideHintArrow(true);
         currTutorCar = nullptr;
     }
+    if (isFirstLevel) hideTutorLine();
 }
 
 TimerHandle HintDirector::HintLight() {
@@ -250,6 +277,7 @@ void HintDirector::release() {
     stopIdleTip();
     stopHintAnimator();
     if (gm_.hintMask) gm_.hintMask->setActive(false);
+    hideTutorLine();
 }
 
 void HintDirector::onCarReleased(CarBlockDesp& car) {
@@ -300,4 +328,5 @@ void HintDirector::runNext() {
 void HintDirector::hideAll() {
     for (CarBlockDesp* c : gm_.allBlocks) c->HideHintArrow(true);
     if (gm_.hintMask) gm_.hintMask->setActive(false);
+    hideTutorLine();
 }
