@@ -557,17 +557,17 @@ def reward_box_open():
     b += '<rect x="42" y="96" width="156" height="16" rx="6" ry="6" fill="#7a1426"/>\n'
     b += '<rect x="104" y="104" width="32" height="110" fill="url(#rib)"/>\n'
     b += '<ellipse cx="70" cy="148" rx="14" ry="22" fill="#ffffff" fill-opacity="0.18"/>\n'
-    # the lid, lifted up and to the right, turned by 18 degrees
-    b += '<g transform="rotate(18 170 40)">\n'
-    b += '<rect x="78" y="30" width="192" height="42" rx="12" ry="12" fill="#b8243b"/>\n'
-    b += '<rect x="80" y="26" width="188" height="40" rx="12" ry="12" fill="url(#lid)"/>\n'
-    b += '<rect x="156" y="26" width="36" height="42" fill="url(#rib)"/>\n'
-    b += '<path d="M 174 26 C 142 -16 112 -6 124 18 C 130 30 154 28 174 26 Z" fill="url(#rib)" stroke="#e39a00" stroke-width="4"/>\n'
-    b += '<path d="M 174 26 C 206 -16 236 -6 224 18 C 218 30 194 28 174 26 Z" fill="url(#rib)" stroke="#e39a00" stroke-width="4"/>\n'
-    b += '<circle cx="174" cy="24" r="13" fill="#ffc400" stroke="#e39a00" stroke-width="4"/>\n'
+    # the lid, lifted off, a little smaller (farther from the eye) and tilted back
+    b += '<g transform="translate(132 52) rotate(-12) scale(0.8) translate(-120 -86)">\n'
+    b += '<rect x="24" y="70" width="192" height="42" rx="12" ry="12" fill="#b8243b"/>\n'
+    b += '<rect x="26" y="66" width="188" height="40" rx="12" ry="12" fill="url(#lid)"/>\n'
+    b += '<rect x="102" y="66" width="36" height="42" fill="url(#rib)"/>\n'
+    b += '<path d="M 120 66 C 88 24 58 34 70 58 C 76 70 100 68 120 66 Z" fill="url(#rib)" stroke="#e39a00" stroke-width="4"/>\n'
+    b += '<path d="M 120 66 C 152 24 182 34 170 58 C 164 70 140 68 120 66 Z" fill="url(#rib)" stroke="#e39a00" stroke-width="4"/>\n'
+    b += '<circle cx="120" cy="64" r="13" fill="#ffc400" stroke="#e39a00" stroke-width="4"/>\n'
     b += '</g>\n'
     # a few sparkles out of the box
-    for x, y, r in ((78, 70, 7), (112, 52, 9), (92, 30, 5), (60, 44, 5)):
+    for x, y, r in ((48, 72, 7), (70, 50, 9), (36, 40, 5), (58, 26, 5)):
         b += f'<circle cx="{x}" cy="{y}" r="{r}" fill="#fff3a0"/>\n'
     return svg(240, 240, b, defs)
 
@@ -615,6 +615,7 @@ def main():
         "road": road(),
         "button_green": button("#7cf08e", "#22b455", "#168a3f"),
         "button_blue": button("#8fc2ff", "#3a7cf0", "#2559b8"),
+        "button_plain": button("#ffffff", "#e3e8ff", "#6b74a8"),
         "round_button": round_button("#f59e0b"),
         "close": close_icon(),
         "background": background(),
