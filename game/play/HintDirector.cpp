@@ -18,6 +18,7 @@
 #include "game/solver/KlotskiSolver.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 using namespace engine;
@@ -26,7 +27,7 @@ namespace {
 constexpr float kStepPause = 0.3f;
 constexpr float kTutorialDelay = 1.0f;
 constexpr float kMaskAlpha = 0.7f;
-constexpr float kMaskMargin = 1.0f;  // board units beyond the view
+constexpr float kMaskMargin = 0.5f;  // board units beyond the view
 
 // What the tutorial's line says for a step: the car by its colour and kind
 // and the way to move it; the target car's last move drives it out.
@@ -167,11 +168,14 @@ void HintDirector::hintStep(int order, const Klotski::SolveStep& move) {
             if (auto* sr = gm_.hintMask->getComponent<SpriteRenderer>()) {
                 sr->setColor(order == maxSteps_ ? Color::black(0) : Color::black(kMaskAlpha));
                 sr->setEnabled(isFirstLevel);
-                // Over the whole view, so it shows no edge: centred on the
-                // board, which sits near the middle of the view.
-                const Camera* cam = Camera::main();
-                const float scale = std::max(0.01f, gm_.hintMask->lossyScale().y);
-                if (cam) sr->setSize(Float2{cam->halfWidth(), cam->halfHeight} * (4 / scale) + Float2{kMaskMargin, kMaskMargin});
+                // Over the whole view, so it shows no edge: it stays centred
+                // on the board, so it reaches past the farther side of the view.
+                if (const Camera* cam = Camera::main()) {
+                    const float scale = std::max(0.01f, gm_.hintMask->lossyScale().y);
+                    const Float2 off = gm_.hintMask->worldPosition() - cam->node().worldPosition();
+                    const Float2 half{cam->halfWidth() + std::abs(off.x), cam->halfHeight + std::abs(off.y)};
+                    sr->setSize(half * (2 / scale) + Float2{kMaskMargin, kMaskMargin});
+                }
             }
         if (isFirstLevel) showTutorLine(tutorLine(*currTutorCar, move.distance, order, maxSteps_), order != maxSteps_);
         showStepPointer(*currTutorCar, move, isFirstLevel);

@@ -7,12 +7,12 @@
 #include "game/screens/MusicController.h"
 
 #include <cmath>
-#include <numbers>
 
 using namespace engine;
 
 namespace {
 constexpr const char* kPieceName = "piece";
+constexpr float kTurn = 6.2831853f;  // a full turn in radians
 constexpr float kRiseSeconds = 0.55f;
 constexpr float kFallSeconds = 0.75f;
 constexpr float kFadeAfter = 0.8f;
@@ -46,7 +46,7 @@ void FinishPageEffect::Play() {
         Node& p = ui::addNode(node(), kPieceName, ui::at({0.5f, 0.5f}, {}, star ? Float2{size, size} : Float2{size, size * 2.2f}));
         p.addComponent<Image>(Sprite::load(star ? "star" : "white"), pieceColour(i));
         if (auto* img = p.getComponent<Image>()) img->raycastTarget = false;
-        const float angle = (static_cast<float>(i) + 0.37f * static_cast<float>(i % 4)) * 2 * std::numbers::pi_v<float> / kPieces;
+        const float angle = (static_cast<float>(i) + 0.37f * static_cast<float>(i % 4)) * kTurn / kPieces;
         const float reach = 300.0f + 70.0f * static_cast<float>((i * 7) % 5);
         const Float2 apex{std::cos(angle) * reach, std::sin(angle) * reach * 0.8f + 90};
         p.setLocalScale(0.4f);

@@ -3,6 +3,7 @@
 // the bottom bar are dimmed with the board while a step shows over the
 // dark overlay.
 
+#include "engine/Camera.h"
 #include "game/screens/PageBase.h"
 #include "tests/help/HelpSession.h"
 
@@ -11,6 +12,16 @@ using namespace help;
 namespace {
 
 std::string line(GameHarness& h) { return PageBase::labelText(h.find("PlayPage/tutor/line")); }
+
+// The overlay reaches past every corner of the view, so none of its edges shows.
+bool maskCoversTheView() {
+    const engine::Camera* cam = engine::Camera::main();
+    const engine::Bounds b = gm().hintMask->getComponent<engine::SpriteRenderer>()->bounds();
+    const Float2 c = cam->node().worldPosition(), half{cam->halfWidth(), cam->halfHeight};
+    for (Float2 corner : {c - half, c + half, Float2{c.x - half.x, c.y + half.y}, Float2{c.x + half.x, c.y - half.y}})
+        if (!b.contains(corner)) return false;
+    return true;
+}
 
 TEST(TutorialWords, SayWhatToDoAtEachStepUntilTheRedCarLeaves) {
     auto hp = startGame(false, 0);
@@ -32,6 +43,7 @@ TEST(TutorialWords, SayWhatToDoAtEachStepUntilTheRedCarLeaves) {
         EXPECT_FALSE(active(h, "PlayPage/goal")) << "the words stand in the goal's place";
         const bool last = i + 1 == words.size();
         EXPECT_EQ(active(h, "PlayPage/tutor/bands"), !last) << "the header dims with the dark overlay only";
+        EXPECT_TRUE(maskCoversTheView());
         followStep(h);
     }
     // The last step's touch on the red car, its way free, drove it out.
