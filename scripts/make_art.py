@@ -572,6 +572,21 @@ def reward_box_open():
     return svg(240, 240, b, defs)
 
 
+def hint_veil():
+    """The tutorial's dark overlay over the board: solid in the middle, its edge
+    fading out over the outer 8% in even steps (nanosvg has no blur), so the
+    overlay shows no hard rectangle. Layer k of n, from the outside in, has
+    opacity 1/(n-k+1), which stacks to a straight ramp."""
+    size, feather, n = 1000, 80, 16
+    b = ""
+    for k in range(1, n + 1):
+        inset = feather * (k - 1) / n
+        r = feather - inset + 20
+        b += (f'<rect x="{inset:.1f}" y="{inset:.1f}" width="{size - 2 * inset:.1f}" height="{size - 2 * inset:.1f}" '
+              f'rx="{r:.1f}" ry="{r:.1f}" fill="#ffffff" fill-opacity="{1 / (n - k + 1):.4f}"/>\n')
+    return svg(size, size, b)
+
+
 def dim_band(dark_top):
     """A dark band whose inner edge fades out: tinted black in the scene, it dims the
     header (dark at the top) or the bottom bar (dark at the bottom) without a hard edge."""
@@ -640,6 +655,7 @@ def main():
         "reward_box": reward_box(),
         "reward_box_open": reward_box_open(),
         "veil_top": dim_band(True),
+        "hint_veil": hint_veil(),
         "veil_bottom": dim_band(False),
         "bar_track": bar_track(),
         "bar_fill": bar_fill(),

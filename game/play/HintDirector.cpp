@@ -1,9 +1,10 @@
 #include "game/play/HintDirector.h"
 
 #include "engine/Animator.h"
-#include "engine/Log.h"
-#include "engine/SpriteRenderer.h"
 #include "engine/Camera.h"
+#include "engine/Log.h"
+#include "engine/Screen.h"
+#include "engine/SpriteRenderer.h"
 #include "game/board/BoardRules.h"
 #include "game/board/CarPalette.h"
 #include "game/board/GameConstant.h"
@@ -17,8 +18,6 @@
 #include "game/solver/EngineSolverHooks.h"
 #include "game/solver/KlotskiSolver.h"
 
-#include <algorithm>
-#include <cmath>
 #include <memory>
 
 using namespace engine;
@@ -27,7 +26,8 @@ namespace {
 constexpr float kStepPause = 0.3f;
 constexpr float kTutorialDelay = 1.0f;
 constexpr float kMaskAlpha = 0.7f;
-constexpr float kMaskMargin = 0.5f;  // board units beyond the view
+constexpr float kMaskMargin = 1.3f;  // board units beyond the cells
+constexpr float kMaskSolid = 0.84f;  // the solid middle of the mask's picture, hint_veil
 
 // What the tutorial's line says for a step: the car by its colour and kind
 // and the way to move it; the target car's last move drives it out.
@@ -39,8 +39,8 @@ std::string tutorLine(const CarBlockDesp& car, Int2 distance, int order, int max
     return std::string(lead) + (order == 1 ? "Drag" : "drag") + " the " + CarPalette::colourName(car.blockValue) + (truck ? " truck " : " car ") + way;
 }
 
-void showTutorLine(const std::string& words, bool dim) {
-    if (TutorBanner::Instance) TutorBanner::Instance->Show(words, dim);
+void showTutorLine(const std::string& words, bool dim, std::optional<Float2> reach = {}) {
+    if (TutorBanner::Instance) TutorBanner::Instance->Show(words, dim, reach);
 }
 
 void hideTutorLine() {
@@ -133,6 +133,18 @@ void HintDirector::HintLogic(bool firstLevel) {
     runNext();
 }
 
+// The top and bottom of the mask's solid middle on screen, as fractions of
+// the screen's height from its top: where the page's bands meet it.
+std::optional<Float2> HintDirector::maskReach() const {
+    const Camera* cam = Camera::main();
+    auto* sr = gm_.hintMask ? gm_.hintMask->getComponent<SpriteRenderer>() : nullptr;
+    if (!cam || !sr || Screen::height() <= 0) return std::nullopt;
+    const Bounds b = sr->bounds();
+    const float half = b.size.y * kMaskSolid / 2;
+    const float h = static_cast<float>(Screen::height());
+    return Float2{cam->worldToScreen({b.center.x, b.center.y + half}).y / h, cam->worldToScreen({b.center.x, b.center.y - half}).y / h};
+}
+
 SpriteRenderer* HintDirector::hintSquare() const {
     Node* sq = gm_.hintMask ? gm_.hintMask->childNamed("hint squar") : nullptr;
     return sq ? sq->getComponent<SpriteRenderer>() : nullptr;
@@ -168,16 +180,13 @@ void HintDirector::hintStep(int order, const Klotski::SolveStep& move) {
             if (auto* sr = gm_.hintMask->getComponent<SpriteRenderer>()) {
                 sr->setColor(order == maxSteps_ ? Color::black(0) : Color::black(kMaskAlpha));
                 sr->setEnabled(isFirstLevel);
-                // Over the whole view, so it shows no edge: it stays centred
-                // on the board, so it reaches past the farther side of the view.
-                if (const Camera* cam = Camera::main()) {
-                    const float scale = std::max(0.01f, gm_.hintMask->lossyScale().y);
-                    const Float2 off = gm_.hintMask->worldPosition() - cam->node().worldPosition();
-                    const Float2 half{cam->halfWidth() + std::abs(off.x), cam->halfHeight + std::abs(off.y)};
-                    sr->setSize(half * (2 / scale) + Float2{kMaskMargin, kMaskMargin});
-                }
+                // Solid over the whole board and its frame, whatever its cell
+                // counts; the picture's soft edge lies outside.
+                const float cw = gm_.layout.cellSize;
+                sr->setSize(Float2{static_cast<float>(gm_.play.width) * cw + kMaskMargin, static_cast<float>(gm_.play.height) * cw + kMaskMargin} /
+                            kMaskSolid);
             }
-        if (isFirstLevel) showTutorLine(tutorLine(*currTutorCar, move.distance, order, maxSteps_), order != maxSteps_);
+        if (isFirstLevel) showTutorLine(tutorLine(*currTutorCar, move.distance, order, maxSteps_), order != maxSteps_, maskReach());
         showStepPointer(*currTutorCar, move, isFirstLevel);
     });
     hintPause_.setTarget(&gm_.node());

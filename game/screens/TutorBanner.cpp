@@ -6,6 +6,8 @@
 #include "game/screens/PageBase.h"
 #include "game/screens/PageWidgets.h"
 
+#include <algorithm>
+
 using namespace engine;
 using namespace pagewidgets;
 
@@ -16,6 +18,7 @@ constexpr float kTopBand = 470;
 constexpr float kBottomBand = 560;
 constexpr float kBandAlpha = 0.62f;
 constexpr float kFadeSeconds = 0.25f;
+constexpr float kOverlap = 0.02f;  // of the screen's height, past the overlay's solid edge
 } // namespace
 
 TutorBanner::TutorBanner() {
@@ -53,13 +56,26 @@ TutorBanner& TutorBanner::Build(Node& page) {
     return banner;
 }
 
-void TutorBanner::Show(const std::string& words, bool dim) {
+void TutorBanner::Show(const std::string& words, bool dim, std::optional<Float2> reach) {
     PageBase::setLabel(line, words);
     if (goal) goal->setActive(false);
     const bool wasDim = bands && bands->activeSelf() && node().activeSelf();
     node().setActive(true);
     if (!bands) return;
     bands->setActive(dim);
+    // Each band's soft edge ends over the overlay's own, so the dark is
+    // unbroken from the header to the bottom bar.
+    if (reach) {
+        auto stretchTo = [](Node* band, float from, float to) {
+            if (RectTransform* rt = band ? RectTransform::of(*band) : nullptr) {
+                rt->setAnchors({0, from}, {1, to});
+                rt->setSizeDelta({0, 0});
+                rt->setAnchoredPosition({0, 0});
+            }
+        };
+        stretchTo(bands->childNamed("top"), std::clamp(1 - reach->x - kOverlap, 0.0f, 1.0f), 1);
+        stretchTo(bands->childNamed("bottom"), 0, std::clamp(1 - reach->y + kOverlap, 0.0f, 1.0f));
+    }
     if (dim && !wasDim) {
         if (auto* g = bands->getComponent<CanvasGroup>()) g->alpha = 0;
         Tweens::fade(*bands, 1, kFadeSeconds);

@@ -7,6 +7,7 @@
 
 #include "engine/Node.h"
 
+#include <optional>
 #include <string>
 
 class TutorBanner final : public engine::Component {
@@ -23,8 +24,11 @@ public:
     // Builds the banner on the play page, over everything built there so far.
     static TutorBanner& Build(engine::Node& page);
 
-    // Shows the words; dim darkens the header and the bottom bar as well.
-    void Show(const std::string& words, bool dim);
+    // Shows the words; dim darkens the header and the bottom bar as well,
+    // the bands reaching from the screen's edges to `reach`: the top and the
+    // bottom of the board's dark overlay, as fractions of the screen's
+    // height from its top (unset: the bands keep their size).
+    void Show(const std::string& words, bool dim, std::optional<Float2> reach = {});
     void Hide();
     bool showing() const;
 

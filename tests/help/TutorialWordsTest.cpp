@@ -3,7 +3,6 @@
 // the bottom bar are dimmed with the board while a step shows over the
 // dark overlay.
 
-#include "engine/Camera.h"
 #include "game/screens/PageBase.h"
 #include "tests/help/HelpSession.h"
 
@@ -13,14 +12,13 @@ namespace {
 
 std::string line(GameHarness& h) { return PageBase::labelText(h.find("PlayPage/tutor/line")); }
 
-// The overlay reaches past every corner of the view, so none of its edges shows.
-bool maskCoversTheView() {
-    const engine::Camera* cam = engine::Camera::main();
-    const engine::Bounds b = gm().hintMask->getComponent<engine::SpriteRenderer>()->bounds();
-    const Float2 c = cam->node().worldPosition(), half{cam->halfWidth(), cam->halfHeight};
-    for (Float2 corner : {c - half, c + half, Float2{c.x - half.x, c.y + half.y}, Float2{c.x + half.x, c.y - half.y}})
-        if (!b.contains(corner)) return false;
-    return true;
+// The overlay's solid middle covers the board's picture, frame and all;
+// its soft edge lies outside it.
+bool maskHidesTheBoard() {
+    const engine::Bounds m = gm().hintMask->getComponent<engine::SpriteRenderer>()->bounds();
+    const engine::Bounds solid{m.center, m.size * 0.84f};
+    const engine::Bounds board = gm().parkBoard->getComponent<engine::SpriteRenderer>()->bounds();
+    return solid.contains(board.min()) && solid.contains(board.max());
 }
 
 TEST(TutorialWords, SayWhatToDoAtEachStepUntilTheRedCarLeaves) {
@@ -43,7 +41,7 @@ TEST(TutorialWords, SayWhatToDoAtEachStepUntilTheRedCarLeaves) {
         EXPECT_FALSE(active(h, "PlayPage/goal")) << "the words stand in the goal's place";
         const bool last = i + 1 == words.size();
         EXPECT_EQ(active(h, "PlayPage/tutor/bands"), !last) << "the header dims with the dark overlay only";
-        EXPECT_TRUE(maskCoversTheView());
+        EXPECT_TRUE(maskHidesTheBoard());
         followStep(h);
     }
     // The last step's touch on the red car, its way free, drove it out.
