@@ -9,6 +9,7 @@
 #include "game/screens/PageBase.h"
 #include "game/screens/PageWidgets.h"
 #include "game/screens/PlayPage.h"
+#include "game/screens/TutorBanner.h"
 
 using namespace engine;
 
@@ -112,6 +113,8 @@ void HelpScene::Build(Node& page, Node& overlay, GameManager& g, PlayPage& play)
     auto& counter = coins.addComponent<CoinsController>();
     counter.coinNumber = &number;
     pagewidgets::iconButton(coins, "plus btn", "plus", "", ui::at({1, 0.5f}, {-10, 0}, {76, 76}), [&counter] { counter.OnPlusClick(); });
+    // The tutorial's words and bands, over the header and the bottom bar but under the popups.
+    TutorBanner::Build(page);
 
     Node& fly = image(page, "flyCoin", "coin", ui::at(kMid, {}, {90, 90}));
     fly.setActive(false);

@@ -67,6 +67,7 @@ private:
     void endHint();
     void showStepPointer(CarBlockDesp& car, const Klotski::SolveStep& move, bool needOrderUp);
     engine::SpriteRenderer* hintSquare() const;
+    std::optional<Float2> maskReach() const;
 
     GameManager& gm_;
     int maxSteps_ = 0;

@@ -103,4 +103,22 @@ TEST_F(HelpShots, ArmedBombAndItsBlast) {
     EXPECT_GT(gone.pixelsOver, 1000) << "the car is gone";
 }
 
+// Each step of the first level's tutorial, its words under the header, on
+// a tall and a very tall phone.
+TEST_F(HelpShots, TutorialSteps) {
+    for (const auto& [name, screen] : {std::pair{"1080x1920", Int2{1080, 1920}}, std::pair{"1125x2436", Int2{1125, 2436}}}) {
+        SCOPED_TRACE(name);
+        auto hp = startGame(false, 0, false, screen);  // drawn only for the pictures
+        GameHarness& h = *hp;
+        h.advance(1.0);
+        for (int step = 1; gm().isTutorSolving; ++step) {
+            h.advance(0.35 + 0.3);  // the step's pause, then the bands' fade
+            const std::string shot = dir + "/tutorial_" + name + "_step" + std::to_string(step) + ".png";
+            ASSERT_TRUE(h.screenshot(shot));
+            ASSERT_NO_FATAL_FAILURE(followStep(h));
+            ASSERT_LT(step, 10) << "the tutorial ends";
+        }
+    }
+}
+
 } // namespace
