@@ -100,7 +100,11 @@ void App::frame() {
         ++steps;
     }
     if (steps == kMaxStepsPerFrame) acc_ = std::min(acc_, static_cast<double>(kFixedStep));
-    if (drawing_) draw();
+    if (drawing_) {
+        draw();
+    } else {
+        for (Overlay* o : overlays_) o->layoutWithoutDrawing();
+    }
 }
 
 void App::step() {

@@ -62,6 +62,10 @@ public:
     // whole screen with opaque pixels, so the world and the overlays below
     // it are not drawn.
     virtual bool coversScreen(Renderer& /*r*/) { return false; }
+    // A frame that is not drawn (a headless run between screenshots): the
+    // layout a draw would have made is made anyway, so what reads places
+    // (taps on nodes, hit tests) sees the same screen a drawn frame shows.
+    virtual void layoutWithoutDrawing() {}
 };
 
 // Passed to drawables: where the camera looks and how to get textures.

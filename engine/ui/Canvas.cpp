@@ -50,6 +50,9 @@ public:
         prepared_ = true;
         return false;
     }
+    void layoutWithoutDrawing() override {
+        for (Canvas* c : Canvas::drawOrder()) ui_detail::walkCanvas(*c, [](Node&, const ui_detail::NodeState&) {});
+    }
     void draw(Painter&) override {
         App* app = App::current();
         if (!app) return;

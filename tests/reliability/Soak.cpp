@@ -236,15 +236,11 @@ private:
         h_->frames(1);
     }
 
-    // A player looks before tapping: pages and lists settle first. The
-    // frames before the tap are drawn, as only drawing brings the lists'
-    // rectangles up to date (the soak draws nothing else, for speed).
+    // A player looks before tapping: pages and lists settle first.
     bool tapWhenSettled(const std::string& path) {
-        h_->app().setDrawing(true);
         h_->advance(1.0);
         const bool ok = h_->tapNode(path);
         h_->frames(1);
-        h_->app().setDrawing(false);
         return ok;
     }
 

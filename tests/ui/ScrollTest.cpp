@@ -215,4 +215,27 @@ TEST(LongList, DrawsAndHitsOnlyTheVisibleEntries) {
     EXPECT_EQ(draws[0], draws[1]);
 }
 
+// A headless run draws only for screenshots; a list that fills in between
+// them is laid out all the same, so a tap by place finds its entries.
+TEST(LongList, UndrawnFramesStillLayOutEntriesThatAppear) {
+    UiScene ui;  // drawing off
+    ScrollView& list = ui::addScrollView(ui.canvasRoot(), "list", ui::at({0.5f, 0.5f}, {0, 0}, {1080, 1400}), 5 * 220);
+    Node& content = *list.content.get();
+    content.addComponent<GridLayout>().cellSize = {900, 200};
+    content.getComponent<GridLayout>()->spacing = {0, 20};
+    ui.harness->frames(2);
+    int clicked = -1;
+    for (int i = 0; i < 5; ++i) {
+        Node& b = ui::addNode(content, "entry" + std::to_string(i));
+        b.addComponent<Image>(nullptr, Color::rgb(0x406080));
+        b.addComponent<Button>().addListener([&clicked, i] { clicked = i; });
+    }
+    ui.harness->frames(1);
+    const Rect first = RectTransform::of(*content.find("entry0"))->screenRect();
+    const Rect third = RectTransform::of(*content.find("entry2"))->screenRect();
+    EXPECT_NEAR(third.y - first.y, 2 * 220, 1) << "rows 220 apart, top down (screen y grows down)";
+    ui.tap({540, third.y + third.h / 2});
+    EXPECT_EQ(clicked, 2);
+}
+
 } // namespace
