@@ -190,9 +190,10 @@ void buildPlayPage(Node& root, GameManager& gm) {
     auto& play = page.addComponent<PlayPage>();
     const Float2 top{0.5f, 1}, bottom{0.5f, 0};
     // Level title between the home and levels buttons, level with them.
-    play.currlevelInfo = &oneLine(uiText(page, "currlevelInfo", "", 84, ui::at(top, {0, -120}, kTitleBox), Color::white(), true));
-    uiText(page, "moves title", "MOVES", 40, ui::at(top, {0, -240}, {400, 60}), kPale);
-    play.moves = &uiText(page, "moves", "0", 76, ui::at(top, {0, -295}, {400, 90}), kGold, true);
+    play.currlevelInfo = &oneLine(uiText(page, "currlevelInfo", "", 84, titleBox(), Color::white(), true));
+    // The move count a little left of the middle, clear of the coin counter on its right.
+    uiText(page, "moves title", "MOVES", 40, ui::at(top, {-50, -240}, {300, 60}), kPale);
+    play.moves = &uiText(page, "moves", "0", 76, ui::at(top, {-50, -295}, {300, 90}), kGold, true);
     iconButton(page, "home btn", "home", "", ui::at({0, 1}, {110, -110}, {130, 130}), [] {
         if (PlayPage::Instance) PlayPage::Instance->OnHomeClick();
     });

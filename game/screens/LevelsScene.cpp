@@ -58,7 +58,7 @@ void buildModelsPage(Node& root, LevelsPage& levels) {
     Node& page = pageNode(root, "ModelsPage", kOrderModels);
     auto& models = page.addComponent<ModelsPage>();
     uiImage(page, "bg", "background", ui::stretch()).addComponent<ModalLayer>();
-    uiText(page, "title", "Groups", 84, ui::at(kTop, {0, -120}, kTitleBox), Color::white(), true);
+    uiText(page, "title", "Groups", 84, titleBox(), Color::white(), true);
     models.groupTitleName = &uiImage(page, "groupTitleName", "groups_title_0", ui::at(kTop, {0, -240}, {640, 140}));
     for (int p = 0; p < ModelsPage::kPages; ++p) models.groupNames.push_back(Sprite::load("groups_title_" + std::to_string(p)));
     // The lists end above the ad banner, so every entry scrolls fully into view.
@@ -100,7 +100,7 @@ LevelsPage& buildLevelsPage(Node& root) {
     Node& page = pageNode(root, "LevelsPage", kOrderLevels);
     auto& levels = page.addComponent<LevelsPage>();
     uiImage(page, "bg", "background", ui::stretch()).addComponent<ModalLayer>();
-    levels.headTitle = &oneLine(uiText(page, "headTitle", "", 84, ui::at(kTop, {0, -120}, kTitleBox), Color::white(), true));
+    levels.headTitle = &oneLine(uiText(page, "headTitle", "", 84, titleBox(), Color::white(), true));
     levels.scroll = &ui::addScrollView(page, "scroll", ui::stretch(0, bannerBand() + kListGap, 0, 230), 0);
     auto& grid = levels.scroll->content.get()->addComponent<GridLayout>();
     grid.columns = LevelsPage::kColumns;

@@ -35,9 +35,13 @@ engine::Node& uiImage(engine::Node& parent, const std::string& name, const std::
 engine::Node& uiText(engine::Node& parent, const std::string& name, std::string text, float size, const engine::RectTransform::Layout& l,
                      engine::Color c = engine::Color::white(), bool bold = false);
 
-// A page's title box: the room between two corner buttons (130 across,
-// 110 in from the screen's edges) with a gap of 20 each side.
-inline constexpr Float2 kTitleBox{560, 110};
+// A page's title box across the top, 120 down and 110 high: the room
+// between the two corner buttons (130 across, 110 in from the screen's
+// edges) with a gap of 20 each side, as wide as the screen allows.
+inline engine::RectTransform::Layout titleBox() {
+    constexpr float kInset = 110 + 130 + 20;
+    return {{0, 1}, {1, 1}, {0.5f, 1}, {0, -120}, {-2 * kInset, 110}};
+}
 
 // A title on one line: never wrapped, shrunk until it fits its box.
 engine::Node& oneLine(engine::Node& label);
