@@ -11,6 +11,7 @@
 #include "game/board/GameConstant.h"
 #include "game/play/GameManager.h"
 #include "game/progress/ApplicationModel.h"
+#include "game/screens/CoinsController.h"
 #include "game/screens/HomePage.h"
 #include "game/screens/LevelsPage.h"
 #include "game/screens/ModelsPage.h"
@@ -65,7 +66,7 @@ struct Box {
     bool button;
 };
 
-// The drawn boxes of a page's active labels and buttons, in screen pixels;
+// The drawn boxes of a page's active labels and controls, in screen pixels;
 // what sits in a scrolled list counts only where its viewport shows it.
 void collect(const Node& n, std::vector<Box>& out, const Rect* clip) {
     if (!n.activeSelf()) return;
@@ -82,7 +83,8 @@ void collect(const Node& n, std::vector<Box>& out, const Rect* clip) {
         if (auto* t = n.getComponent<engine::Text>(); t && t->drawnRect()) {
             r = rt->screenRectOf(*t->drawnRect());
             have = true;
-        } else if (n.getComponent<engine::Button>()) {
+        } else if (n.getComponent<engine::Button>() || n.getComponent<CoinsController>()) {
+            // Buttons, and the coin counter's pill (a picture that holds a button).
             r = rt->screenRect();
             have = button = true;
         }
