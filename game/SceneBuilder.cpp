@@ -45,6 +45,35 @@ constexpr int kOrderExitArrow = 12;
 constexpr int kOrderHintMask = 60;
 constexpr int kOrderHintSquare = 69;
 
+// The play page's bands, in page units: the header (level, moves, coins,
+// goal line) reaches this far down from the top; the button row's round
+// buttons (140 across) carry a caption reaching 26 below them and the
+// hint's price tag 30 above, and the row keeps a gap over the ad banner.
+constexpr float kHeaderDepth = 455;
+constexpr float kRowButton = 140;
+constexpr float kRowCaption = 26;
+constexpr float kRowTag = 30;
+constexpr float kRowGap = 16;
+const char* const kRowButtons[] = {"bomb btn", "undo btn", "restart btn", "hint btn", "skip btn"};
+
+// The bottom edge of the button row's buttons (their anchor and pivot)
+// above the page's bottom edge, before the notch lift.
+float rowBottom() { return bannerBand() + kRowGap + kRowCaption; }
+
+// The board's height in the world: the middle of the band between the
+// header and the button row (lifted on notched screens), so the space above
+// and below it is the same on every screen shape.
+float boardCentreY() {
+    const Int2 screen{Screen::width(), Screen::height()};
+    const Float2 page = pageSize();
+    const float lift = IosScreenBottom::lifts(screen) ? IosScreenBottom::kLift : 0;
+    const float rowTop = rowBottom() + lift + kRowButton + kRowTag;
+    const float headerBottom = page.y - kHeaderDepth;
+    const float fromMiddle = (rowTop + headerBottom) / 2 - page.y / 2;  // page units
+    const float halfHeight = MainCameraAutoFix::fittedHalfHeight(SceneBuilder::kCameraHalfHeight, screen);
+    return fromMiddle / page.y * 2 * halfHeight;
+}
+
 // Board sizes and heights we ship pictures for.
 constexpr int kMinCells = 4;
 constexpr int kMaxCells = 8;
@@ -63,8 +92,8 @@ Node& sheet(Node& parent, const std::string& name, const std::string& picture, i
     Node& n = spriteNode(parent, name, picture, order);
     auto* sr = n.getComponent<SpriteRenderer>();
     const float aspect = static_cast<float>(Screen::width()) / static_cast<float>(std::max(1, Screen::height()));
-    const float tall = 1 / aspect >= MainCameraAutoFix::kThreshold ? 1 / aspect / MainCameraAutoFix::kWideRatio : 1.0f;
-    const float h = 2 * SceneBuilder::kCameraHalfHeight * std::max(1.0f, tall);
+    const float fitted = MainCameraAutoFix::fittedHalfHeight(SceneBuilder::kCameraHalfHeight, {Screen::width(), Screen::height()});
+    const float h = 2 * std::max(SceneBuilder::kCameraHalfHeight, fitted);
     sr->setSize({std::max(h * 1080.0f / 1920.0f, h * aspect) + 0.2f, h + 0.2f});
     sr->setColor(tint);
     return n;
@@ -102,7 +131,7 @@ void buildCarTemplate(Node& parent, GameManager& gm) {
 
 void buildBoard(Node& root, GameManager& gm) {
     Node& board = root.addChild("Board");
-    board.setLocalPosition({0, -0.35f});
+    board.setLocalPosition({0, boardCentreY()});
     gm.parkBoard = &spriteNode(board, "parkBoard", "6X6", kOrderBoard);
     Node& moveZone = board.addChild("moveZone");
     gm.moveZone = &moveZone;
@@ -146,7 +175,7 @@ void buildHomePage(Node& root) {
     uiImage(pic, "bus", "_3X1", ui::at(mid, cell(1.5f, 4.5f), {306, 102}));
     uiImage(pic, "exit", "exit-5", ui::at(mid, {265, 0}, {20, 102}));
     uiText(page, "continue", "Continue", 48, ui::at(mid, {0, -240}, {800, 70}), kPale);
-    home.currProgress = &uiText(page, "currProgress", "", 96, ui::at(mid, {0, -330}, {900, 120}), kGold, true);
+    home.currProgress = &oneLine(uiText(page, "currProgress", "", 96, ui::at(mid, {0, -330}, {900, 120}), kGold, true));
     uiButton(page, "play btn", "button_green", "Play", 84, ui::at(mid, {0, -560}, {600, 180}), [] {
         if (HomePage::Instance) HomePage::Instance->OnPlayClick();
     });
@@ -160,16 +189,19 @@ void buildPlayPage(Node& root, GameManager& gm) {
     Node& page = pageNode(root, "PlayPage", 10);
     auto& play = page.addComponent<PlayPage>();
     const Float2 top{0.5f, 1}, bottom{0.5f, 0};
-    play.currlevelInfo = &uiText(page, "currlevelInfo", "", 84, ui::at(top, {0, -105}, {700, 110}), Color::white(), true);
-    uiText(page, "moves title", "MOVES", 40, ui::at(top, {0, -195}, {400, 60}), kPale);
-    play.moves = &uiText(page, "moves", "0", 76, ui::at(top, {0, -265}, {400, 90}), kGold, true);
+    // Level title between the home and levels buttons, level with them.
+    play.currlevelInfo = &oneLine(uiText(page, "currlevelInfo", "", 84, titleBox(), Color::white(), true));
+    // The move count a little left of the middle, clear of the coin counter on its right.
+    uiText(page, "moves title", "MOVES", 40, ui::at(top, {-50, -240}, {300, 60}), kPale);
+    play.moves = &uiText(page, "moves", "0", 76, ui::at(top, {-50, -295}, {300, 90}), kGold, true);
     iconButton(page, "home btn", "home", "", ui::at({0, 1}, {110, -110}, {130, 130}), [] {
         if (PlayPage::Instance) PlayPage::Instance->OnHomeClick();
     });
-    uiText(page, "goal", "Drive the red car out", 40, ui::at(top, {0, -372}, {900, 60}), kPale);
-    play.undoBtn = &onOffButton(page, "undo btn", "undo", "Undo", ui::at(bottom, {-210, 250}, {140, 140}));
-    play.restartBtn = &onOffButton(page, "restart btn", "restart", "Restart", ui::at(bottom, {0, 250}, {140, 140}));
-    gm.hintBtn = &iconButton(page, "hint btn", "hint", "Hint", ui::at(bottom, {210, 250}, {140, 140}), [] {});
+    uiText(page, "goal", "Drive the red car out", 40, ui::at(top, {0, -395}, {900, 60}), kPale);
+    const float row = rowBottom();
+    play.undoBtn = &onOffButton(page, "undo btn", "undo", "Undo", ui::at(bottom, {-210, row}, {kRowButton, kRowButton}));
+    play.restartBtn = &onOffButton(page, "restart btn", "restart", "Restart", ui::at(bottom, {0, row}, {kRowButton, kRowButton}));
+    gm.hintBtn = &iconButton(page, "hint btn", "hint", "Hint", ui::at(bottom, {210, row}, {kRowButton, kRowButton}), [] {});
     // The bottom bar clears the notch area of tall screens.
     for (Node* b : {play.undoBtn, play.restartBtn, gm.hintBtn}) b->addComponent<IosScreenBottom>();
     play.RefreshButtons(0);
@@ -206,7 +238,13 @@ void SceneBuilder::Build(Node& root) {
     Node& overlay = pageNode(root, "Canvas", 50);
     overlay.setActive(true);
     Node* playNode = root.find("PlayPage");
-    if (PlayPage* play = playNode ? playNode->getComponent<PlayPage>() : nullptr) HelpScene::Build(*playNode, overlay, gm, *play);
+    if (PlayPage* play = playNode ? playNode->getComponent<PlayPage>() : nullptr) {
+        HelpScene::Build(*playNode, overlay, gm, *play);
+        // The whole row (the bomb and skip buttons come with the help scene) on one line over the banner.
+        for (const char* name : kRowButtons)
+            if (Node* b = playNode->tryFind(name))
+                if (auto* rt = RectTransform::of(*b)) rt->setAnchoredPosition({rt->anchoredPosition().x, rowBottom()});
+    }
     PageWiring::Connect(root, gm);
     // One line over everything, such as "progress cannot be saved right now".
     NoticeLine::Build(root);

@@ -164,11 +164,10 @@ Affine RectTransform::toCanvas() const {
     return m;
 }
 
-Rect RectTransform::screenRect() const {
+Rect RectTransform::screenRectOf(const UiRect& r) const {
     Canvas* c = canvas();
     if (!c) return {};
     const Affine m = toCanvas();
-    const UiRect r = rect();
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (Float2 p : {r.min(), Float2{r.x + r.w, r.y}, r.max(), Float2{r.x, r.y + r.h}}) {
         const Float2 s = c->canvasToScreen(m.apply(p));

@@ -79,8 +79,10 @@ public:
     Canvas* canvas() const;
     // Node local units → canvas units (centre of the canvas at 0, y up).
     Affine toCanvas() const;
-    // The axis-aligned box of the rectangle in screen pixels.
-    Rect screenRect() const;
+    // The axis-aligned box of the rectangle in screen pixels, and of any
+    // rectangle in the node's own units.
+    Rect screenRect() const { return screenRectOf(rect()); }
+    Rect screenRectOf(const UiRect& local) const;
     Float2 screenToLocal(Float2 screenPx) const;
     bool containsScreenPoint(Float2 screenPx) const;
 

@@ -116,6 +116,7 @@ void Text::relayout(Renderer& r, float scale, float w, float h) {
 
 void Text::drawUi(UiDraw& d) {
     const Color c = color_ * d.tint;
+    drawn_.reset();
     if (text.empty()) {
         layout_ = Layout{};
         return;
@@ -140,6 +141,14 @@ void Text::drawUi(UiDraw& d) {
         // The texture's own height, centred in the (spaced) line.
         const float y = lineTop - (L.lineHeight + th) / 2;
         d.quad(tex.id, {tex.width, tex.height}, nullptr, {x, y, tw, th}, c);
+        const UiRect q{x, y, tw, th};
+        if (!drawn_) {
+            drawn_ = q;
+        } else {
+            const float x0 = std::min(drawn_->x, q.x), y0 = std::min(drawn_->y, q.y);
+            const float x1 = std::max(drawn_->x + drawn_->w, q.x + q.w), y1 = std::max(drawn_->y + drawn_->h, q.y + q.h);
+            drawn_ = UiRect{x0, y0, x1 - x0, y1 - y0};
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/ui/Graphic.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ public:
     // and its lines; zero and empty before the first draw.
     float fittedSize() const { return layout_.size; }
     const std::vector<std::string>& lines() const { return layout_.lines; }
+    // The box the last draw covered with glyphs, in the node's own units
+    // (the measured text, not the label's rectangle); empty before a draw
+    // and for an empty text.
+    const std::optional<UiRect>& drawnRect() const { return drawn_; }
 
     void drawUi(UiDraw& d) override;
     const char* typeName() const override { return "Text"; }
@@ -54,6 +59,7 @@ private:
     };
     void relayout(Renderer& r, float scale, float w, float h);
     Layout layout_;
+    std::optional<UiRect> drawn_;
 };
 
 } // namespace engine

@@ -9,6 +9,9 @@ class IosScreenBottom final : public engine::Cloneable<IosScreenBottom> {
 public:
     static constexpr float kLift = 100.0f;
 
+    // Whether a screen of this size gets the lift.
+    static bool lifts(Int2 screen) { return screen.x > 0 && screen.y / screen.x >= 2; }
+
     void start() override;
     const char* typeName() const override { return "IosScreenBottom"; }
 };

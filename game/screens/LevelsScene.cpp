@@ -17,6 +17,8 @@ constexpr int kOrderLevels = 34;
 const Float2 kTop{0.5f, 1}, kMid{0.5f, 0.5f};
 // The grey laid over locked groups and levels, so they look shut rather than bright.
 const Color kLockedVeil = Color::rgb(0x8a90b0, 0.62f);
+// Room left between a list's end and the ad banner's top edge.
+constexpr float kListGap = 16;
 
 Node& returnButton(Node& page, std::function<void()> onClick) {
     return iconButton(page, "return btn", "back", "", ui::at({0, 1}, {110, -110}, {130, 130}), std::move(onClick));
@@ -40,11 +42,11 @@ Node& buildGroupTemplate(Node& parent) {
     entry.setActive(false);
     entry.addComponent<Button>();
     uiImage(entry, "tagframe", "tag_frame", ui::stretch()).setActive(false);
-    Node& name = uiText(entry, "group name", "", 60, ui::stretch(90, 10, 300, 0), kInk, true);
+    // The name keeps clear of the progress count on the right (590 to 850).
+    Node& name = oneLine(uiText(entry, "group name", "", 60, ui::stretch(90, 10, 330, 0), kInk, true));
     name.getComponent<Text>()->alignment = Text::Align::MiddleLeft;
-    name.getComponent<Text>()->bestFit = true;
     Node& progress = ui::addNode(entry, "progress", ui::at({1, 0.5f}, {-50, 4}, {260, 120}));
-    Node& count = uiText(progress, "progress", "", 56, ui::stretch(), kMuted, true);
+    Node& count = oneLine(uiText(progress, "progress", "", 56, ui::stretch(), kMuted, true));
     count.getComponent<Text>()->alignment = Text::Align::MiddleRight;
     // A locked group's card is greyed by a veil over it, its lock on top.
     uiImage(entry, "veil", "group_veil", ui::stretch(), kLockedVeil).setActive(false);
@@ -56,10 +58,11 @@ void buildModelsPage(Node& root, LevelsPage& levels) {
     Node& page = pageNode(root, "ModelsPage", kOrderModels);
     auto& models = page.addComponent<ModelsPage>();
     uiImage(page, "bg", "background", ui::stretch()).addComponent<ModalLayer>();
-    uiText(page, "title", "Groups", 84, ui::at(kTop, {0, -110}, {700, 110}), Color::white(), true);
+    uiText(page, "title", "Groups", 84, titleBox(), Color::white(), true);
     models.groupTitleName = &uiImage(page, "groupTitleName", "groups_title_0", ui::at(kTop, {0, -240}, {640, 140}));
     for (int p = 0; p < ModelsPage::kPages; ++p) models.groupNames.push_back(Sprite::load("groups_title_" + std::to_string(p)));
-    models.scroll = &ui::addPagedView(page, "scroll", ui::stretch(0, 60, 0, 400));
+    // The lists end above the ad banner, so every entry scrolls fully into view.
+    models.scroll = &ui::addPagedView(page, "scroll", ui::stretch(0, bannerBand() + kListGap, 0, 400));
     models.PagePref = &buildPageTemplate(page);
     models.groupPrefab = &buildGroupTemplate(page);
     models.levelsPage = &levels;
@@ -97,9 +100,8 @@ LevelsPage& buildLevelsPage(Node& root) {
     Node& page = pageNode(root, "LevelsPage", kOrderLevels);
     auto& levels = page.addComponent<LevelsPage>();
     uiImage(page, "bg", "background", ui::stretch()).addComponent<ModalLayer>();
-    levels.headTitle = &uiText(page, "headTitle", "", 84, ui::at(kTop, {0, -110}, {700, 110}), Color::white(), true);
-    levels.headTitle->getComponent<Text>()->bestFit = true;
-    levels.scroll = &ui::addScrollView(page, "scroll", ui::stretch(0, 40, 0, 230), 0);
+    levels.headTitle = &oneLine(uiText(page, "headTitle", "", 84, titleBox(), Color::white(), true));
+    levels.scroll = &ui::addScrollView(page, "scroll", ui::stretch(0, bannerBand() + kListGap, 0, 230), 0);
     auto& grid = levels.scroll->content.get()->addComponent<GridLayout>();
     grid.columns = LevelsPage::kColumns;
     grid.cellSize = {220, 220};

@@ -4,7 +4,13 @@
 #include "engine/Log.h"
 #include "engine/Screen.h"
 
+#include <algorithm>
 #include <cstdio>
+
+float MainCameraAutoFix::fittedHalfHeight(float halfHeight, Int2 screen) {
+    const float ratio = static_cast<float>(screen.y) / static_cast<float>(std::max(1, screen.x));
+    return ratio < kThreshold ? halfHeight : ratio * halfHeight / kWideRatio;
+}
 
 void MainCameraAutoFix::start() {
     const float ratio = static_cast<float>(engine::Screen::height()) / static_cast<float>(engine::Screen::width());
@@ -17,5 +23,5 @@ void MainCameraAutoFix::start() {
         engine::Log::debug("MainCameraAutoFix: no main camera");
         return;
     }
-    cam->halfHeight = ratio * cam->halfHeight / kWideRatio;
+    cam->halfHeight = fittedHalfHeight(cam->halfHeight, {engine::Screen::width(), engine::Screen::height()});
 }

@@ -11,6 +11,10 @@ public:
     static constexpr float kThreshold = 1.7f;
     static constexpr float kWideRatio = 1.7777778f;  // 16 / 9
 
+    // The half-height the fitter gives a camera of `halfHeight` on a screen
+    // of this size (the scene lays out the board with it before it starts).
+    static float fittedHalfHeight(float halfHeight, Int2 screen);
+
     void start() override;
     const char* typeName() const override { return "MainCameraAutoFix"; }
 };

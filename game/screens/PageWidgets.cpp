@@ -2,6 +2,7 @@
 
 #include "engine/Screen.h"
 #include "game/screens/CanvasScreenAutoFix.h"
+#include "game/services/ZEPHADManager.h"
 
 #include <algorithm>
 
@@ -9,12 +10,34 @@ using namespace engine;
 
 namespace pagewidgets {
 
+namespace {
+float pageScale() {
+    return std::min(static_cast<float>(Screen::width()) / CanvasScreenAutoFix::DEPEND_W,
+                    static_cast<float>(Screen::height()) / CanvasScreenAutoFix::DEPEND_H);
+}
+} // namespace
+
+Float2 pageSize() {
+    const float s = pageScale();
+    return {static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s};
+}
+
+float bannerBand() { return ZEPHADManager::bannerStrip({Screen::width(), Screen::height()}).h / pageScale(); }
+
+Node& oneLine(Node& label) {
+    if (auto* t = label.getComponent<Text>()) {
+        t->wrap = false;
+        t->bestFit = true;
+    }
+    return label;
+}
+
 Node& pageNode(Node& root, const std::string& name, int order) {
     Node& page = root.addChild(name);
     page.setActive(false);
     auto& canvas = page.addComponent<Canvas>();
     canvas.sortingOrder = order;
-    canvas.setScaleFactor(std::min(static_cast<float>(Screen::width()) / 1080.0f, static_cast<float>(Screen::height()) / 1920.0f));
+    canvas.setScaleFactor(pageScale());
     page.addComponent<RectTransform>();
     page.addComponent<CanvasScreenAutoFix>();
     return page;

@@ -17,6 +17,12 @@ inline const engine::Color kGold = engine::Color::rgb(0xffe27a);
 inline const engine::Color kInk = engine::Color::rgb(0x2a2f73);
 inline const engine::Color kMuted = engine::Color::rgb(0x6b74a8);
 
+// The screen in page units (the pages' canvas scale fits 1080 x 1920 inside
+// it), and the height of the ad banner's strip at its bottom in those units:
+// lists and buttons stay above it.
+Float2 pageSize();
+float bannerBand();
+
 // A page node named after its class: a canvas over the whole screen with
 // the given drawing order, inactive until wired (a page refreshes when it
 // becomes active).
@@ -28,6 +34,17 @@ engine::Node& uiImage(engine::Node& parent, const std::string& name, const std::
 
 engine::Node& uiText(engine::Node& parent, const std::string& name, std::string text, float size, const engine::RectTransform::Layout& l,
                      engine::Color c = engine::Color::white(), bool bold = false);
+
+// A page's title box across the top, 120 down and 110 high: the room
+// between the two corner buttons (130 across, 110 in from the screen's
+// edges) with a gap of 20 each side, as wide as the screen allows.
+inline engine::RectTransform::Layout titleBox() {
+    constexpr float kInset = 110 + 130 + 20;
+    return {{0, 1}, {1, 1}, {0.5f, 1}, {0, -120}, {-2 * kInset, 110}};
+}
+
+// A title on one line: never wrapped, shrunk until it fits its box.
+engine::Node& oneLine(engine::Node& label);
 
 // A picture that is a button, with an optional bold label.
 template <typename Fn>

@@ -93,11 +93,7 @@ Rect LocalAdManager::closeButton() const {
     return {w - s * 1.35f, h * 0.04f, s, s};
 }
 
-Rect LocalAdManager::bannerRect() const {
-    const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
-    const float bh = std::round(std::max(48.0f, h * 0.075f));
-    return {0, h - bh, w, bh};
-}
+Rect LocalAdManager::bannerRect() const { return bannerStrip({engine::Screen::width(), engine::Screen::height()}); }
 
 bool LocalAdManager::handlePointer(const platform::InputEvent& e) {
     using Kind = platform::InputEvent::Kind;

@@ -4,6 +4,7 @@
 #include "engine/Time.h"
 
 #include <algorithm>
+#include <cmath>
 
 ZEPHADManager::ZEPHADManager() {
     if (!Instance) Instance = this;
@@ -33,4 +34,10 @@ void ZEPHADManager::recordOpportunity(std::string_view kind, std::string_view po
 void ZEPHADManager::recordShow(std::string_view kind, std::string_view position, std::string_view gameType) {
     records_.push_back({"show", std::string(kind), std::string(position), std::string(gameType)});
     engine::Log::debug("ad show " + std::string(kind) + " " + std::string(position) + " " + std::string(gameType));
+}
+
+engine::Rect ZEPHADManager::bannerStrip(Int2 screen) {
+    const float w = static_cast<float>(screen.x), h = static_cast<float>(screen.y);
+    const float bh = std::round(std::max(48.0f, h * 0.075f));
+    return {0, h - bh, w, bh};
 }

@@ -13,6 +13,7 @@
 // Readiness checks and shows are recorded as ad opportunities and shows;
 // IsRewardReady with the position "mute" records nothing.
 
+#include "engine/Renderer.h"
 #include "engine/Signal.h"
 
 #include <functional>
@@ -47,6 +48,11 @@ public:
     virtual void ShowInter(std::string_view position, std::string_view gameType) = 0;
     virtual bool IsRewardReady(std::string_view position, std::string_view gameType) = 0;
     virtual void ShowReward(std::string_view position, std::function<void(bool)> callback, std::string_view gameType) = 0;
+
+    // The strip a banner takes at the bottom of a screen of this size, in
+    // pixels (y down): the full width, 7.5% of the height (at least 48).
+    // Pages keep their lists and buttons above it.
+    static engine::Rect bannerStrip(Int2 screen);
 
     // Raised on the main thread when a shown interstitial closes.
     engine::Signal<ZEPHADManager*, const AdEventArgs&> OnInterClose;

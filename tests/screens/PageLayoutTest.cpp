@@ -1,0 +1,254 @@
+// Nothing on the pages collides, on every screen shape: each label's drawn
+// text (its measured glyphs, not its box) stays off every button and every
+// other label and above the ad banner's strip, for every group name of the
+// catalogue with its largest level number; the lists end above the banner;
+// the board sits midway between the play page's header and its button row.
+
+#include "engine/Camera.h"
+#include "engine/PrefsStore.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/ui/Ui.h"
+#include "game/board/GameConstant.h"
+#include "game/play/GameManager.h"
+#include "game/progress/ApplicationModel.h"
+#include "game/screens/CoinsController.h"
+#include "game/screens/HomePage.h"
+#include "game/screens/LevelsPage.h"
+#include "game/screens/ModelsPage.h"
+#include "game/screens/PageBase.h"
+#include "game/screens/PlayPage.h"
+#include "game/services/ZEPHADManager.h"
+#include "tests/support/GameHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using engine::Node;
+using engine::Rect;
+using engine::RectTransform;
+
+namespace {
+
+struct Shape {
+    const char* name;
+    Int2 size;
+};
+const Shape kShapes[] = {
+    {"phone", {1080, 1920}}, {"iphoneX", {1125, 2436}}, {"ipad", {1536, 2048}}, {"short", {1080, 1800}}, {"tall", {1080, 2340}},
+};
+
+std::string show(const Rect& r) {
+    return "(" + std::to_string(static_cast<int>(r.x)) + "," + std::to_string(static_cast<int>(r.y)) + " " +
+           std::to_string(static_cast<int>(r.w)) + "x" + std::to_string(static_cast<int>(r.h)) + ")";
+}
+
+// Overlap by more than a pixel's rounding.
+bool overlaps(const Rect& a, const Rect& b) {
+    const float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+    const float h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+    return w > 0.5f && h > 0.5f;
+}
+
+bool intersect(Rect& r, const Rect& clip) {
+    const float x0 = std::max(r.x, clip.x), y0 = std::max(r.y, clip.y);
+    const float x1 = std::min(r.x + r.w, clip.x + clip.w), y1 = std::min(r.y + r.h, clip.y + clip.h);
+    if (x1 <= x0 || y1 <= y0) return false;
+    r = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+struct Box {
+    const Node* node;
+    Rect rect;
+    bool button;
+};
+
+// The drawn boxes of a page's active labels and controls, in screen pixels;
+// what sits in a scrolled list counts only where its viewport shows it.
+void collect(const Node& n, std::vector<Box>& out, const Rect* clip) {
+    if (!n.activeSelf()) return;
+    Rect viewport;
+    if (n.name() == "Viewport")
+        if (auto* rt = RectTransform::of(n)) {
+            viewport = rt->screenRect();
+            if (clip && !intersect(viewport, *clip)) return;
+            clip = &viewport;
+        }
+    if (auto* rt = RectTransform::of(n)) {
+        Rect r;
+        bool have = false, button = false;
+        if (auto* t = n.getComponent<engine::Text>(); t && t->drawnRect()) {
+            r = rt->screenRectOf(*t->drawnRect());
+            have = true;
+        } else if (n.getComponent<engine::Button>() || n.getComponent<CoinsController>()) {
+            // Buttons, and the coin counter's pill (a picture that holds a button).
+            r = rt->screenRect();
+            have = button = true;
+        }
+        if (have && (!clip || intersect(r, *clip))) out.push_back({&n, r, button});
+    }
+    for (const auto& c : n.children()) collect(*c, out, clip);
+}
+
+bool isAncestor(const Node* a, const Node* n) {
+    for (const Node* p = n->parent(); p; p = p->parent())
+        if (p == a) return true;
+    return false;
+}
+
+// Every collision on the page, one line each ("" when none).
+std::string collisions(const Node& page, Int2 screen, const std::string& what) {
+    std::vector<Box> boxes;
+    collect(page, boxes, nullptr);
+    const float bannerTop = ZEPHADManager::bannerStrip(screen).y;
+    std::string out;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const Box& a = boxes[i];
+        if (a.rect.y + a.rect.h > bannerTop + 0.5f) out += what + ": " + a.node->path() + " " + show(a.rect) + " reaches into the banner\n";
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            const Box& b = boxes[j];
+            if (a.button && b.button) continue;  // level tiles touch their neighbours in no way a player sees as text
+            if (isAncestor(a.node, b.node) || isAncestor(b.node, a.node)) continue;
+            if (overlaps(a.rect, b.rect))
+                out += what + ": " + a.node->path() + " " + show(a.rect) + " overlaps " + b.node->path() + " " + show(b.rect) + "\n";
+        }
+    }
+    return out;
+}
+
+class PageLayout : public ::testing::TestWithParam<Shape> {
+protected:
+    GameHarness h{GameHarness::Options{GetParam().size}};
+
+    static void hideAll() {
+        for (PageBase* p : std::initializer_list<PageBase*>{HomePage::Instance, ModelsPage::Instance, LevelsPage::Instance, PlayPage::Instance})
+            if (p) p->Hide();
+    }
+};
+
+TEST_P(PageLayout, EveryTitleFitsOnOneLineAndCollidesWithNothing) {
+    const Int2 screen = GetParam().size;
+    const int groups = ApplicationModel::GroupCount();
+    ASSERT_EQ(groups, 24);
+    for (int id = 0; id < groups; ++id) {
+        const std::string group = ApplicationModel::GetGroupNameById(id);
+        const int last = ApplicationModel::GetLevelsCount(group) - 1;
+        const std::string title = group + "-" + std::to_string(last + 1);
+
+        hideAll();
+        GameManager::Instance->GotoLevel(group, last);
+        h.frames(2);
+        Node& play = *h.find("PlayPage");
+        const auto* info = PlayPage::Instance->currlevelInfo->getComponent<engine::Text>();
+        ASSERT_EQ(info->text, title);
+        EXPECT_EQ(info->lines().size(), 1u) << title;
+        EXPECT_EQ(collisions(play, screen, title), "");
+        GameManager::Instance->ReleaseGame();
+
+        hideAll();
+        LevelsPage::Instance->SetData(group);
+        LevelsPage::Instance->Show();
+        h.frames(2);
+        const auto* head = LevelsPage::Instance->headTitle->getComponent<engine::Text>();
+        ASSERT_EQ(head->text, group);
+        EXPECT_EQ(head->lines().size(), 1u) << group;
+        EXPECT_EQ(collisions(*h.find("LevelsPage"), screen, "level list of " + group), "");
+
+        // The home page's continue line with the same title.
+        hideAll();
+        HomePage::Instance->Show();
+        PageBase::setLabel(HomePage::Instance->currProgress, title);
+        h.frames(1);
+        EXPECT_EQ(HomePage::Instance->currProgress->getComponent<engine::Text>()->lines().size(), 1u) << title;
+        EXPECT_EQ(collisions(*h.find("HomePage"), screen, "home with " + title), "");
+    }
+    // The group list with every group open and all but its last level
+    // passed (the widest progress), page by page.
+    ApplicationModel::openedGroup.clear();
+    for (int id = 0; id < groups; ++id) {
+        ApplicationModel::openedGroup.push_back(id);
+        const std::string group = ApplicationModel::GetGroupNameById(id);
+        engine::PrefsStore::setInt(std::string(GameConstant::PassedLevel) + group, ApplicationModel::GetLevelsCount(group) - 1);
+    }
+    hideAll();
+    ModelsPage::Instance->Show();
+    for (int page = 0; page < ModelsPage::kPages; ++page) {
+        ModelsPage::Instance->scroll->goToPage(page, false);
+        h.frames(2);
+        EXPECT_EQ(collisions(*h.find("ModelsPage"), screen, "group list page " + std::to_string(page)), "");
+    }
+}
+
+// Scrolled to its end, a list shows its last entry whole, above the banner.
+TEST_P(PageLayout, ListsEndAboveTheBanner) {
+    const Int2 screen = GetParam().size;
+    const float bannerTop = ZEPHADManager::bannerStrip(screen).y;
+    struct Case {
+        std::string name;
+        std::function<engine::ScrollView*()> open;
+        std::string lastEntry;
+    };
+    const std::string longest = "Exercise";  // 500 levels
+    const std::vector<Case> cases = {
+        {"level list", [&] {
+             hideAll();
+             LevelsPage::Instance->SetData(longest);
+             LevelsPage::Instance->Show();
+             return LevelsPage::Instance->scroll;
+         },
+         "LevelsPage/scroll/Viewport/Content/lv500"},
+        {"group list", [&] {
+             hideAll();
+             ModelsPage::Instance->Show();
+             h.frames(2);
+             return h.find("ModelsPage/scroll/content/page0/list")->getComponent<engine::ScrollView>();
+         },
+         "ModelsPage/scroll/content/page0/list/Viewport/Content/group7"},
+    };
+    for (const Case& c : cases) {
+        engine::ScrollView* list = c.open();
+        ASSERT_NE(list, nullptr) << c.name;
+        h.frames(2);
+        // A player's long swipe up, then the list put at its very end.
+        const Rect view = RectTransform::of(list->node())->screenRect();
+        const Float2 from{view.x + view.w / 2, view.y + view.h * 0.9f};
+        auto* cam = engine::Camera::main();
+        h.drag(cam->screenToWorld(from), cam->screenToWorld(from - Float2{0, view.h * 0.8f}), 0.1f);
+        list->setVerticalNormalizedPosition(0);
+        h.frames(2);
+        EXPECT_NEAR(list->verticalNormalizedPosition(), 0.0f, 0.01f) << c.name << " is at its end";
+        EXPECT_LE(view.y + view.h, bannerTop + 0.5f) << c.name << "'s view ends above the banner";
+        Node* last = h.find(c.lastEntry);
+        ASSERT_NE(last, nullptr) << c.lastEntry;
+        const Rect r = RectTransform::of(*last)->screenRect();
+        EXPECT_LE(r.y + r.h, bannerTop) << c.name << ": the last entry " << show(r) << " ends above the banner at " << bannerTop;
+        EXPECT_LE(r.y + r.h, view.y + view.h + 0.5f) << c.name << ": the last entry " << show(r) << " lies inside the view " << show(view);
+    }
+}
+
+// The space over the board (to the header's last line) and under it (to the
+// button row, with the hint's price tag) is the same, and neither is cramped.
+TEST_P(PageLayout, BoardSitsMidwayBetweenHeaderAndButtons) {
+    GameManager::Instance->GotoLevel(ApplicationModel::GetGroupNameById(1), 0);
+    h.advance(1.0);
+    auto top = [&](const std::string& path) { return RectTransform::of(*h.find(path))->screenRect(); };
+    const Rect goal = top("PlayPage/goal");
+    const Rect hint = top("PlayPage/hint btn");
+    const engine::Bounds b = GameManager::Instance->parkBoard->getComponent<engine::SpriteRenderer>()->bounds();
+    const Float2 boardTop = h.worldToScreen({0, b.max().y}), boardBottom = h.worldToScreen({0, b.min().y});
+    const float above = boardTop.y - (goal.y + goal.h);
+    const float tag = 30 * hint.w / 140;  // the price tag over the 140-unit button
+    const float below = (hint.y - tag) - boardBottom.y;
+    EXPECT_GT(above, 0) << "the board clears the header";
+    EXPECT_GT(below, 0) << "the board clears the button row: board " << boardTop.y << ".." << boardBottom.y << ", row " << show(hint);
+    EXPECT_NEAR(above, below, 0.05f * static_cast<float>(GetParam().size.y)) << "above " << above << " px, below " << below << " px";
+    const float bannerTop = ZEPHADManager::bannerStrip(GetParam().size).y;
+    EXPECT_LE(hint.y + hint.h, bannerTop) << "the button row sits over the banner";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PageLayout, ::testing::ValuesIn(kShapes), [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
