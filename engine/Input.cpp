@@ -1,6 +1,41 @@
 #include "engine/Input.h"
 
+#include <array>
+#include <cctype>
+
 namespace engine {
+
+namespace {
+
+bool sameLetters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
+// SDL's names of the keys with longer names than their letter.
+constexpr std::array kNamedKeys{
+    "Left", "Right", "Up", "Down", "Tab", "Return", "Escape", "Space", "Backspace", "Delete", "Home", "End",
+    "PageUp", "PageDown", "Insert", "Left Shift", "Right Shift", "Left Ctrl", "Right Ctrl", "Left Alt", "Right Alt",
+    "Keypad Enter", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+
+} // namespace
+
+std::string Input::keyName(std::string_view w) {
+    if (w.size() == 1) {
+        const unsigned char c = static_cast<unsigned char>(w[0]);
+        if (!std::isgraph(c)) return {};
+        return std::string(1, static_cast<char>(std::toupper(c)));
+    }
+    static constexpr std::array<std::pair<const char*, const char*>, 4> kAliases{
+        {{"Enter", "Return"}, {"Esc", "Escape"}, {"Shift", "Left Shift"}, {"Ctrl", "Left Ctrl"}}};
+    for (const auto& [alias, name] : kAliases)
+        if (sameLetters(w, alias)) return name;
+    for (const char* name : kNamedKeys)
+        if (sameLetters(w, name)) return name;
+    return {};
+}
 
 using Kind = platform::InputEvent::Kind;
 

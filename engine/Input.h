@@ -22,8 +22,18 @@ public:
     static bool getMouseButtonUp(int button = 0);
     static bool getMouseButton(int button = 0);
     static Float2 mousePosition() { return position_; }
+    // Keys by SDL's names: "Left", "Tab", "Return", "Escape", "Space", "U",
+    // "F6", "Left Shift". getKeyDown is true in the step that sees the press.
     static bool getKeyDown(std::string_view key);
     static bool getKey(std::string_view key);
+    static bool shiftHeld() { return getKey("Left Shift") || getKey("Right Shift"); }
+    // A key pressed this step, any key: the keyboard is in use.
+    static bool anyKeyDown() { return !keysDown_.empty(); }
+    // A key's name as the platform reports it, from what a script or a
+    // person writes: case does not matter ("u", "return", "tab"), and
+    // "Enter", "Esc" and "Shift" stand for "Return", "Escape" and "Left
+    // Shift". Empty when the name is no key we know.
+    static std::string keyName(std::string_view written);
 
     // Fed by the main loop: queued events are taken at the start of each
     // update step, and the one-step flags are cleared at its end.
