@@ -58,6 +58,13 @@ void PlayInput::touchDownAt(Float2 screen) {
     hints.stopIdleTip();
     CarBlockDesp* car = hit->node().getComponent<CarBlockDesp>();
     if (!car || std::find(gm_.allBlocks.begin(), gm_.allBlocks.end(), car) == gm_.allBlocks.end()) return;
+    pressCar(car);
+}
+
+void PlayInput::pressCar(CarBlockDesp* car) {
+    HintDirector& hints = gm_.hints;
+    if (!car || (gm_.isTutorSolving && !hints.currTutorCar)) return;
+    hints.stopIdleTip();
     hints.stopHintAnimator();
     if (gm_.isTutorSolving) {
         if (car == hints.currTutorCar) car->HideHintArrow(false);

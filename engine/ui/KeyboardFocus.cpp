@@ -1,0 +1,192 @@
+#include "engine/ui/KeyboardFocus.h"
+
+#include "engine/Input.h"
+#include "engine/Screen.h"
+#include "engine/Sprite.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiWalk.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+namespace engine {
+
+namespace {
+
+struct FocusState {
+    NodeRef node;
+    Button* button = nullptr;
+};
+
+FocusState& state() {
+    static FocusState s;
+    return s;
+}
+
+bool blocksInput(const Node& n) {
+    for (auto& c : n.components())
+        if (c->enabled())
+            if (auto* b = dynamic_cast<const InputBlocker*>(c.get()); b && b->blocksInput()) return true;
+    return false;
+}
+
+struct Seen {
+    Button* button;
+    Rect box;
+};
+
+// Rows top to bottom (a button joins a row when its centre lies within
+// half the row's height), each row left to right.
+void readingOrder(std::vector<Seen>& v) {
+    std::stable_sort(v.begin(), v.end(), [](const Seen& a, const Seen& b) { return a.box.center().y < b.box.center().y; });
+    size_t i = 0;
+    while (i < v.size()) {
+        const float rowY = v[i].box.center().y, half = v[i].box.h / 2;
+        size_t j = i + 1;
+        while (j < v.size() && v[j].box.center().y - rowY < std::max(half, 1.0f)) ++j;
+        std::stable_sort(v.begin() + static_cast<long>(i), v.begin() + static_cast<long>(j),
+                         [](const Seen& a, const Seen& b) { return a.box.center().x < b.box.center().x; });
+        i = j;
+    }
+}
+
+std::vector<Seen> reachableSeen(bool& modal) {
+    std::vector<Seen> seen;
+    modal = false;
+    const Rect screen{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    for (Canvas* cv : Canvas::drawOrder()) {
+        auto visit = [&](Node& n, const ui_detail::NodeState& s) {
+            if (s.raycasts && blocksInput(n)) {
+                // Whatever was drawn before a modal layer is out of reach.
+                seen.clear();
+                modal = true;
+            }
+            auto* b = n.getComponent<Button>();
+            if (!b || !b->enabled() || !b->interactable() || !s.interactable || !s.raycasts) return;
+            if (std::abs(s.m.a * s.m.d - s.m.b * s.m.c) < 1e-12f) return;
+            Rect box = ui_detail::screenBounds(*cv, s.m, s.rect);
+            auto on = ui_detail::intersect(box, screen);
+            if (on && s.clip) on = ui_detail::intersect(*on, *s.clip);
+            if (!on) return;
+            seen.push_back({b, box});
+        };
+        ui_detail::walkCanvas(*cv, visit);
+    }
+    readingOrder(seen);
+    return seen;
+}
+
+} // namespace
+
+KeyboardFocus::Layer KeyboardFocus::reachable() {
+    Layer l;
+    for (const Seen& s : reachableSeen(l.modal)) l.buttons.push_back(s.button);
+    return l;
+}
+
+Button* KeyboardFocus::focused() {
+    FocusState& f = state();
+    if (!f.node.get()) return nullptr;
+    for (Button* b : reachable().buttons)
+        if (b == f.button && &b->node() == f.node.get()) return b;
+    return nullptr;
+}
+
+bool KeyboardFocus::hasFocus() { return state().node.get() != nullptr; }
+
+void KeyboardFocus::focus(Button* b) {
+    state() = b ? FocusState{NodeRef(&b->node()), b} : FocusState{};
+}
+
+void KeyboardFocus::clear() { state() = FocusState{}; }
+
+bool KeyboardFocus::move(int step) {
+    const std::vector<Button*> all = reachable().buttons;
+    if (all.empty()) {
+        clear();
+        return false;
+    }
+    const Button* now = focused();
+    auto it = std::find(all.begin(), all.end(), now);
+    const int n = static_cast<int>(all.size());
+    int i = 0;
+    if (it == all.end()) i = step >= 0 ? 0 : n - 1;
+    else i = ((static_cast<int>(it - all.begin()) + step) % n + n) % n;
+    focus(all[static_cast<size_t>(i)]);
+    return true;
+}
+
+bool KeyboardFocus::press() {
+    Button* b = focused();
+    if (!b) return false;
+    b->click();
+    return true;
+}
+
+bool KeyboardFocus::handleKeys() {
+    if (Input::getMouseButtonDown()) clear();
+    if (Input::getKeyDown("Tab")) return move(Input::shiftHeld() ? -1 : 1);
+    if (Input::getKeyDown("Right") || Input::getKeyDown("Down")) return move(1);
+    if (Input::getKeyDown("Left") || Input::getKeyDown("Up")) return move(-1);
+    if (Input::getKeyDown("Return") || Input::getKeyDown("Keypad Enter") || Input::getKeyDown("Space")) return press();
+    return false;
+}
+
+std::string KeyboardFocus::ringSvg(int w, int h, float stroke, float radius, const char* colour) {
+    // A dark halo under the coloured line keeps it visible on light and dark pictures.
+    const float halo = stroke * 1.8f, inset = halo / 2;
+    char buf[640];
+    std::snprintf(buf, sizeof buf,
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\">"
+                  "<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" rx=\"%.1f\" fill=\"none\" stroke=\"#14163c\" "
+                  "stroke-opacity=\"0.75\" stroke-width=\"%.1f\"/>"
+                  "<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" rx=\"%.1f\" fill=\"none\" stroke=\"%s\" stroke-width=\"%.1f\"/>"
+                  "</svg>",
+                  w, h, static_cast<double>(inset), static_cast<double>(inset), static_cast<double>(static_cast<float>(w) - halo),
+                  static_cast<double>(static_cast<float>(h) - halo), static_cast<double>(radius), static_cast<double>(halo),
+                  static_cast<double>(inset), static_cast<double>(inset), static_cast<double>(static_cast<float>(w) - halo),
+                  static_cast<double>(static_cast<float>(h) - halo), static_cast<double>(radius), colour, static_cast<double>(stroke));
+    return buf;
+}
+
+void KeyboardFocus::updateRing(Node& root) {
+    Node* ringCanvas = root.childNamed("KeyboardFocus");
+    Button* b = hasFocus() ? focused() : nullptr;
+    if (!b) {
+        if (ringCanvas && ringCanvas->activeSelf()) ringCanvas->setActive(false);
+        return;
+    }
+    if (!ringCanvas) {
+        ringCanvas = &root.addChild("KeyboardFocus");
+        ringCanvas->addComponent<RectTransform>();
+        ringCanvas->addComponent<Canvas>().sortingOrder = kRingOrder;
+        Node& ring = ringCanvas->addChild("ring");
+        ring.addComponent<RectTransform>();
+        ring.addComponent<Image>().raycastTarget = false;
+    }
+    ringCanvas->setActive(true);
+    Node* ring = ringCanvas->childNamed("ring");
+    auto* cv = ringCanvas->getComponent<Canvas>();
+    auto* rt = ring ? RectTransform::of(*ring) : nullptr;
+    auto* img = ring ? ring->getComponent<Image>() : nullptr;
+    if (!cv || !rt || !img) return;
+    const Rect box = RectTransform::of(b->node()) ? RectTransform::of(b->node())->screenRect() : Rect{};
+    // A line of about 0.5 % of the screen's height, a little outside the button.
+    const float stroke = std::max(3.0f, 0.005f * static_cast<float>(Screen::height()));
+    const float pad = stroke * 2.5f;
+    const int w = static_cast<int>(std::lround(box.w + 2 * pad)), h = static_cast<int>(std::lround(box.h + 2 * pad));
+    static std::map<std::pair<int, int>, SpritePtr> rings;
+    SpritePtr& pic = rings[{w, h}];
+    if (!pic) pic = Sprite::fromSvg("focus ring " + std::to_string(w) + "x" + std::to_string(h), ringSvg(w, h, stroke, stroke * 4, "#ffd23f"));
+    img->sprite = pic;
+    const float k = cv->scaleFactor();
+    rt->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt->setSizeDelta({static_cast<float>(w) / k, static_cast<float>(h) / k});
+    rt->setAnchoredPosition(cv->screenToCanvas(box.center()));
+}
+
+void KeyboardFocus::resetForTest() { clear(); }
+
+} // namespace engine

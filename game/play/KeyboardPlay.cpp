@@ -1,0 +1,291 @@
+#include "game/play/KeyboardPlay.h"
+
+#include "engine/App.h"
+#include "engine/Input.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/KeyboardFocus.h"
+#include "game/board/BoardRules.h"
+#include "game/play/CarBlockDesp.h"
+#include "game/play/GameManager.h"
+#include "game/screens/MusicController.h"
+#include "game/screens/PlayPage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+using namespace engine;
+
+namespace {
+constexpr float kNudgeCells = 0.12f;
+constexpr float kNudgeOut = 0.05f, kNudgeBack = 0.08f;
+constexpr int kRingAboveCar = 3;  // over the car, its tip and lights; under the hint arrow
+constexpr const char* kRingName = "keyboard ring";
+
+bool pressed(const char* key) { return Input::getKeyDown(key); }
+
+Int2 arrowDirection() {
+    if (pressed("Left")) return BoardRules::kLeft;
+    if (pressed("Right")) return BoardRules::kRight;
+    if (pressed("Up")) return BoardRules::kUp;
+    if (pressed("Down")) return BoardRules::kDown;
+    return {};
+}
+
+bool along(const CarBlockDesp& car, Int2 dir) { return car.direction.y != 0 ? dir.y != 0 : dir.x != 0; }
+
+// A car's first cell: its top row, then its left column (cells are in scan order).
+bool readsBefore(const CarBlockDesp* a, const CarBlockDesp* b) {
+    const Int2 pa = a->holders.empty() ? Int2{} : a->holders.front(), pb = b->holders.empty() ? Int2{} : b->holders.front();
+    return pa.y != pb.y ? pa.y < pb.y : pa.x < pb.x;
+}
+} // namespace
+
+CarBlockDesp* KeyboardPlay::chosen() const {
+    Node* n = chosen_.get();
+    if (!n || n->isDestroying()) return nullptr;
+    auto* car = n->getComponent<CarBlockDesp>();
+    return std::find(gm_.allBlocks.begin(), gm_.allBlocks.end(), car) != gm_.allBlocks.end() ? car : nullptr;
+}
+
+CarBlockDesp* KeyboardPlay::walkThroughCar() const { return gm_.isTutorSolving ? gm_.hints.currTutorCar : nullptr; }
+
+void KeyboardPlay::update() {
+    if (!chosen()) {
+        chosen_ = {};
+        runStart_.clear();
+    }
+    App* app = App::current();
+    // Most frames no key is pressed and nothing has the focus: nothing to look at.
+    if (!Input::anyKeyDown() && !chosen() && !KeyboardFocus::hasFocus()) {
+        if (app) KeyboardFocus::updateRing(app->root());
+        updateRing();
+        return;
+    }
+    // The pointer takes over: the keyboard's run counts now, before a drag
+    // could start from the cells it reached.
+    if (Input::getMouseButtonDown()) {
+        leaveCar();
+        choose(nullptr);
+    }
+    const bool playPage = PlayPage::Instance && PlayPage::Instance->node().activeInHierarchy();
+    const bool modal = KeyboardFocus::reachable().modal;
+    if (!playPage || modal) onButtons_ = false;
+    if (playPage && !modal && !onButtons_) {
+        KeyboardFocus::clear();
+        boardKeys();
+    } else {
+        if (chosen()) {
+            leaveCar();
+            choose(nullptr);
+        }
+        if (onButtons_ && (pressed("F6") || pressed("Escape"))) {
+            onButtons_ = false;
+            KeyboardFocus::clear();
+        } else if (!(pressed("Escape") && pressBack())) {
+            KeyboardFocus::handleKeys();
+        }
+    }
+    if (app) KeyboardFocus::updateRing(app->root());
+    updateRing();
+}
+
+bool KeyboardPlay::boardKeys() {
+    if (pressed("F6")) {
+        leaveCar();
+        choose(nullptr);
+        onButtons_ = true;
+        return KeyboardFocus::move(1);
+    }
+    if (pressed("Escape")) {
+        if (!chosen()) return pressBack();
+        leaveCar();
+        choose(nullptr);
+        return true;
+    }
+    PlayPage* page = PlayPage::Instance;
+    if (pressed("U")) return pressButton(page ? page->undoBtn : nullptr);
+    if (pressed("R")) return pressButton(page ? page->restartBtn : nullptr);
+    if (pressed("H")) return pressButton(gm_.hintBtn);
+    // The board keys wait, as touches do, while the board is locked or an
+    // undo slides a car back.
+    if (!gm_.userCanInput() || (gm_.isTutorSolving && !gm_.hints.currTutorCar)) return false;
+    if (pressed("Tab")) {
+        cycle(Input::shiftHeld() ? -1 : 1);
+        return true;
+    }
+    if (pressed("Return") || pressed("Keypad Enter")) {
+        driveOut();
+        return true;
+    }
+    const Int2 dir = arrowDirection();
+    if (dir == Int2{}) return false;
+    CarBlockDesp* car = chosen();
+    if (!car) cycle(1);
+    else if (along(*car, dir)) stepCar(*car, dir);
+    else chooseToward(dir);
+    return true;
+}
+
+bool KeyboardPlay::pressButton(Node* n) {
+    auto* b = n ? n->getComponent<Button>() : nullptr;
+    if (!b) return false;
+    // Undo takes back the whole run; restart and hint start from the board as it stands.
+    leaveCar();
+    b->click();
+    return true;
+}
+
+bool KeyboardPlay::pressBack() {
+    const std::vector<Button*> top = KeyboardFocus::reachable().buttons;
+    for (const char* name : kBackButtons)
+        for (Button* b : top)
+            if (b->node().name() == name) {
+                b->click();
+                return true;
+            }
+    return false;
+}
+
+void KeyboardPlay::choose(CarBlockDesp* car) {
+    if (car == chosen()) return;
+    leaveCar();
+    chosen_ = car ? NodeRef(&car->node()) : NodeRef();
+}
+
+void KeyboardPlay::cycle(int step) {
+    // While the walk-through points at a car, that car is the one to move.
+    if (CarBlockDesp* shown = walkThroughCar()) {
+        choose(shown);
+        return;
+    }
+    std::vector<CarBlockDesp*> cars = gm_.allBlocks;
+    if (cars.empty()) return;
+    std::stable_sort(cars.begin(), cars.end(), readsBefore);
+    const auto it = std::find(cars.begin(), cars.end(), chosen());
+    const int n = static_cast<int>(cars.size());
+    const int i = it == cars.end() ? (step >= 0 ? 0 : n - 1) : ((static_cast<int>(it - cars.begin()) + step) % n + n) % n;
+    choose(cars[static_cast<size_t>(i)]);
+}
+
+// The nearest car whose centre lies that way, a step across counting twice.
+void KeyboardPlay::chooseToward(Int2 dir) {
+    if (CarBlockDesp* shown = walkThroughCar()) {
+        choose(shown);
+        return;
+    }
+    const CarBlockDesp* from = chosen();
+    if (!from) return;
+    const Float2 p = from->GetPos(), d{static_cast<float>(dir.x), static_cast<float>(dir.y)};
+    CarBlockDesp* best = nullptr;
+    float bestScore = 0;
+    for (CarBlockDesp* c : gm_.allBlocks) {
+        if (c == from) continue;
+        const Float2 v = c->GetPos() - p;
+        const float ahead = v.x * d.x + v.y * d.y;
+        if (ahead <= 1e-3f) continue;
+        const float score = ahead + 2 * std::abs(v.x * d.y - v.y * d.x);
+        if (!best || score < bestScore) best = c, bestScore = score;
+    }
+    if (best) choose(best);
+}
+
+void KeyboardPlay::startRun(CarBlockDesp& car) {
+    runStart_ = car.holders;
+    HintDirector& hints = gm_.hints;
+    hints.stopIdleTip();
+    hints.stopHintAnimator();
+    if (&car == walkThroughCar()) car.HideHintArrow(false);
+    // Every car hears the start as it hears a touch (arrows hidden, tweens
+    // done), with no car greyed: the ring shows the chosen one.
+    gm_.OnTouchDown.emit(nullptr);
+    MusicController::PlayMusicByName("Move");
+}
+
+void KeyboardPlay::stepCar(CarBlockDesp& car, Int2 dir) {
+    if (CarBlockDesp* shown = walkThroughCar(); shown && shown != &car) return;
+    if (car.isRedCar() && gm_.play.redCarCanEscape &&
+        dir == BoardRules::exitDirection(BoardRules::exitSide(gm_.play.escapeP, gm_.play.width))) {
+        driveOut();
+        return;
+    }
+    const std::vector<Int2> to = BoardRules::shifted(car.holders, car.direction, dir);
+    bool fits = true;
+    for (Int2 p : to) fits = fits && gm_.play.map.inside(p.y, p.x) && (gm_.play.map.at(p) == 0 || gm_.play.map.at(p) == car.blockValue);
+    if (!fits) {
+        nudge(car, dir);
+        return;
+    }
+    if (nudge_.isActive()) nudge_.complete();
+    if (runStart_.empty()) startRun(car);
+    gm_.UpdateMap(to, car.holders);
+    car.settleOn(to, false);
+    // A walk-through step is done once its car stands on the square.
+    if (&car == walkThroughCar() && gm_.isCarMovedTutorTarget(&car)) leaveCar();
+}
+
+void KeyboardPlay::leaveCar() {
+    if (nudge_.isActive()) nudge_.complete();
+    if (runStart_.empty()) return;
+    const std::vector<Int2> start = std::move(runStart_);
+    runStart_.clear();
+    CarBlockDesp* car = chosen();
+    if (!car) return;
+    gm_.hints.onCarReleased(*car);
+    if (gm_.play.recordMove(car->blockValue, start)) gm_.setCurrMoves(gm_.play.currMoves);
+}
+
+void KeyboardPlay::driveOut() {
+    CarBlockDesp* target = gm_.targetCar();
+    if (!target || !gm_.play.redCarCanEscape) return;
+    if (CarBlockDesp* shown = walkThroughCar(); shown && shown != target) return;
+    leaveCar();
+    choose(target);
+    // The same press as a touch on the target car: it drives out.
+    gm_.input.pressCar(target);
+}
+
+void KeyboardPlay::nudge(CarBlockDesp& car, Int2 dir) {
+    if (nudge_.isActive()) nudge_.complete();
+    car.finishMoveTween();
+    Node& n = car.node();
+    const Float2 home = car.GetPos();
+    const Float2 out = home + Float2{static_cast<float>(dir.x), static_cast<float>(dir.y)} * (kNudgeCells * car.cellSize);
+    nudge_ = Tweens::sequence().append(Tweens::move(n, out, kNudgeOut)).append(Tweens::move(n, home, kNudgeBack));
+    nudge_.setTarget(&n);
+}
+
+// A ring around the chosen car, drawn as its child so it follows every slide.
+void KeyboardPlay::updateRing() {
+    CarBlockDesp* car = chosen();
+    Node* ring = ring_.get();
+    if (ring && (!car || ring->parent() != &car->node())) {
+        ring->destroy();
+        ring_ = {};
+        ring = nullptr;
+    }
+    if (!car) return;
+    SpriteRenderer* body = car->sprite();
+    if (!body) return;
+    if (!ring) {
+        ring = &car->node().addChild(kRingName);
+        ring->addComponent<SpriteRenderer>();
+        ring_ = NodeRef(ring);
+    }
+    auto* sr = ring->getComponent<SpriteRenderer>();
+    // In the car's own units: its picture and a margin of a tenth of its width.
+    const Float2 size = body->size();
+    const float margin = 0.1f * std::min(size.x, size.y);
+    const Float2 want{size.x + 2 * margin, size.y + 2 * margin};
+    const int w = static_cast<int>(std::lround(want.x * Sprite::kPixelsPerUnit)), h = static_cast<int>(std::lround(want.y * Sprite::kPixelsPerUnit));
+    static std::map<std::pair<int, int>, SpritePtr> rings;
+    SpritePtr& pic = rings[{w, h}];
+    const float stroke = 0.06f * static_cast<float>(std::min(w, h));
+    if (!pic) pic = Sprite::fromSvg("car ring " + std::to_string(w) + "x" + std::to_string(h), KeyboardFocus::ringSvg(w, h, stroke, stroke * 3, "#ffd23f"));
+    if (sr->sprite() != pic) sr->setSprite(pic);
+    sr->setSize(want);
+    sr->sortingOrder = body->sortingOrder + kRingAboveCar;
+    ring->setLocalPosition(&body->node() == &car->node() ? Float2{} : body->node().localPosition());
+}
