@@ -75,6 +75,8 @@ void KeyboardPlay::update() {
     if (!playPage || modal) onButtons_ = false;
     if (playPage && !modal && !onButtons_) {
         KeyboardFocus::clear();
+        // The ring goes on to the car of the walk-through's next step.
+        if (CarBlockDesp* shown = walkThroughCar(); shown && chosen() && chosen() != shown) choose(shown);
         boardKeys();
     } else {
         if (chosen()) {

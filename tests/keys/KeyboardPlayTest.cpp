@@ -8,6 +8,7 @@
 #include "game/screens/HomePage.h"
 #include "game/screens/PageBase.h"
 #include "game/screens/PlayPage.h"
+#include "tests/help/HelpSession.h"
 #include "tests/play/PlaySession.h"
 #include "tests/play/TestLevels.h"
 
@@ -186,6 +187,46 @@ TEST_F(Keys, F6HandsThePlayPagesButtonsTheKeys) {
     keys("key F6\nkey Down\n");
     EXPECT_FALSE(gm().keys.onButtons());
     EXPECT_NE(gm().keys.chosen(), nullptr);
+}
+
+// The shipped tutorial level, each step played with the keys the arrow asks for.
+TEST(KeysTutorial, EveryStepPlayedByKeysGoesOnAndEnterFinishes) {
+    auto hp = help::startGame(false);
+    GameHarness& h = *hp;
+    ASSERT_TRUE(gm().hints.isFirstLevel);
+    const auto solution = solveLive();
+    h.advance(1.0);
+    auto press = [&](const char* key) {
+        h.app().pushEvent({platform::InputEvent::Kind::KeyDown, {}, key});
+        h.frames(1);
+        h.app().pushEvent({platform::InputEvent::Kind::KeyUp, {}, key});
+        h.frames(1);
+    };
+    // Every step but the last: the car onto its square, one cell a press.
+    for (size_t i = 0; i + 1 < solution.size(); ++i) {
+        SCOPED_TRACE(i);
+        h.advance(0.35);
+        CarBlockDesp* c = gm().hints.currTutorCar;
+        ASSERT_NE(c, nullptr);
+        const size_t left = gm().hints.hintSequeue.size();
+        press("Tab");  // whatever was chosen, the walk-through's car
+        EXPECT_EQ(gm().keys.chosen(), c);
+        const Int2 d = help::moveToTarget(*c);
+        for (int k = std::abs(d.x) + std::abs(d.y); k > 0; --k) press(d.x > 0 ? "Right" : d.x < 0 ? "Left" : d.y > 0 ? "Up" : "Down");
+        EXPECT_EQ(gm().hints.hintSequeue.size(), left - 1) << "the step went on";
+        EXPECT_EQ(gm().CurrMoves(), static_cast<int>(i + 1));
+        h.advance(0.25);
+    }
+    // The last step is the target car's, its way now free: Enter drives it
+    // out, as a touch on it would, and that is the last move.
+    h.advance(0.35);
+    ASSERT_EQ(gm().hints.currTutorCar, car(1));
+    ASSERT_TRUE(gm().play.redCarCanEscape);
+    press("Return");
+    EXPECT_TRUE(gm().success());
+    EXPECT_EQ(gm().CurrMoves(), static_cast<int>(solution.size()));
+    h.advance(2.5);
+    EXPECT_TRUE(h.find("FinishPage")->activeSelf());
 }
 
 } // namespace
