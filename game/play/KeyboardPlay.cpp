@@ -11,6 +11,7 @@
 #include "game/play/GameManager.h"
 #include "game/screens/MusicController.h"
 #include "game/screens/PlayPage.h"
+#include "game/services/ZEPHADManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,6 +63,12 @@ void KeyboardPlay::update() {
     if (!Input::anyKeyDown() && !chosen() && !KeyboardFocus::hasFocus()) {
         if (app) KeyboardFocus::updateRing(app->root());
         updateRing();
+        return;
+    }
+    // A full-screen ad takes every key, as it takes every touch: Escape,
+    // Enter or Space close it as its close button does.
+    if (ZEPHADManager* ads = ZEPHADManager::Instance; ads && ads->adPageShown()) {
+        if (pressed("Escape") || pressed("Return") || pressed("Keypad Enter") || pressed("Space")) ads->closeAdPage();
         return;
     }
     // The pointer takes over: the keyboard's run counts now, before a drag

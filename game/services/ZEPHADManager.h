@@ -48,6 +48,11 @@ public:
     virtual bool IsRewardReady(std::string_view position, std::string_view gameType) = 0;
     virtual void ShowReward(std::string_view position, std::function<void(bool)> callback, std::string_view gameType) = 0;
 
+    // A full-screen ad page is open over the game (it takes every touch),
+    // and the keyboard's way to close it, as its close button does.
+    virtual bool adPageShown() const { return false; }
+    virtual void closeAdPage() {}
+
     // Raised on the main thread when a shown interstitial closes.
     engine::Signal<ZEPHADManager*, const AdEventArgs&> OnInterClose;
 

@@ -8,6 +8,7 @@
 #include "game/screens/HomePage.h"
 #include "game/screens/PageBase.h"
 #include "game/screens/PlayPage.h"
+#include "game/services/LocalAdManager.h"
 #include "tests/help/HelpSession.h"
 #include "tests/play/PlaySession.h"
 #include "tests/play/TestLevels.h"
@@ -148,6 +149,27 @@ TEST_F(Keys, LockedBoardsIgnoreTheKeys) {
         EXPECT_EQ(gm().play.map, before) << c.what;
         EXPECT_EQ(gm().CurrMoves(), moves) << c.what;
     }
+}
+
+TEST_F(Keys, AFullScreenAdTakesEveryKeyAndEscapeClosesIt) {
+    level(0);
+    LocalAdManager local(h->app(), true);
+    struct Restore {
+        ZEPHADManager* was = ZEPHADManager::Instance;
+        ~Restore() { ZEPHADManager::Instance = was; }
+    } restore;  // the harness's fake comes back, whatever happens here
+    ZEPHADManager::Instance = &local;
+    local.ShowInter("game_start", "glimbrook");
+    ASSERT_TRUE(local.adPageShown());
+    const IntGrid before = gm().play.map;
+    keys("key Tab\nkey Down\nkey Down\n");
+    EXPECT_EQ(gm().keys.chosen(), nullptr);
+    EXPECT_EQ(gm().play.map, before);
+    keys("key Escape\n");
+    EXPECT_FALSE(local.adPageShown());
+    EXPECT_TRUE(PlayPage::Instance->node().activeSelf()) << "the Escape closed the ad, not the level";
+    keys("key Tab\n");
+    EXPECT_EQ(gm().keys.chosen(), car(4));
 }
 
 TEST_F(Keys, TabWalksAPagesButtonsInReadingOrderAndEnterPresses) {
