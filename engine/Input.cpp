@@ -44,6 +44,7 @@ bool Input::getMouseButtonUp(int b) { return b == 0 && up_; }
 bool Input::getMouseButton(int b) { return b == 0 && held_; }
 bool Input::getKeyDown(std::string_view k) { return keysDown_.find(k) != keysDown_.end(); }
 bool Input::getKey(std::string_view k) { return keysHeld_.find(k) != keysHeld_.end(); }
+bool Input::getKeyRepeat(std::string_view k) { return getKeyDown(k) || keysRepeated_.find(k) != keysRepeated_.end(); }
 
 void Input::beginStep() {
     size_t used = 0;
@@ -51,6 +52,8 @@ void Input::beginStep() {
         // A release in the same step as its press waits for the next step,
         // so the press is seen at its own position.
         if (e.kind == Kind::PointerUp && down_) break;
+        // So does a second press of a key in one step: each press is seen.
+        if (e.kind == Kind::KeyDown && !e.repeat && keysDown_.count(e.key)) break;
         ++used;
         switch (e.kind) {
         case Kind::PointerDown:
@@ -65,6 +68,10 @@ void Input::beginStep() {
             held_ = false;
             break;
         case Kind::KeyDown:
+            if (e.repeat) {
+                if (keysHeld_.count(e.key)) keysRepeated_.insert(e.key);
+                break;
+            }
             keysHeld_.insert(e.key);
             keysDown_.insert(e.key);
             break;
@@ -79,6 +86,7 @@ void Input::endStep() {
     down_ = false;
     up_ = false;
     keysDown_.clear();
+    keysRepeated_.clear();
 }
 
 void Input::resetForTest() {
@@ -87,6 +95,7 @@ void Input::resetForTest() {
     held_ = down_ = up_ = false;
     keysHeld_.clear();
     keysDown_.clear();
+    keysRepeated_.clear();
 }
 
 } // namespace engine

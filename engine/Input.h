@@ -4,7 +4,8 @@
 // the top left. "Down" and "up" are true in the one update step that first
 // sees them. A release that arrives with its press (a quick tap within one
 // frame) is held over to the next step, so the press is seen at its own
-// position and the release one step later.
+// position and the release one step later; a key pressed twice before a
+// step sees its second press in the next step.
 
 #include "engine/Types.h"
 #include "platform/Platform.h"
@@ -26,6 +27,8 @@ public:
     // "F6", "Left Shift". getKeyDown is true in the step that sees the press.
     static bool getKeyDown(std::string_view key);
     static bool getKey(std::string_view key);
+    // Pressed this step, or sent again by the system's key repeat while held.
+    static bool getKeyRepeat(std::string_view key);
     static bool shiftHeld() { return getKey("Left Shift") || getKey("Right Shift"); }
     // A key pressed this step, any key: the keyboard is in use.
     static bool anyKeyDown() { return !keysDown_.empty(); }
@@ -50,6 +53,7 @@ private:
     static inline bool up_ = false;
     static inline std::set<std::string, std::less<>> keysHeld_;
     static inline std::set<std::string, std::less<>> keysDown_;
+    static inline std::set<std::string, std::less<>> keysRepeated_;
 };
 
 } // namespace engine

@@ -27,11 +27,12 @@ constexpr const char* kRingName = "keyboard ring";
 
 bool pressed(const char* key) { return Input::getKeyDown(key); }
 
+// An arrow pressed, or repeating while held: a held arrow drives the car on cell by cell.
 Int2 arrowDirection() {
-    if (pressed("Left")) return BoardRules::kLeft;
-    if (pressed("Right")) return BoardRules::kRight;
-    if (pressed("Up")) return BoardRules::kUp;
-    if (pressed("Down")) return BoardRules::kDown;
+    if (Input::getKeyRepeat("Left")) return BoardRules::kLeft;
+    if (Input::getKeyRepeat("Right")) return BoardRules::kRight;
+    if (Input::getKeyRepeat("Up")) return BoardRules::kUp;
+    if (Input::getKeyRepeat("Down")) return BoardRules::kDown;
     return {};
 }
 

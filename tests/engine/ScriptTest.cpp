@@ -257,3 +257,16 @@ TEST(ScriptRunner, KeyPressesInOneFrameAndLetsGoInTheNext) {
     ASSERT_GE(probe.seen.size(), want.size());
     EXPECT_EQ(std::vector<std::string>(probe.seen.begin(), probe.seen.begin() + static_cast<long>(want.size())), want);
 }
+
+TEST(Input, TwoPressesOfAKeyInOneFrameAreTwoSteps) {
+    platform::HeadlessPlatform plat{{200, 400}};
+    App app{plat};
+    auto& probe = app.root().addChild("probe").addComponent<KeyProbe>();
+    using K = platform::InputEvent::Kind;
+    for (int i = 0; i < 2; ++i) {
+        app.pushEvent({K::KeyDown, {}, "Tab"});
+        app.pushEvent({K::KeyUp, {}, "Tab"});
+    }
+    app.advance(3.0 / 60.0);
+    EXPECT_EQ(probe.seen, (std::vector<std::string>{"tab down ", "tab down ", ""}));
+}

@@ -104,6 +104,25 @@ TEST_F(Keys, OneRunIsOneMoveAndOneUndo) {
     EXPECT_EQ(viewMismatch(), "");
 }
 
+TEST_F(Keys, AHeldArrowDrivesTheCarOnAndIsStillOneMove) {
+    level(0);
+    keys("key Shift+Tab\n");  // car 3, on the bottom row's two left cells
+    using K = platform::InputEvent::Kind;
+    h->app().pushEvent({K::KeyDown, {}, "Right"});
+    h->frames(1);
+    for (int i = 0; i < 5; ++i) {  // the system's repeats while the key is held
+        h->app().pushEvent({K::KeyDown, {}, "Right", true});
+        h->frames(2);
+    }
+    h->app().pushEvent({K::KeyUp, {}, "Right"});
+    h->app().pushEvent({K::KeyDown, {}, "Right", true});  // a repeat after the release counts for nothing
+    keys("key Escape\n");
+    // Six steps asked, four cells free up to the border: the last two nudge.
+    EXPECT_EQ(cellsOf(3), (std::vector<Int2>{{4, 5}, {5, 5}}));
+    EXPECT_EQ(gm().CurrMoves(), 1);
+    EXPECT_EQ(viewMismatch(), "");
+}
+
 TEST_F(Keys, ArrowsAcrossACarChooseTheNearestThatWay) {
     level(0);
     keys("key Down\n");  // no car chosen: the first, car 4
