@@ -118,6 +118,40 @@ bool KeyboardFocus::move(int step) {
     return true;
 }
 
+int KeyboardFocus::nearestToward(const std::vector<Rect>& boxes, const Rect& from, Float2 dir) {
+    const Float2 c = from.center();
+    // Overlap across the direction: shared rows for a step along x, columns along y.
+    auto level = [&](const Rect& r) {
+        return dir.x != 0 ? r.y < from.y + from.h && from.y < r.y + r.h : r.x < from.x + from.w && from.x < r.x + r.w;
+    };
+    int best = -1;
+    bool bestLevel = false;
+    float bestScore = 0;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const Float2 v = boxes[i].center() - c;
+        const float ahead = v.x * dir.x + v.y * dir.y;
+        if (ahead <= 1e-3f) continue;
+        const bool lv = level(boxes[i]);
+        const float score = ahead + 2 * std::abs(v.x * dir.y - v.y * dir.x);
+        if (best < 0 || (lv && !bestLevel) || (lv == bestLevel && score < bestScore)) best = static_cast<int>(i), bestLevel = lv, bestScore = score;
+    }
+    return best;
+}
+
+bool KeyboardFocus::moveToward(Float2 dir) {
+    bool modal = false;
+    const std::vector<Seen> all = reachableSeen(modal);
+    const Button* now = focused();
+    auto it = std::find_if(all.begin(), all.end(), [&](const Seen& s) { return s.button == now; });
+    if (it == all.end()) return move(1);
+    std::vector<Rect> boxes;
+    for (const Seen& s : all) boxes.push_back(s.box);  // the focused one lies nowhere ahead of itself
+    const int i = nearestToward(boxes, it->box, dir);
+    if (i < 0) return false;
+    focus(all[static_cast<size_t>(i)].button);
+    return true;
+}
+
 bool KeyboardFocus::press() {
     Button* b = focused();
     if (!b) return false;
@@ -128,8 +162,10 @@ bool KeyboardFocus::press() {
 bool KeyboardFocus::handleKeys() {
     if (Input::getMouseButtonDown()) clear();
     if (Input::getKeyDown("Tab")) return move(Input::shiftHeld() ? -1 : 1);
-    if (Input::getKeyDown("Right") || Input::getKeyDown("Down")) return move(1);
-    if (Input::getKeyDown("Left") || Input::getKeyDown("Up")) return move(-1);
+    if (Input::getKeyDown("Right")) return moveToward({1, 0});
+    if (Input::getKeyDown("Left")) return moveToward({-1, 0});
+    if (Input::getKeyDown("Down")) return moveToward({0, 1});
+    if (Input::getKeyDown("Up")) return moveToward({0, -1});
     if (Input::getKeyDown("Return") || Input::getKeyDown("Keypad Enter") || Input::getKeyDown("Space")) return press();
     return false;
 }

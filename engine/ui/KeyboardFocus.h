@@ -35,11 +35,20 @@ public:
     // The next (step 1) or previous (-1) reachable button in reading order,
     // wrapping; from no focus the first (or the last). False when none.
     static bool move(int step);
+    // The reachable button nearest the focused one in a screen direction
+    // (x right, y down); from no focus the first. False when none lies that way.
+    static bool moveToward(Float2 dir);
+    // Of boxes, the one nearest `from` whose centre lies in direction dir (an
+    // axis), those level with it first (in its row for left and right, its
+    // column for up and down), else any that way with a step across counting
+    // twice a step along; -1 when none lies that way. Any frame will do.
+    static int nearestToward(const std::vector<Rect>& boxes, const Rect& from, Float2 dir);
     // Clicks the focused button; false when none is focused.
     static bool press();
     static void clear();
 
-    // Tab, Shift+Tab and the arrows move the focus, Enter and Space press:
+    // Tab and Shift+Tab move the focus in reading order, the arrows to the
+    // nearest button that way, Enter and Space press:
     // true when one of them was used this step.
     static bool handleKeys();
     // Puts the ring on the focused button (hidden without one); called

@@ -180,7 +180,7 @@ void KeyboardPlay::cycle(int step) {
     choose(cars[static_cast<size_t>(i)]);
 }
 
-// The nearest car whose centre lies that way, a step across counting twice.
+// The nearest car that way: one level with the chosen car first.
 void KeyboardPlay::chooseToward(Int2 dir) {
     if (CarBlockDesp* shown = walkThroughCar()) {
         choose(shown);
@@ -188,18 +188,21 @@ void KeyboardPlay::chooseToward(Int2 dir) {
     }
     const CarBlockDesp* from = chosen();
     if (!from) return;
-    const Float2 p = from->GetPos(), d{static_cast<float>(dir.x), static_cast<float>(dir.y)};
-    CarBlockDesp* best = nullptr;
-    float bestScore = 0;
-    for (CarBlockDesp* c : gm_.allBlocks) {
-        if (c == from) continue;
-        const Float2 v = c->GetPos() - p;
-        const float ahead = v.x * d.x + v.y * d.y;
-        if (ahead <= 1e-3f) continue;
-        const float score = ahead + 2 * std::abs(v.x * d.y - v.y * d.x);
-        if (!best || score < bestScore) best = c, bestScore = score;
-    }
-    if (best) choose(best);
+    // Each car's cells as a box in the board frame (y up), a cell a unit.
+    auto box = [](const CarBlockDesp* c) {
+        Rect r{1e9f, 1e9f, 0, 0};
+        float x1 = -1e9f, y1 = -1e9f;
+        for (Int2 p : c->holders) {
+            const float x = static_cast<float>(p.x), y = -static_cast<float>(p.y);
+            r.x = std::min(r.x, x), r.y = std::min(r.y, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
+        }
+        r.w = x1 - r.x, r.h = y1 - r.y;
+        return r;
+    };
+    std::vector<Rect> boxes;
+    for (const CarBlockDesp* c : gm_.allBlocks) boxes.push_back(box(c));  // the chosen one lies nowhere ahead of itself
+    const int i = KeyboardFocus::nearestToward(boxes, box(from), {static_cast<float>(dir.x), static_cast<float>(dir.y)});
+    if (i >= 0) choose(gm_.allBlocks[static_cast<size_t>(i)]);
 }
 
 void KeyboardPlay::startRun(CarBlockDesp& car) {

@@ -6,6 +6,7 @@
 #include "engine/Script.h"
 #include "engine/ui/KeyboardFocus.h"
 #include "game/screens/HomePage.h"
+#include "game/screens/LevelsPage.h"
 #include "game/screens/PageBase.h"
 #include "game/screens/PlayPage.h"
 #include "game/services/LocalAdManager.h"
@@ -210,6 +211,31 @@ TEST_F(Keys, TabWalksAPagesButtonsInReadingOrderAndEnterPresses) {
     // Space presses too: Play opens the level to continue with.
     keys("key Tab\nkey Tab\nkey Space\n");
     EXPECT_TRUE(h->find("PlayPage")->activeSelf());
+}
+
+// The level list of group T, every level passed: four a row, lv5 under lv1.
+TEST_F(Keys, ArrowsOnAPageGoToTheNearestButtonThatWay) {
+    engine::PrefsStore::setInt(std::string(GameConstant::PassedLevel) + "T", 5);
+    HomePage::Instance->Hide();
+    LevelsPage::Instance->SetData("T");
+    LevelsPage::Instance->Show();
+    h->frames(1);
+    const std::string content = "LevelsPage/scroll/Viewport/Content/";
+    engine::KeyboardFocus::focus(h->find(content + "lv1")->getComponent<engine::Button>());
+    const struct {
+        const char* key;
+        const char* to;
+    } steps[] = {{"Down", "lv5"},  {"Up", "lv1"},   {"Right", "lv2"}, {"Right", "lv3"},
+                 // Nothing under lv3 or left of lv5: below it is lv5, and left of lv5 nothing.
+                 {"Down", "lv5"}, {"Left", "lv5"}, {"Up", "lv1"},   {"Up", "return btn"}};
+    for (const auto& s : steps) {
+        keys(std::string("key ") + s.key + "\n");
+        ASSERT_NE(engine::KeyboardFocus::focused(), nullptr) << s.key;
+        EXPECT_EQ(engine::KeyboardFocus::focused()->node().name(), s.to) << s.key;
+    }
+    keys("key Down\nkey Down\nkey Return\n");
+    EXPECT_TRUE(h->find("PlayPage")->activeSelf());
+    EXPECT_EQ(gm().currLv.lvid, 5);
 }
 
 TEST_F(Keys, F6HandsThePlayPagesButtonsTheKeys) {
