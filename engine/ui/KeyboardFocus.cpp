@@ -4,6 +4,7 @@
 #include "engine/Screen.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/UiWalk.h"
 
 #include <algorithm>
@@ -138,16 +139,70 @@ int KeyboardFocus::nearestToward(const std::vector<Rect>& boxes, const Rect& fro
     return best;
 }
 
+namespace {
+
+// A list or paged view around the button, scrolled one step that way: a
+// vertical list by about a row for up and down, a paged view by a page for
+// left and right. False when there is none or it is at its end.
+bool scrollToward(Button& b, Float2 dir) {
+    for (Node* n = &b.node(); n; n = n->parent()) {
+        if (auto* sv = n->getComponent<ScrollView>(); sv && sv->enabled() && sv->vertical && dir.y != 0) {
+            Node* content = sv->content.get();
+            auto* crt = content ? RectTransform::of(*content) : nullptr;
+            auto* brt = RectTransform::of(b.node());
+            if (!crt || !brt) return false;
+            const Float2 was = crt->anchoredPosition();
+            // Down the screen is up the content: its anchored y grows.
+            crt->setAnchoredPosition(was + Float2{0, dir.y * 1.5f * brt->size().y});
+            sv->stopMovement();
+            sv->clampContent();
+            if (crt->anchoredPosition() == was) return false;
+            sv->onValueChanged.emit(crt->anchoredPosition());  // the player's own scroll, as a drag is
+            return true;
+        }
+        if (auto* pv = n->getComponent<PagedScrollView>(); pv && pv->enabled() && dir.x != 0) {
+            const int to = pv->currentPage() + (dir.x > 0 ? 1 : -1);
+            if (to < 0 || to >= pv->pageCount()) return false;
+            pv->goToPage(to, false);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 bool KeyboardFocus::moveToward(Float2 dir) {
     bool modal = false;
-    const std::vector<Seen> all = reachableSeen(modal);
-    const Button* now = focused();
+    std::vector<Seen> all = reachableSeen(modal);
+    Button* now = focused();
     auto it = std::find_if(all.begin(), all.end(), [&](const Seen& s) { return s.button == now; });
     if (it == all.end()) return move(1);
-    std::vector<Rect> boxes;
-    for (const Seen& s : all) boxes.push_back(s.box);  // the focused one lies nowhere ahead of itself
-    const int i = nearestToward(boxes, it->box, dir);
-    if (i < 0) return false;
+    auto boxesOf = [](const std::vector<Seen>& v) {
+        std::vector<Rect> boxes;
+        for (const Seen& s : v) boxes.push_back(s.box);  // the focused one lies nowhere ahead of itself
+        return boxes;
+    };
+    int i = nearestToward(boxesOf(all), it->box, dir);
+    if (i < 0) {
+        // At the edge of a list: it scrolls on, and the focus goes to what
+        // came into view (after a page turn, the button where this one was).
+        const Rect was = it->box;
+        if (!scrollToward(*now, dir)) return false;
+        all = reachableSeen(modal);
+        it = std::find_if(all.begin(), all.end(), [&](const Seen& s) { return s.button == now; });
+        if (it != all.end()) {
+            i = nearestToward(boxesOf(all), it->box, dir);
+        } else {
+            float bestD = 0;
+            for (size_t k = 0; k < all.size(); ++k) {
+                const Float2 d = all[k].box.center() - was.center();
+                const float d2 = d.x * d.x + d.y * d.y;
+                if (i < 0 || d2 < bestD) i = static_cast<int>(k), bestD = d2;
+            }
+        }
+        if (i < 0) return false;
+    }
     focus(all[static_cast<size_t>(i)].button);
     return true;
 }

@@ -7,6 +7,7 @@
 #include "engine/ui/KeyboardFocus.h"
 #include "game/screens/HomePage.h"
 #include "game/screens/LevelsPage.h"
+#include "engine/ui/ScrollView.h"
 #include "game/screens/PageBase.h"
 #include "game/screens/PlayPage.h"
 #include "game/services/LocalAdManager.h"
@@ -236,6 +237,34 @@ TEST_F(Keys, ArrowsOnAPageGoToTheNearestButtonThatWay) {
     keys("key Down\nkey Down\nkey Return\n");
     EXPECT_TRUE(h->find("PlayPage")->activeSelf());
     EXPECT_EQ(gm().currLv.lvid, 5);
+}
+
+// A long list of the shipped catalogue, every level passed: Down at the
+// last row in view scrolls the list on, row by row.
+TEST(KeysLists, ArrowsAtTheEdgeOfAListScrollItOn) {
+    GameHarness::Options o;
+    o.drawing = false;
+    GameHarness h(o);
+    const std::string group = ApplicationModel::GetGroupNameById(1);
+    ASSERT_GE(ApplicationModel::GetLevelsCount(group), 80);
+    engine::PrefsStore::setInt(std::string(GameConstant::PassedLevel) + group, ApplicationModel::GetLevelsCount(group));
+    HomePage::Instance->Hide();
+    LevelsPage::Instance->SetData(group);
+    LevelsPage::Instance->Show();
+    h.advance(1.5);  // the list's own scroll to the player's place ends
+    h.find("LevelsPage/scroll")->getComponent<engine::ScrollView>()->setVerticalNormalizedPosition(1);
+    h.frames(1);
+    const std::string content = "LevelsPage/scroll/Viewport/Content/";
+    engine::KeyboardFocus::focus(h.find(content + "lv1")->getComponent<engine::Button>());
+    const float top = h.find(content + "lv1")->getComponent<engine::RectTransform>()->screenRect().y;
+    for (int i = 0; i < 15; ++i) {
+        h.app().pushEvent({platform::InputEvent::Kind::KeyDown, {}, "Down"});
+        h.app().pushEvent({platform::InputEvent::Kind::KeyUp, {}, "Down"});
+        h.frames(1);
+    }
+    ASSERT_NE(engine::KeyboardFocus::focused(), nullptr);
+    EXPECT_EQ(engine::KeyboardFocus::focused()->node().name(), "lv61") << "fifteen rows of four down";
+    EXPECT_LT(h.find(content + "lv1")->getComponent<engine::RectTransform>()->screenRect().y, top) << "the list scrolled";
 }
 
 TEST_F(Keys, F6HandsThePlayPagesButtonsTheKeys) {
