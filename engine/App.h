@@ -52,7 +52,12 @@ public:
     int exitCode() const { return exitCode_; }
     uint64_t framesDrawn() const { return frames_; }
     // Drawing can be skipped in tests that only need the logic.
-    void setDrawing(bool on) { drawing_ = on; }
+    // Headless runs without a screenshot to take draw nothing between
+    // screenshots either.
+    void setDrawing(bool on) {
+        drawing_ = on;
+        renderer_->setEveryFrameDrawn(on);
+    }
 
 private:
     void readEvents();

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Time.h"
 
 #include <algorithm>
 
@@ -24,6 +25,8 @@ int Audio::soundId(std::string_view name) {
 void Audio::play(std::string_view name, float volume) {
     played_.emplace_back(name);
     if (played_.size() > 256) played_.erase(played_.begin());
+    if (auto it = lastPlayed_.find(name); it != lastPlayed_.end()) it->second = Time::time;
+    else lastPlayed_.emplace(std::string(name), Time::time);
     const int id = soundId(name);
     if (id >= 0) out_->play(id, volume);
 }
@@ -50,8 +53,14 @@ void Audio::setOutput(platform::AudioOut* out) {
     bank_.clear();
 }
 
+double Audio::lastPlayedAt(std::string_view name) {
+    auto it = lastPlayed_.find(name);
+    return it == lastPlayed_.end() ? -1.0 : it->second;
+}
+
 void Audio::resetForTest() {
     played_.clear();
+    lastPlayed_.clear();
     music_.clear();
     musicVolume_ = 1.0f;
 }

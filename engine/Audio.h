@@ -24,6 +24,9 @@ public:
 
     // The names played so far, oldest first (the last 256).
     static const std::vector<std::string>& played() { return played_; }
+    // Game time (Time::time) when the named sound was last asked for;
+    // negative when it has not been.
+    static double lastPlayedAt(std::string_view name);
     static void setOutput(platform::AudioOut* out);
     static void resetForTest();
 
@@ -32,6 +35,7 @@ private:
     static inline platform::AudioOut* out_ = nullptr;
     static inline std::map<std::string, int, std::less<>> bank_;
     static inline std::vector<std::string> played_;
+    static inline std::map<std::string, double, std::less<>> lastPlayed_;
     static inline std::string music_;
     static inline float musicVolume_ = 1.0f;
 };

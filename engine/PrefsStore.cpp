@@ -299,11 +299,14 @@ struct SqlitePrefs::Impl {
         return true;
     }
 
+    // The one error line of a store that cannot save. A store left
+    // untouchable never writes its file in this run, and says so.
     void setProblem(const std::string& why) {
         if (!problem.empty()) return;
         problem = why;
-        Log::error("prefs store " + file.string() + ": progress cannot be saved right now (" + why +
-                   "); changes are kept and saved when writing works again");
+        Log::error("prefs store " + file.string() + ": progress cannot be saved right now (" + why + "); " +
+                   (state == State::Untouchable ? "this run's changes are kept in memory only"
+                                                : "changes are kept and saved when writing works again"));
     }
 
     // ---- writing

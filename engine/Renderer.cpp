@@ -38,14 +38,27 @@ void Renderer::clearCache() {
 }
 
 platform::TextureInfo Renderer::rasterise(const Sprite& s, int w, int h) {
-    // Uniform scale, the larger of the two asked for: a stretched drawing
-    // keeps its detail along the long side.
+    // Drawn at its own aspect (to the rounding), the picture is rasterised
+    // at a uniform scale; drawn at another one, it is rasterised stretched
+    // to the drawn size itself, so that the draw copies it pixel for pixel
+    // instead of stretching it again.
     const Float2 nat = s.pixelSize();
     float scale = std::max(static_cast<float>(w) / nat.x, static_cast<float>(h) / nat.y);
     scale = std::min(scale, static_cast<float>(kMaxTexture) / std::max(nat.x, nat.y));
-    const int rw = std::max(1, static_cast<int>(std::lround(nat.x * scale)));
-    const int rh = std::max(1, static_cast<int>(std::lround(nat.y * scale)));
-    return g_.textureFromSvg(s.data(), rw, rh);
+    int rw = std::max(1, static_cast<int>(std::lround(nat.x * scale)));
+    int rh = std::max(1, static_cast<int>(std::lround(nat.y * scale)));
+    const bool stretched = rw != w || rh != h;
+    if (stretched) {
+        rw = w;
+        rh = h;
+    }
+    const PictureCache::Key key{s.name(), rw, rh, PictureCache::hash(s.data()) ^ (stretched ? 0x5354524554434844ull : 0)};
+    platform::Pixels px = pictures_.load(key);
+    if (!px) {
+        px = g_.svgPixels(stretched ? Sprite::svgStretchedTo(s.data(), nat, rw, rh) : s.data(), rw, rh);
+        pictures_.store(key, px);
+    }
+    return g_.textureFromPixels(std::move(px));
 }
 
 platform::TextureInfo Renderer::spriteTexture(const Sprite& s, float pw, float ph) {
@@ -76,7 +89,7 @@ platform::TextureInfo Renderer::spriteTexture(const Sprite& s, float pw, float p
             bestScore = score;
         }
     }
-    bool make = best == spriteTex_.end();
+    bool make = best == spriteTex_.end() || !everyFrame_;
     if (!make) {
         Wanted& want = wanted_[key];
         if (want.lastFrame + 1 == frame_) ++want.frames;
@@ -141,19 +154,25 @@ void Renderer::render(Node& root, const std::vector<Overlay*>& overlays) {
     lastDraws_ = 0;
     Camera* cam = Camera::main();
     g_.beginFrame(toRGBA(cam ? cam->background : Color::black()));
-    if (cam) {
+    std::vector<Overlay*> sorted = overlays;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Overlay* a, const Overlay* b) { return a->overlayOrder() < b->overlayOrder(); });
+    // Whatever lies under the topmost overlay that hides the whole screen
+    // is not seen: not drawn either.
+    size_t first = 0;
+    for (size_t i = sorted.size(); i-- > 0;)
+        if (sorted[i]->coversScreen(*this)) {
+            first = i + 1;
+            break;
+        }
+    if (cam && first == 0) {
         list_.clear();
         collectDrawables(root, list_);
         std::stable_sort(list_.begin(), list_.end(), [](const Drawable* a, const Drawable* b) { return a->sortingOrder < b->sortingOrder; });
         RenderContext ctx{*this, *cam, cam->pixelsPerUnit()};
         for (Drawable* d : list_) d->draw(ctx);
     }
-    if (!overlays.empty()) {
-        std::vector<Overlay*> sorted = overlays;
-        std::stable_sort(sorted.begin(), sorted.end(), [](const Overlay* a, const Overlay* b) { return a->overlayOrder() < b->overlayOrder(); });
-        Painter p(*this);
-        for (Overlay* o : sorted) o->draw(p);
-    }
+    Painter p(*this);
+    for (size_t i = first == 0 ? 0 : first - 1; i < sorted.size(); ++i) sorted[i]->draw(p);
     evict();
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/Color.h"
 #include "engine/Node.h"
+#include "engine/PictureCache.h"
 #include "engine/Sprite.h"
 #include "platform/Platform.h"
 
@@ -57,6 +58,10 @@ public:
     // True when the overlay took the event (the scene does not see it).
     virtual bool handlePointer(const platform::InputEvent& /*e*/) { return false; }
     virtual void draw(Painter& p) = 0;
+    // Asked just before drawing: true when this frame the overlay hides the
+    // whole screen with opaque pixels, so the world and the overlays below
+    // it are not drawn.
+    virtual bool coversScreen(Renderer& /*r*/) { return false; }
 };
 
 // Passed to drawables: where the camera looks and how to get textures.
@@ -92,9 +97,16 @@ public:
                   bool mirrored);
 
     platform::Graphics& graphics() { return g_; }
+    // Where rasterised pictures are kept between runs (off until a folder
+    // is given).
+    PictureCache& pictureCache() { return pictures_; }
     size_t lastDrawCount() const { return lastDraws_; }
     size_t cachedTextures() const { return spriteTex_.size() + textTex_.size(); }
     void clearCache();
+    // Whether a frame is drawn every frame (the default) or only now and
+    // then (a screenshot of a run that does not draw): then there is no run
+    // of frames to wait for, and each size asked for is made at once.
+    void setEveryFrameDrawn(bool on) { everyFrame_ = on; }
 
 private:
     struct SpriteTex {
@@ -116,10 +128,12 @@ private:
     void evict();
 
     platform::Graphics& g_;
+    PictureCache pictures_;
     std::map<std::tuple<uint64_t, int, int>, SpriteTex> spriteTex_;
     std::map<std::tuple<uint64_t, int, int>, Wanted> wanted_;
     std::map<std::tuple<std::string, int, bool>, TextTex, std::less<>> textTex_;
     uint64_t frame_ = 0;
+    bool everyFrame_ = true;
     size_t lastDraws_ = 0;
     std::vector<Drawable*> list_;
 };

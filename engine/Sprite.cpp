@@ -3,6 +3,8 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 
@@ -54,6 +56,42 @@ Float2 Sprite::svgSize(std::string_view svg) {
     float x = 0, y = 0, vw = 0, vh = 0;
     if (!vb.empty() && std::sscanf(vb.c_str(), "%f %f %f %f", &x, &y, &vw, &vh) == 4) return {vw, vh};
     return {};
+}
+
+std::string Sprite::svgStretchedTo(std::string_view svg, Float2 natural, int width, int height) {
+    const size_t open = svg.find("<svg");
+    const size_t close = open == std::string_view::npos ? open : svg.find('>', open);
+    if (close == std::string_view::npos) return std::string(svg);
+    std::string tag(svg.substr(open, close - open));
+    const bool selfClosing = !tag.empty() && tag.back() == '/';
+    if (selfClosing) tag.pop_back();
+    // Drops `name="..."` (either quote) where name starts a word.
+    auto drop = [&](std::string_view name) {
+        for (size_t at = 0; (at = tag.find(name, at)) != std::string::npos;) {
+            const size_t eq = at + name.size();
+            const bool word = at > 0 && std::isspace(static_cast<unsigned char>(tag[at - 1]));
+            if (!word || eq + 1 >= tag.size() || tag[eq] != '=' || (tag[eq + 1] != '"' && tag[eq + 1] != '\'')) {
+                at = eq;
+                continue;
+            }
+            const size_t end = tag.find(tag[eq + 1], eq + 2);
+            if (end == std::string::npos) return;
+            tag.erase(at, end + 1 - at);
+        }
+    };
+    drop("width");
+    drop("height");
+    drop("preserveAspectRatio");
+    char extra[160];
+    if (rootAttribute(svg, "viewBox").empty())
+        std::snprintf(extra, sizeof extra, " viewBox=\"0 0 %g %g\"", static_cast<double>(natural.x), static_cast<double>(natural.y));
+    else
+        extra[0] = '\0';
+    tag += extra;
+    std::snprintf(extra, sizeof extra, " width=\"%d\" height=\"%d\" preserveAspectRatio=\"none\"", width, height);
+    tag += extra;
+    if (selfClosing) tag += '/';
+    return std::string(svg.substr(0, open)) + tag + std::string(svg.substr(close));
 }
 
 SpritePtr Sprite::fromSvg(std::string name, std::string svg) {

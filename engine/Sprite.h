@@ -34,6 +34,10 @@ public:
     // Width and height of an SVG document (width/height attributes, else
     // the viewBox); zero when neither is there.
     static Float2 svgSize(std::string_view svg);
+    // The document drawn into exactly width x height pixels, stretched
+    // along one side if its own aspect differs (its root gets that size,
+    // a viewBox of its natural size and preserveAspectRatio="none").
+    static std::string svgStretchedTo(std::string_view svg, Float2 natural, int width, int height);
 
 private:
     std::string name_;

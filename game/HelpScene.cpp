@@ -9,6 +9,7 @@
 #include "game/screens/PageBase.h"
 #include "game/screens/PageWidgets.h"
 #include "game/screens/PlayPage.h"
+#include "game/screens/TutorBanner.h"
 
 using namespace engine;
 
@@ -91,6 +92,11 @@ void HelpScene::Build(Node& page, Node& overlay, GameManager& g, PlayPage& play)
     Node& bomb = pagewidgets::iconButton(page, "bomb btn", "bomb", "Bomb", ui::at(bottom, {-420, 250}, {140, 140}), [] { if (gm()) gm()->OnBombClick(); });
     Node& skip = pagewidgets::iconButton(page, "skip btn", "skip", "Skip", ui::at(bottom, {420, 250}, {140, 140}), [] { if (gm()) gm()->OnSkipClick(); });
     for (Node* b : {&bomb, &skip}) b->addComponent<IosScreenBottom>();
+    // Shown while an earned bomb waits for its car, just above the buttons.
+    Node& bombTip = text(page, "bomb tip", "Tap a car to remove it", 46, ui::at(bottom, {0, 360}, {900, 64}), kGold, true);
+    bombTip.addComponent<IosScreenBottom>();
+    bombTip.setActive(false);
+    g.bombTip = &bombTip;
 
     // The coin counter, right of the move count; its coin picture is where flying coins land.
     Node& coins = ui::addNode(page, "coins", ui::at({1, 1}, {-175, -250}, {290, 100}));
@@ -107,6 +113,8 @@ void HelpScene::Build(Node& page, Node& overlay, GameManager& g, PlayPage& play)
     auto& counter = coins.addComponent<CoinsController>();
     counter.coinNumber = &number;
     pagewidgets::iconButton(coins, "plus btn", "plus", "", ui::at({1, 0.5f}, {-10, 0}, {76, 76}), [&counter] { counter.OnPlusClick(); });
+    // The tutorial's words and bands, over the header and the bottom bar but under the popups.
+    TutorBanner::Build(page);
 
     Node& fly = image(page, "flyCoin", "coin", ui::at(kMid, {}, {90, 90}));
     fly.setActive(false);

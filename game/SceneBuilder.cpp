@@ -112,7 +112,7 @@ void buildBoard(Node& root, GameManager& gm) {
     arrow.setActive(false);
     gm.arrow = &arrow;
     // The hint overlay shares the cars' frame, so its square is placed in car coordinates.
-    Node& mask = spriteNode(moveZone, "hintMask", "white", kOrderHintMask);
+    Node& mask = spriteNode(moveZone, "hintMask", "hint_veil", kOrderHintMask);
     mask.getComponent<SpriteRenderer>()->setSize({11.5f, 11.5f});
     mask.getComponent<SpriteRenderer>()->setColor(Color::black(0.7f));
     spriteNode(mask, "hint squar", "hint_square", kOrderHintSquare).setActive(false);

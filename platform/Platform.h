@@ -38,6 +38,13 @@ struct TextureInfo {
 
 enum class Flip { None = 0, Horizontal = 1, Vertical = 2, Both = 3 };
 
+// Straight-alpha 0xAARRGGBB pixels, width a row.
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<uint32_t> argb;
+    explicit operator bool() const { return width > 0 && height > 0; }
+};
+
 // Drawing in screen pixels, (0, 0) at the top left.
 class Graphics {
 public:
@@ -46,8 +53,13 @@ public:
     virtual void beginFrame(RGBA clear) = 0;
     virtual void present() = 0;
 
-    // An SVG document rasterised at width x height pixels.
-    virtual TextureInfo textureFromSvg(std::string_view svg, int width, int height) = 0;
+    // An SVG document rasterised at width x height pixels (its own aspect
+    // kept, so the result may be a pixel narrower or shorter); empty when
+    // the document cannot be read.
+    virtual Pixels svgPixels(std::string_view svg, int width, int height) = 0;
+    // Takes the pixels over (the software path keeps them as they are).
+    virtual TextureInfo textureFromPixels(Pixels pixels) = 0;
+    TextureInfo textureFromSvg(std::string_view svg, int width, int height) { return textureFromPixels(svgPixels(svg, width, height)); }
     // A PNG (or any format the image library reads) at its own size.
     virtual TextureInfo textureFromImage(std::string_view bytes) = 0;
     // One line of UTF-8 text, white on transparent, pixelSize tall.
@@ -55,6 +67,8 @@ public:
     // False when the font has no glyph for some character of the text.
     virtual bool canRenderText(std::string_view utf8) const = 0;
     virtual void destroyTexture(TextureId id) = 0;
+    // True when every pixel of the texture is opaque (false when unknown).
+    virtual bool textureOpaque(TextureId /*id*/) const { return false; }
 
     // The texture (or its src part) into dst, turned by angle degrees
     // clockwise on screen about dst's centre, tinted and faded by tint.

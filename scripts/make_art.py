@@ -544,6 +544,60 @@ def reward_box():
     return svg(240, 240, b, defs)
 
 
+def reward_box_open():
+    """The gift box opened: the same box with its lid lifted off and tilted, and a glow rising from inside."""
+    defs = vgrad("body", "#ff7a8a", "#e0344f") + vgrad("lid", "#ff9aa6", "#f04a62") + vgrad("rib", "#fff3a0", "#ffb300")
+    defs += ('<radialGradient id="shine" cx="50%" cy="50%" r="50%"><stop offset="0%" stop-color="#fff9c4"/>'
+             '<stop offset="100%" stop-color="#fff9c4" stop-opacity="0"/></radialGradient>')
+    b = '<ellipse cx="120" cy="222" rx="92" ry="12" fill="#0b1026" fill-opacity="0.25"/>\n'
+    b += '<ellipse cx="120" cy="92" rx="96" ry="70" fill="url(#shine)"/>\n'
+    # the open top: the box's dark inside
+    b += '<rect x="36" y="100" width="168" height="118" rx="14" ry="14" fill="#b8243b"/>\n'
+    b += '<rect x="40" y="100" width="160" height="112" rx="12" ry="12" fill="url(#body)"/>\n'
+    b += '<rect x="42" y="96" width="156" height="16" rx="6" ry="6" fill="#7a1426"/>\n'
+    b += '<rect x="104" y="104" width="32" height="110" fill="url(#rib)"/>\n'
+    b += '<ellipse cx="70" cy="148" rx="14" ry="22" fill="#ffffff" fill-opacity="0.18"/>\n'
+    # the lid, lifted off, a little smaller (farther from the eye) and tilted back
+    b += '<g transform="translate(132 52) rotate(-12) scale(0.8) translate(-120 -86)">\n'
+    b += '<rect x="24" y="70" width="192" height="42" rx="12" ry="12" fill="#b8243b"/>\n'
+    b += '<rect x="26" y="66" width="188" height="40" rx="12" ry="12" fill="url(#lid)"/>\n'
+    b += '<rect x="102" y="66" width="36" height="42" fill="url(#rib)"/>\n'
+    b += '<path d="M 120 66 C 88 24 58 34 70 58 C 76 70 100 68 120 66 Z" fill="url(#rib)" stroke="#e39a00" stroke-width="4"/>\n'
+    b += '<path d="M 120 66 C 152 24 182 34 170 58 C 164 70 140 68 120 66 Z" fill="url(#rib)" stroke="#e39a00" stroke-width="4"/>\n'
+    b += '<circle cx="120" cy="64" r="13" fill="#ffc400" stroke="#e39a00" stroke-width="4"/>\n'
+    b += '</g>\n'
+    # a few sparkles out of the box
+    for x, y, r in ((48, 72, 7), (70, 50, 9), (36, 40, 5), (58, 26, 5)):
+        b += f'<circle cx="{x}" cy="{y}" r="{r}" fill="#fff3a0"/>\n'
+    return svg(240, 240, b, defs)
+
+
+def hint_veil():
+    """The tutorial's dark overlay over the board: solid in the middle, its edge
+    fading out over the outer 8% in even steps (nanosvg has no blur), so the
+    overlay shows no hard rectangle. Layer k of n, from the outside in, has
+    opacity 1/(n-k+1), which stacks to a straight ramp."""
+    size, feather, n = 1000, 80, 16
+    b = ""
+    for k in range(1, n + 1):
+        inset = feather * (k - 1) / n
+        r = feather - inset + 20
+        b += (f'<rect x="{inset:.1f}" y="{inset:.1f}" width="{size - 2 * inset:.1f}" height="{size - 2 * inset:.1f}" '
+              f'rx="{r:.1f}" ry="{r:.1f}" fill="#ffffff" fill-opacity="{1 / (n - k + 1):.4f}"/>\n')
+    return svg(size, size, b)
+
+
+def dim_band(dark_top):
+    """A dark band whose inner edge fades out: tinted black in the scene, it dims the
+    header (dark at the top) or the bottom bar (dark at the bottom) without a hard edge."""
+    solid = '<stop offset="{}" stop-color="#ffffff"/>'
+    clear = '<stop offset="{}" stop-color="#ffffff" stop-opacity="0"/>'
+    stops = (solid.format("0%") + solid.format("70%") + clear.format("100%")) if dark_top else (
+        clear.format("0%") + solid.format("30%") + solid.format("100%"))
+    defs = f'<linearGradient id="d" x1="0%" y1="0%" x2="0%" y2="100%">{stops}</linearGradient>'
+    return svg(40, 200, '<rect x="0" y="0" width="40" height="200" fill="url(#d)"/>\n', defs)
+
+
 def bar_track():
     b = '<rect x="0" y="0" width="240" height="60" rx="30" ry="30" fill="#dfe4ff"/>\n'
     b += '<rect x="4" y="4" width="232" height="52" rx="26" ry="26" fill="#c9d0f5"/>\n'
@@ -576,6 +630,7 @@ def main():
         "road": road(),
         "button_green": button("#7cf08e", "#22b455", "#168a3f"),
         "button_blue": button("#8fc2ff", "#3a7cf0", "#2559b8"),
+        "button_plain": button("#ffffff", "#e3e8ff", "#6b74a8"),
         "round_button": round_button("#f59e0b"),
         "close": close_icon(),
         "background": background(),
@@ -598,6 +653,10 @@ def main():
         "icon_vibrate": icon_vibrate(),
         "panel_tall": panel_tall(),
         "reward_box": reward_box(),
+        "reward_box_open": reward_box_open(),
+        "veil_top": dim_band(True),
+        "hint_veil": hint_veil(),
+        "veil_bottom": dim_band(False),
         "bar_track": bar_track(),
         "bar_fill": bar_fill(),
     }

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Synthesises the game's short sounds into assets/sounds/*.wav.
 
-Click (a soft tick), Move (a short slide), Victory (a rising chime) and
-flystar (a sparkle). Mono, 16-bit, 22050 Hz; the noise comes from a fixed
-linear congruential generator, so every run writes the same bytes.
+Click (a soft tick), Move (a short slide), Victory (a rising chime),
+flystar (a sparkle), Bomb (a short soft blast) and Confetti (the finish
+page's burst: a few soft pops and a falling shimmer). Mono, 16-bit,
+22050 Hz; the noise comes from a fixed linear congruential generator, so
+every run writes the same bytes.
 
 Run from anywhere: python3 scripts/make_sounds.py
 """
@@ -84,6 +86,44 @@ def flystar():
     return out
 
 
+def bomb():
+    length = 0.5
+    n = int(RATE * length)
+    noise, low, out = Noise(99), 0.0, []
+    phase = 0.0
+    for i in range(n):
+        t = i / RATE
+        # Noise that darkens as it fades, over a thump falling from 110 to 40 Hz.
+        a = 0.5 * (1.0 - t / length) + 0.03
+        low += a * (noise.next() - low)
+        phase += 2 * math.pi * (40 + 70 * math.exp(-t * 12)) / RATE
+        thump = math.sin(phase) * math.exp(-t * 7)
+        out.append(envelope(t, 0.003, length) * (0.8 * low + 0.9 * thump))
+    return out
+
+
+def confetti():
+    length = 0.7
+    n = int(RATE * length)
+    noise, out = Noise(99), [0.0] * n
+    # Pops: short bursts of filtered noise with a low thump, a little apart.
+    for start, pitch in ((0.0, 180), (0.05, 240), (0.11, 200), (0.16, 280)):
+        low = 0.0
+        for i in range(int(RATE * start), min(n, int(RATE * (start + 0.07)))):
+            t = i / RATE - start
+            low += 0.35 * (noise.next() - low)
+            thump = math.sin(2 * math.pi * pitch * t * (1 - 2 * t))
+            out[i] += 0.5 * envelope(t, 0.002, 0.07) * (0.7 * low + 0.6 * thump)
+    # The shimmer of the pieces falling: soft high tones sliding down.
+    for i in range(int(RATE * 0.12), n):
+        t = i / RATE - 0.12
+        rest = length - 0.12
+        f = 2600 - 900 * t / rest
+        shimmer = 0.5 + 0.5 * math.sin(2 * math.pi * 17 * t)
+        out[i] += 0.16 * envelope(t, 0.03, rest) * shimmer * (math.sin(2 * math.pi * f * t) + 0.4 * math.sin(2 * math.pi * 1.5 * f * t))
+    return out
+
+
 def write(name, samples):
     peak = max(1e-9, max(abs(s) for s in samples))
     scale = min(1.0, 0.9 / peak)
@@ -99,9 +139,10 @@ def write(name, samples):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    for name, gen in (("Click", click), ("Move", move), ("Victory", victory), ("flystar", flystar)):
+    sounds = (("Click", click), ("Move", move), ("Victory", victory), ("flystar", flystar), ("Bomb", bomb), ("Confetti", confetti))
+    for name, gen in sounds:
         write(name, gen())
-    print(f"wrote 4 sounds to {os.path.normpath(OUT)}")
+    print(f"wrote {len(sounds)} sounds to {os.path.normpath(OUT)}")
 
 
 if __name__ == "__main__":

@@ -169,6 +169,10 @@ int main(int argc, char** argv) {
     {
         glimbrook::GameSession session(*plat, !f.noAds);
         engine::App& app = session.app();
+        // Pictures rasterised in earlier runs are read back instead.
+        app.renderer().pictureCache().useFolder(engine::PictureCache::defaultFolder());
+        // Off screen nobody sees a frame: draw only for the screenshots.
+        if (f.headless) app.setDrawing(false);
 
         if (f.dumpScene) {
             std::fputs(app.root().dump().c_str(), stdout);

@@ -19,8 +19,9 @@ struct Command {
     CommandFn run;
 };
 
-// check FILE: every level against the catalogue rules and its minSteps
-// against the solver's optimum.
+// check FILE [--threads N]: every level against the catalogue rules and its
+// minSteps against the solver's optimum, solved on N threads, listed in
+// catalogue order.
 int check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 } // namespace LevelsTool

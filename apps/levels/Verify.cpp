@@ -24,19 +24,6 @@
 #include <thread>
 #include <vector>
 
-bool parseCount(const char* text, long lo, long hi, long& out) {
-    if (!text || !(*text >= '0' && *text <= '9')) return false;
-    long v = 0;
-    for (const char* p = text; *p; ++p) {
-        if (*p < '0' || *p > '9') return false;
-        v = v * 10 + (*p - '0');
-        if (v > hi) return false;
-    }
-    if (v < lo) return false;
-    out = v;
-    return true;
-}
-
 namespace {
 
 void usage(FILE* to) {

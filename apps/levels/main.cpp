@@ -9,7 +9,7 @@ namespace {
 
 // Add a subcommand here (and its source file to apps/CMakeLists.txt).
 const LevelsTool::Command kCommands[] = {
-    {"check", "FILE", "check every level and its minSteps against the solver", LevelsTool::check},
+    {"check", "FILE [--threads N]", "check every level and its minSteps against the solver", LevelsTool::check},
 };
 
 // Subcommands that read their own argv (COMMAND --help lists their options).

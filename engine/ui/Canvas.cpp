@@ -21,10 +21,41 @@ public:
         EventSystem::handlePointer(e);
         return false;
     }
+    bool coversScreen(Renderer& r) override {
+        // The topmost canvas whose first drawing hides the whole screen:
+        // drawing starts there (a page's opaque background hides the
+        // world and the pages under it).
+        canvases_ = Canvas::drawOrder();
+        from_ = 0;
+        for (size_t i = canvases_.size(); i-- > 0;) {
+            Canvas* c = canvases_[i];
+            bool covers = false;
+            ui_detail::walkCanvas(*c, [&](Node& n, const ui_detail::NodeState& s) {
+                for (auto& comp : n.components()) {
+                    if (!comp->enabled()) continue;
+                    auto* g = dynamic_cast<Graphic*>(comp.get());
+                    if (!g) continue;
+                    UiDraw d{r, *c, s.m, s.rect, s.clip, s.tint, c->scaleFactor()};
+                    covers = g->coversScreen(d);
+                    return false;  // only the first drawing counts
+                }
+                return true;
+            });
+            if (covers) {
+                from_ = i;
+                prepared_ = true;
+                return true;
+            }
+        }
+        prepared_ = true;
+        return false;
+    }
     void draw(Painter&) override {
         App* app = App::current();
         if (!app) return;
-        for (Canvas* c : Canvas::drawOrder()) {
+        if (!prepared_) canvases_ = Canvas::drawOrder();
+        for (size_t i = from_; i < canvases_.size(); ++i) {
+            Canvas* c = canvases_[i];
             auto visit = [&](Node& n, const ui_detail::NodeState& s) {
                 for (auto& comp : n.components()) {
                     if (!comp->enabled()) continue;
@@ -36,7 +67,16 @@ public:
             };
             ui_detail::walkCanvas(*c, visit);
         }
+        canvases_.clear();
+        from_ = 0;
+        prepared_ = false;
     }
+
+private:
+    // Set by coversScreen for the draw that follows it.
+    std::vector<Canvas*> canvases_;
+    size_t from_ = 0;
+    bool prepared_ = false;
 };
 
 UiOverlay& overlay() {

@@ -46,6 +46,9 @@ public:
     void setColor(Color c) override { color_ = c; }
 
     virtual void drawUi(UiDraw& d) = 0;
+    // True when what drawUi would draw now hides the whole screen with
+    // opaque pixels (then nothing beneath it needs drawing).
+    virtual bool coversScreen(UiDraw& /*d*/) { return false; }
 
 protected:
     Color color_ = Color::white();

@@ -1,6 +1,8 @@
 #include "engine/ui/Image.h"
 
 #include "engine/Log.h"
+#include "engine/Screen.h"
+#include "engine/ui/UiWalk.h"
 
 #include <cmath>
 #include <cstdio>
@@ -63,6 +65,25 @@ void Image::drawUi(UiDraw& d) {
     const Float2 k = d.pixelScale();
     auto tex = d.renderer.spriteTexture(*sprite, r.w * k.x, r.h * k.y);
     d.quad(tex.id, {tex.width, tex.height}, nullptr, r, c);
+}
+
+bool Image::coversScreen(UiDraw& d) {
+    const Color c = color_ * d.tint;
+    if (c.a < 1.0f || type != Type::Simple || (sprite && preserveAspect)) return false;
+    const float deg = std::fmod(std::abs(d.degrees()), 360.0f);
+    if (deg > 0.01f && deg < 359.99f) return false;
+    // Drawing rounds to whole pixels: half a pixel short of an edge still
+    // covers it.
+    const Rect px = ui_detail::screenBounds(d.canvas, d.toCanvas, d.rect);
+    const Rect screen = d.clip ? *d.clip : Rect{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    if (px.x > 0.5f || px.y > 0.5f || px.x + px.w < static_cast<float>(Screen::width()) - 0.5f ||
+        px.y + px.h < static_cast<float>(Screen::height()) - 0.5f || screen.w < static_cast<float>(Screen::width()) - 0.5f ||
+        screen.h < static_cast<float>(Screen::height()) - 0.5f)
+        return false;
+    if (!sprite) return true;
+    const Float2 k = d.pixelScale();
+    auto tex = d.renderer.spriteTexture(*sprite, d.rect.w * k.x, d.rect.h * k.y);
+    return tex && d.renderer.graphics().textureOpaque(tex.id);
 }
 
 void Image::drawSliced(UiDraw& d, const UiRect& r, Color c) {

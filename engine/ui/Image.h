@@ -37,6 +37,7 @@ public:
     void setNativeSize();
 
     void drawUi(UiDraw& d) override;
+    bool coversScreen(UiDraw& d) override;
     const char* typeName() const override { return "Image"; }
     std::string describe() const override;
 

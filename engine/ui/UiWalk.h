@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <type_traits>
 
 namespace engine::ui_detail {
 
@@ -44,26 +45,39 @@ inline std::optional<Rect> intersect(const Rect& a, const Rect& b) {
     return Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
-// visit(node, state) is called for every visible node, parents first.
+// Calls visit and tells whether the walk goes on: a visitor returning bool
+// stops it with false.
 template <typename Visit>
-void walkNode(const Canvas& cv, Node& n, const NodeState& parent, Visit& visit) {
-    if (!n.activeInHierarchy()) return;
+bool visitGoesOn(Visit& visit, Node& n, const NodeState& s) {
+    if constexpr (std::is_same_v<decltype(visit(n, s)), bool>) {
+        return visit(n, s);
+    } else {
+        visit(n, s);
+        return true;
+    }
+}
+
+// visit(node, state) is called for every visible node, parents first.
+// False when a visitor stopped the walk.
+template <typename Visit>
+bool walkNode(const Canvas& cv, Node& n, const NodeState& parent, Visit& visit) {
+    if (!n.activeInHierarchy()) return true;
     NodeState s;
     auto* rt = RectTransform::of(n);
     if (rt) {
         // A canvas inside a canvas is drawn on its own, in its own order.
-        if (auto* inner = rt->ownCanvas(); inner && inner->enabled()) return;
+        if (auto* inner = rt->ownCanvas(); inner && inner->enabled()) return true;
         rt->syncWith(parent.rect);
         s.rect = rt->rectIn(parent.rect);
     } else {
-        if (auto* inner = n.getComponent<Canvas>(); inner && inner->enabled()) return;
+        if (auto* inner = n.getComponent<Canvas>(); inner && inner->enabled()) return true;
         s.rect = parent.rect;
     }
     s.m = parent.m * n.localMatrix();
     s.clip = parent.clip;
     // Wholly outside the mask: skip the subtree (before any other lookup,
     // so long lists cost little per hidden entry).
-    if (s.clip && rt && !intersect(*s.clip, screenBounds(cv, s.m, s.rect))) return;
+    if (s.clip && rt && !intersect(*s.clip, screenBounds(cv, s.m, s.rect))) return true;
     s.tint = parent.tint;
     s.interactable = parent.interactable;
     s.raycasts = parent.raycasts;
@@ -81,15 +95,17 @@ void walkNode(const Canvas& cv, Node& n, const NodeState& parent, Visit& visit) 
         const Rect own = screenBounds(cv, s.m, s.rect);
         if (s.clip) {
             auto cut = intersect(*s.clip, own);
-            if (!cut) return;
+            if (!cut) return true;
             s.clip = cut;
         } else {
             s.clip = own;
         }
     }
-    visit(n, s);
+    if (!visitGoesOn(visit, n, s)) return false;
     if (auto* g = n.getComponent<GridLayout>(); g && g->enabled()) g->applyIn(s.rect);
-    for (auto& ch : n.children()) walkNode(cv, *ch, s, visit);
+    for (auto& ch : n.children())
+        if (!walkNode(cv, *ch, s, visit)) return false;
+    return true;
 }
 
 template <typename Visit>
@@ -98,8 +114,9 @@ void walkCanvas(const Canvas& cv, Visit&& visit) {
     if (!root.activeInHierarchy()) return;
     NodeState s;
     s.rect = cv.rect();
-    visit(root, s);
-    for (auto& ch : root.children()) walkNode(cv, *ch, s, visit);
+    if (!visitGoesOn(visit, root, s)) return;
+    for (auto& ch : root.children())
+        if (!walkNode(cv, *ch, s, visit)) return;
 }
 
 } // namespace engine::ui_detail

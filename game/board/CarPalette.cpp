@@ -7,6 +7,11 @@ int colourIndex(int value) {
     return (value - 2) % static_cast<int>(kBody.size());
 }
 
+std::string colourName(int value) {
+    const int i = colourIndex(value);
+    return i < 0 ? "red" : kBodyName[static_cast<size_t>(i)];
+}
+
 std::string pictureName(BlockType kind, int value) {
     const char* base = "";
     switch (kind) {

@@ -29,10 +29,15 @@ inline constexpr std::array<uint32_t, 7> kBody = {
 };
 // The target car.
 inline constexpr uint32_t kTarget = 0xef4444;
+// What a player calls each body colour, in kBody's order (the tutorial's words).
+inline constexpr std::array<const char*, kBody.size()> kBodyName = {"orange", "light blue", "green", "yellow", "blue", "purple", "white"};
 
 // The palette index of car number `value` (2 and up; the target car, 1,
 // has none and gets -1).
 int colourIndex(int value);
+
+// The colour's name of car number `value`: "red" for the target car.
+std::string colourName(int value);
 
 // The picture of a non-target car: its kind's name and its colour index,
 // "_2X1_c3"; the target car's pictures are chosen by exit side instead.

@@ -2,6 +2,7 @@
 
 #include "game/board/BoardGrid.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -80,7 +81,7 @@ bool PlayState::recordMove(int value, const std::vector<Int2>& from) {
 }
 
 std::optional<Klotski::SolveStep> PlayState::undo() {
-    while (!changedMoves.empty()) {
+    while (canUndo()) {
         const Klotski::SolveStep rec = changedMoves.back();
         changedMoves.pop_back();
         --currMoves;
@@ -91,6 +92,18 @@ std::optional<Klotski::SolveStep> PlayState::undo() {
         }
     }
     return std::nullopt;
+}
+
+bool PlayState::removeCar(int value) {
+    if (value == 1) return false;
+    const auto it = std::find_if(cars.begin(), cars.end(), [value](const PlayCar& c) { return c.value == value; });
+    if (it == cars.end()) return false;
+    for (Int2 p : it->cells)
+        if (map.inside(p.y, p.x) && map.at(p) == value) map.at(p) = 0;
+    cars.erase(it);
+    undoFloor = changedMoves.size();
+    redCarCanEscape = canEscape();
+    return true;
 }
 
 PlayState::DriveOut PlayState::driveOut() {

@@ -54,6 +54,9 @@ public:
     int minSteps = 0;
     std::vector<PlayCar> cars;  // by increasing number
     std::vector<Klotski::SolveStep> changedMoves;  // the undo history, newest last
+    // Moves below this index of changedMoves cannot be undone: they were made
+    // on a board that still had a car the bomb took away.
+    size_t undoFloor = 0;
     int currMoves = 0;
     // The target car may drive out: set by every grid update from the escape
     // test, cleared by a failed one.
@@ -76,6 +79,13 @@ public:
     // Takes the newest recorded move back on the grid: the step undone, or
     // none with an empty history.
     std::optional<Klotski::SolveStep> undo();
+    bool canUndo() const { return changedMoves.size() > undoFloor; }
+
+    // The bomb: takes a car off the board. Its cells are freed, the escape
+    // test runs again, and undo stops here (the moves so far stay counted
+    // and in the history, but cannot be taken back). False, with nothing
+    // changed, for the target car or a number that is not on the board.
+    bool removeCar(int value);
 
     // The target car onto the exit cells; the stars it earns are those of the
     // moves before it, and the drive-out then counts as one more move.

@@ -9,6 +9,8 @@
 #include "game/screens/MusicController.h"
 
 #include <cmath>
+#include <functional>
+#include <utility>
 #include <sstream>
 
 using namespace engine;
@@ -19,6 +21,9 @@ constexpr float kSettleSeconds = 0.2f;
 // steps at 60 a second took when it was counted in frames).
 constexpr float kFlickSettleSeconds = 7.0f / 60.0f;
 constexpr float kDriveSpeed = 10.0f;   // the drive-out, board units a second
+// The driven-out car fades over this last part of its drive, so nothing of
+// it stays by the exit under the finish page.
+constexpr float kDriveFadePart = 0.5f;
 
 float length(Float2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 } // namespace
@@ -230,5 +235,21 @@ Tween CarBlockDesp::moveOut_Success(const std::vector<Int2>& exitCells, Float2 e
         n->setLocalPosition(endPos);
         if (onArrived) onArrived();
     });
+    fadeOut(duration * (1 - kDriveFadePart), duration * kDriveFadePart);
     return posTween_;
+}
+
+// Every picture of the car (its body, lights and marker) fades together.
+void CarBlockDesp::fadeOut(float delay, float seconds) {
+    std::vector<std::pair<SpriteRenderer*, float>> pictures;
+    std::function<void(Node&)> collect = [&](Node& at) {
+        if (auto* sr = at.getComponent<SpriteRenderer>()) pictures.emplace_back(sr, sr->color().a);
+        for (const auto& c : at.children()) collect(*c);
+    };
+    collect(node());
+    Tweens::value(1, 0, seconds, [pictures](float k) {
+        for (const auto& [sr, alpha] : pictures) sr->setColor(sr->color().withAlpha(alpha * k));
+    })
+        .setDelay(delay)
+        .setTarget(&node());
 }

@@ -69,8 +69,20 @@ public:
     void settleOn(const std::vector<Int2>& cells, bool flick);
 
     // The drive-out: the car stands on the exit cells and drives to endPos
-    // at 10 units a second; onArrived runs once it is there.
+    // at 10 units a second, fading out over the second half of the drive;
+    // onArrived runs once it is there.
     engine::Tween moveOut_Success(const std::vector<Int2>& exitCells, Float2 endPos, std::function<void()> onArrived = {});
+
+    // The bomb's looks (CarBlockDespBomb.cpp). Armed: the car pulses, warm
+    // and a little larger, to show it can be blown away; off, it looks as
+    // before. The target car shakes where a bomb cannot take it.
+    void setArmedLook(bool on);
+    bool armedLook() const { return armedPulse_.isActive(); }
+    void shake();
+    // The car is blown away: it swells, flashes and shrinks to nothing over
+    // a blast, then its object goes (RemoveFromMap). It takes no more
+    // touches from the start.
+    void explode();
 
     // The hint arrow (CarBlockDespHint.cpp): it glides half a cell from the
     // car's front toward the move, again and again, until hidden; the square
@@ -104,9 +116,12 @@ private:
     void hintArrowAni(Float2 startPos, Float2 endPos);
     bool canMoveTo(Float2 d);
     void placeAt(const std::vector<Int2>& cells);
+    void fadeOut(float delay, float seconds);
     engine::Node* light() const;
 
     BlockType _blockType = BlockType::_2X1;
     engine::Tween posTween_;
+    engine::Tween armedPulse_;
+    Float2 armedScale_;
     engine::ScopedConnection touchDownSub_;
 };

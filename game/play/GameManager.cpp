@@ -2,8 +2,11 @@
 
 #include "engine/Camera.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/UserData.h"
 #include "game/board/BoardRules.h"
 #include "game/play/CarBlockDesp.h"
+#include "game/progress/LevelSourceConverter.h"
 #include "game/screens/PlayPage.h"
 #include "game/services/ZEPHADManager.h"
 #include "game/solver/SolveInput.h"
@@ -57,7 +60,7 @@ void GameManager::setCurrMoves(int moves) {
 }
 
 void GameManager::MoveChangedTo(int moves) {
-    if (PlayPage::Instance) PlayPage::Instance->RefreshButtons(moves);
+    if (PlayPage::Instance) PlayPage::Instance->RefreshButtons(moves, play.canUndo());
 }
 
 Float2 GameManager::boardPoint(Float2 screen) const {
@@ -111,6 +114,15 @@ void GameManager::showEscape(const BoardRules::MapUpdate& u) {
         if (red) red->LightOff();
         if (arrow) arrow->setActive(false);
     }
+}
+
+void GameManager::tryParseData() {
+    const auto text = Resources::loadText(LevelSourceConverter::kSourceResource);
+    if (!text) {
+        Log::error("level conversion failed: the level source \"" + std::string(LevelSourceConverter::kSourceResource) + "\" cannot be read");
+        return;
+    }
+    LevelSourceConverter::tryParseData(*text, UserData::dir());
 }
 
 // ---------------------------------------------------------------- solver input

@@ -49,6 +49,7 @@ public:
     engine::Node* hintBtn = nullptr;
     engine::Node* hintMask = nullptr;
     engine::Node* flyCoinPrefab = nullptr;  // one flying coin (a UI object)
+    engine::Node* bombTip = nullptr;  // the play page's line while a bomb is armed
 
     // The level, its pure play state and the cars' views.
     LevelDesp currLv;
@@ -140,6 +141,13 @@ public:
     static void CreditCoinsInFlight() { PlayProps::CreditCoinsInFlight(); }
     // The stored coins in flight, kept in 0..INT_MAX.
     static int coinsInFlight() { return PlayProps::coinsInFlight(); }
+
+    // The development tool that makes the level catalogue: the level source
+    // resource "SlideCrateGo_tessaroo" becomes Resources/tessaroo/
+    // levelsData.json below the data folder, replacing an earlier one. No
+    // game flow calls it; a source that cannot be read or converted logs one
+    // error line and writes nothing. It needs none of the controller's state.
+    void tryParseData();
 
     // The pointer in the board-local frame (moveZone), from screen pixels.
     Float2 boardPoint(Float2 screen) const;

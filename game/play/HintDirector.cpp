@@ -1,15 +1,19 @@
 #include "game/play/HintDirector.h"
 
 #include "engine/Animator.h"
+#include "engine/Camera.h"
 #include "engine/Log.h"
+#include "engine/Screen.h"
 #include "engine/SpriteRenderer.h"
 #include "game/board/BoardRules.h"
+#include "game/board/CarPalette.h"
 #include "game/board/GameConstant.h"
 #include "game/play/CarBlockDesp.h"
 #include "game/play/GameManager.h"
 #include "game/progress/ApplicationModel.h"
 #include "game/screens/MusicController.h"
 #include "game/screens/PlayPage.h"
+#include "game/screens/TutorBanner.h"
 #include "game/services/StatisticsController.h"
 #include "game/solver/EngineSolverHooks.h"
 #include "game/solver/KlotskiSolver.h"
@@ -23,6 +27,25 @@ constexpr float kStepPause = 0.3f;
 constexpr float kTutorialDelay = 1.0f;
 constexpr float kMaskAlpha = 0.7f;
 constexpr float kMaskMargin = 1.3f;  // board units beyond the cells
+constexpr float kMaskSolid = 0.84f;  // the solid middle of the mask's picture, hint_veil
+
+// What the tutorial's line says for a step: the car by its colour and kind
+// and the way to move it; the target car's last move drives it out.
+std::string tutorLine(const CarBlockDesp& car, Int2 distance, int order, int maxSteps) {
+    const char* lead = order == 1 ? "" : "Now ";
+    if (car.blockType() == BlockType::RedCar && order == maxSteps) return std::string(lead) + (order == 1 ? "Drive" : "drive") + " the red car out";
+    const bool truck = car.blockType() == BlockType::_1X3 || car.blockType() == BlockType::_3X1;
+    const char* way = distance.x > 0 ? "right" : distance.x < 0 ? "left" : distance.y > 0 ? "up" : "down";
+    return std::string(lead) + (order == 1 ? "Drag" : "drag") + " the " + CarPalette::colourName(car.blockValue) + (truck ? " truck " : " car ") + way;
+}
+
+void showTutorLine(const std::string& words, bool dim, std::optional<Float2> reach = {}) {
+    if (TutorBanner::Instance) TutorBanner::Instance->Show(words, dim, reach);
+}
+
+void hideTutorLine() {
+    if (TutorBanner::Instance) TutorBanner::Instance->Hide();
+}
 
 } // namespace
 
@@ -86,6 +109,7 @@ void HintDirector::HintLogic(bool firstLevel) {
         }
         if (gm_.hintMask) gm_.hintMask->setActive(false);
         if (!isFirstLevel && gm_.hintBtn) gm_.hintBtn->setActive(true);
+        if (isFirstLevel) showTutorLine("Now drive the red car out", false);
         return;
     }
     auto steps = solveBoard();
@@ -107,6 +131,18 @@ void HintDirector::HintLogic(bool firstLevel) {
     }
     hintSequeue.push_back([this] { endHint(); });
     runNext();
+}
+
+// The top and bottom of the mask's solid middle on screen, as fractions of
+// the screen's height from its top: where the page's bands meet it.
+std::optional<Float2> HintDirector::maskReach() const {
+    const Camera* cam = Camera::main();
+    auto* sr = gm_.hintMask ? gm_.hintMask->getComponent<SpriteRenderer>() : nullptr;
+    if (!cam || !sr || Screen::height() <= 0) return std::nullopt;
+    const Bounds b = sr->bounds();
+    const float half = b.size.y * kMaskSolid / 2;
+    const float h = static_cast<float>(Screen::height());
+    return Float2{cam->worldToScreen({b.center.x, b.center.y + half}).y / h, cam->worldToScreen({b.center.x, b.center.y - half}).y / h};
 }
 
 SpriteRenderer* HintDirector::hintSquare() const {
@@ -144,10 +180,13 @@ void HintDirector::hintStep(int order, const Klotski::SolveStep& move) {
             if (auto* sr = gm_.hintMask->getComponent<SpriteRenderer>()) {
                 sr->setColor(order == maxSteps_ ? Color::black(0) : Color::black(kMaskAlpha));
                 sr->setEnabled(isFirstLevel);
-                // Over the whole board and its frame, whatever its cell counts.
+                // Solid over the whole board and its frame, whatever its cell
+                // counts; the picture's soft edge lies outside.
                 const float cw = gm_.layout.cellSize;
-                sr->setSize({static_cast<float>(gm_.play.width) * cw + kMaskMargin, static_cast<float>(gm_.play.height) * cw + kMaskMargin});
+                sr->setSize(Float2{static_cast<float>(gm_.play.width) * cw + kMaskMargin, static_cast<float>(gm_.play.height) * cw + kMaskMargin} /
+                            kMaskSolid);
             }
+        if (isFirstLevel) showTutorLine(tutorLine(*currTutorCar, move.distance, order, maxSteps_), order != maxSteps_, maskReach());
         showStepPointer(*currTutorCar, move, isFirstLevel);
     });
     hintPause_.setTarget(&gm_.node());
@@ -164,6 +203,7 @@ void HintDirector::endHint() {
         currTutorCar->HideHintArrow(true);
         currTutorCar = nullptr;
     }
+    if (isFirstLevel) hideTutorLine();
 }
 
 TimerHandle HintDirector::HintLight() {
@@ -250,6 +290,7 @@ void HintDirector::release() {
     stopIdleTip();
     stopHintAnimator();
     if (gm_.hintMask) gm_.hintMask->setActive(false);
+    hideTutorLine();
 }
 
 void HintDirector::onCarReleased(CarBlockDesp& car) {
@@ -266,6 +307,16 @@ void HintDirector::onCarReleased(CarBlockDesp& car) {
         runNext();
     }
     for (CarBlockDesp* c : gm_.allBlocks) c->ArrowActive(false);
+    restartIdleTip();
+}
+
+void HintDirector::onBoardChanged() {
+    const bool walking = gm_.isTutorSolving;
+    hintPause_.kill();
+    hintSequeue.clear();
+    hideAll();
+    currTutorCar = nullptr;
+    if (walking) HintLogic(isFirstLevel);
     restartIdleTip();
 }
 
@@ -290,4 +341,5 @@ void HintDirector::runNext() {
 void HintDirector::hideAll() {
     for (CarBlockDesp* c : gm_.allBlocks) c->HideHintArrow(true);
     if (gm_.hintMask) gm_.hintMask->setActive(false);
+    hideTutorLine();
 }

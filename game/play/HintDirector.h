@@ -49,6 +49,10 @@ public:
     // A car was let go: the walk-through goes on, or starts over after a
     // wrong move; the idle tip starts again.
     void onCarReleased(CarBlockDesp& car);
+    // A car was taken off the board (the bomb): every pointer goes, a
+    // walk-through that was running starts over on the smaller board, and
+    // the idle tip's wait starts again.
+    void onBoardChanged();
     // The idle tip's wait starts again, with the button's animation stopped.
     void restartIdleTip();
     void stopIdleTip();
@@ -63,6 +67,7 @@ private:
     void endHint();
     void showStepPointer(CarBlockDesp& car, const Klotski::SolveStep& move, bool needOrderUp);
     engine::SpriteRenderer* hintSquare() const;
+    std::optional<Float2> maskReach() const;
 
     GameManager& gm_;
     int maxSteps_ = 0;

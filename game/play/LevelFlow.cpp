@@ -25,6 +25,8 @@ using namespace engine;
 
 namespace {
 constexpr float kFinishPause = 0.8f;
+// The driven-out car stops this many cells past the board's edge.
+constexpr float kDriveOutMargin = 0.25f;
 constexpr float kInterDelay = 0.8f;
 // Room the board may take on screen, in world units: the width less a
 // margin each side, and the height between the page's top and bottom bars.
@@ -48,7 +50,7 @@ void LevelFlow::InitGame() {
 
 void LevelFlow::ReleaseGame() {
     gm_.phase = GameManager::Phase::Closed;
-    gm_.props.isBombUsing = false;
+    gm_.props.disarm();
     gm_.isTutorSolving = false;
     gm_.play.redCarCanEscape = false;
     gm_.play.changedMoves.clear();
@@ -223,10 +225,25 @@ void LevelFlow::fitBoard() {
     board->setLocalScale(s);
 }
 
+// Out through the exit marker until the whole car is past the board's
+// picture and the marker: at least 1.4 cells beyond the marker.
 Float2 LevelFlow::getCarEndPos() const {
-    const Int2 dir = BoardRules::exitDirection(BoardRules::exitSide(gm_.play.escapeP, gm_.play.width));
+    const Int2 exitDir = BoardRules::exitDirection(BoardRules::exitSide(gm_.play.escapeP, gm_.play.width));
+    const Float2 dir{static_cast<float>(exitDir.x), static_cast<float>(exitDir.y)};
+    auto along = [dir](Float2 v) { return std::abs(v.x * dir.x) + std::abs(v.y * dir.y); };
+    const float cw = gm_.layout.cellSize;
     const Float2 at = gm_.escapeImg ? gm_.escapeImg->localPosition() : Float2{};
-    return at + Float2{static_cast<float>(dir.x), static_cast<float>(dir.y)} * (1.4f * gm_.layout.cellSize);
+    const float marker = std::abs(at.x * dir.x + at.y * dir.y);
+    float edge = marker;
+    if (gm_.escapeImg)
+        if (auto* sr = gm_.escapeImg->getComponent<SpriteRenderer>()) edge += std::max(sr->size().x, sr->size().y) / 2;
+    if (gm_.parkBoard)
+        if (auto* sr = gm_.parkBoard->getComponent<SpriteRenderer>()) edge = std::max(edge, along(sr->size()) / 2);
+    float half = cw;  // a two-cell target car
+    if (const CarBlockDesp* red = gm_.targetCar())
+        if (const SpriteRenderer* sr = red->sprite()) half = along(sr->size() * red->node().localScale().x) / 2;
+    const float beyond = std::max(1.4f * cw, edge - marker + half + kDriveOutMargin * cw);
+    return at + dir * beyond;
 }
 
 void LevelFlow::escapeMove() {

@@ -55,9 +55,13 @@ void PlayInput::touchDownAt(Float2 screen) {
     Camera* cam = Camera::main();
     BoxCollider* hit = cam ? Physics2D::raycast(cam->screenToWorld(screen)) : nullptr;
     if (!hit || hit->node().isDestroying()) return;
-    hints.stopIdleTip();
     CarBlockDesp* car = hit->node().getComponent<CarBlockDesp>();
     if (!car || std::find(gm_.allBlocks.begin(), gm_.allBlocks.end(), car) == gm_.allBlocks.end()) return;
+    // An armed bomb takes the touched car instead of a drag.
+    if (gm_.props.isBombUsing) {
+        gm_.props.bombCar(*car);
+        return;
+    }
     pressCar(car);
 }
 

@@ -14,6 +14,7 @@
 #include "game/services/StatisticsController.h"
 #include "game/services/ZEPHADManager.h"
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 
@@ -21,7 +22,7 @@ using namespace engine;
 
 void PlayProps::OnUndoClick() {
     PlayState& play = gm_.play;
-    if (gm_.isTutorSolving || play.changedMoves.empty() || gm_.success()) return;
+    if (gm_.isTutorSolving || !play.canUndo() || gm_.success()) return;
     gm_.hints.hideAll();
     gm_.hints.restartIdleTip();
     MusicController::PlayMusicByName("Click");
@@ -46,11 +47,58 @@ void PlayProps::OnUndoClick() {
 
 void PlayProps::OnBombClick() {
     MusicController::PlayMusicByName("Click");
+    if (StatisticsController::Instance)
+        StatisticsController::Instance->LogEventWithParam(GameConstant::VedioButtonClick, {{"name", std::string(GameConstant::BombProp)}});
     ZEPHADManager* ads = ZEPHADManager::Instance;
-    if (!ads || !ads->IsRewardReady(GameConstant::BombProp, GameConstant::gameName)) return;
-    ads->ShowReward(GameConstant::BombProp, [this](bool earned) {
-        if (earned) isBombUsing = true;
+    if (isBombUsing || !ads || !ads->IsRewardReady(GameConstant::BombProp, GameConstant::gameName)) return;
+    // The level the video was started for; a reward that arrives after the
+    // player left it arms nothing.
+    const int lvid = gm_.currLv.lvid;
+    const std::string group = ApplicationModel::currModelName();
+    ads->ShowReward(GameConstant::BombProp, [this, lvid, group](bool earned) {
+        if (!earned) return;
+        if (gm_.allBlocks.empty() || gm_.currLv.lvid != lvid || ApplicationModel::currModelName() != group) {
+            Log::debug("the bomb video ended after its level was left");
+            return;
+        }
+        // With no car left but the target car there is nothing to take.
+        if (std::none_of(gm_.allBlocks.begin(), gm_.allBlocks.end(), [](const CarBlockDesp* c) { return !c->isRedCar(); })) {
+            Log::debug("the bomb has no car to take");
+            return;
+        }
+        isBombUsing = true;
+        showArmed(!gm_.success());
     }, GameConstant::gameName);
+}
+
+void PlayProps::showArmed(bool on) {
+    for (CarBlockDesp* c : gm_.allBlocks)
+        if (!c->isRedCar()) c->setArmedLook(on);
+    if (gm_.bombTip) gm_.bombTip->setActive(on);
+}
+
+void PlayProps::disarm() {
+    isBombUsing = false;
+    showArmed(false);
+}
+
+void PlayProps::bombCar(CarBlockDesp& car) {
+    if (!isBombUsing) return;
+    if (car.isRedCar()) {
+        car.shake();
+        return;
+    }
+    if (!gm_.play.removeCar(car.blockValue)) return;
+    disarm();
+    MusicController::PlayMusicByName("Bomb");
+    if (ApplicationModel::vibrate()) MusicController::SelectionHaptic();
+    car.HideHintArrow(true);
+    std::erase(gm_.allBlocks, &car);
+    car.explode();
+    Log::debug("the bomb took car " + std::to_string(car.blockValue) + " off the board");
+    gm_.showEscape({});
+    gm_.setCurrMoves(gm_.play.currMoves);  // the buttons again: undo now stops at the bomb
+    gm_.hints.onBoardChanged();
 }
 
 void PlayProps::OnSkipClick() {
@@ -70,6 +118,8 @@ void PlayProps::OnSkipClick() {
             }
             MusicController::PlayMusicByName("Victory");
             gm_.phase = GameManager::Phase::Solved;
+            // An armed bomb stays earned until the level goes, but no longer shows.
+            showArmed(false);
             const int minSteps = gm_.currLv.minSteps;
             ApplicationModel::SaveLvMoveRecord(minSteps);
             ApplicationModel::OnFinishLevel(3);

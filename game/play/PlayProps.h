@@ -6,16 +6,27 @@
 #include <functional>
 #include <string>
 
+class CarBlockDesp;
 class GameManager;
 
 class PlayProps {
 public:
     explicit PlayProps(GameManager& gm) : gm_(gm) {}
 
-    bool isBombUsing = false;  // a bomb was earned by video in this level
+    // A bomb was earned by video in this level and waits for its car: the
+    // cars it can take pulse and the play page says so. Cleared when it is
+    // used, and when the level is set up or released.
+    bool isBombUsing = false;
 
     void OnUndoClick();
+    // One bomb at a time: while one is armed the button asks for no video.
     void OnBombClick();
+    // A touch on a car while a bomb is armed: any car but the target car is
+    // blown off the board (the grid, the hints and the solver no longer see
+    // it; undo stops there); the target car shakes and the bomb stays armed.
+    void bombCar(CarBlockDesp& car);
+    // The armed bomb goes unused (a level set-up or release).
+    void disarm();
     void OnSkipClick();
     void OnRestartClick();
     void AddCoins(int count, const std::string& origin, std::function<void()> onFlyCompleted);
@@ -26,5 +37,7 @@ public:
     static void CreditCoinsInFlight();
 
 private:
+    void showArmed(bool on);
+
     GameManager& gm_;
 };

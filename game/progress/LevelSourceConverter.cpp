@@ -1,8 +1,6 @@
 #include "game/progress/LevelSourceConverter.h"
 
 #include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/UserData.h"
 #include "game/board/BoardRules.h"
 
 #include <nlohmann/json.hpp>
@@ -425,15 +423,6 @@ fs::path tryParseData(std::string_view sourceText, const fs::path& dataDir, std:
     engine::Log::debug("level conversion wrote " + std::to_string(cat->levelCount()) + " levels in " +
                        std::to_string(cat->groups.size()) + " groups to " + out.string());
     return out;
-}
-
-bool tryParseData() {
-    auto text = engine::Resources::loadText(kSourceResource);
-    if (!text) {
-        engine::Log::error("level conversion failed: the level source \"" + std::string(kSourceResource) + "\" cannot be read");
-        return false;
-    }
-    return !tryParseData(*text, engine::UserData::dir()).empty();
 }
 
 // ---------------------------------------------------------------- writing a source

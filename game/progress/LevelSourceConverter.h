@@ -2,7 +2,8 @@
 // Level source conversion: reads a level source (packages of levels whose
 // cars are base64 lists of cell indices counted from the bottom row) and
 // writes the level catalogue the game loads. GameManager::tryParseData()
-// calls LevelSourceConverter::tryParseData(); the level tool calls the same.
+// runs tryParseData on its source resource; the level tool runs the same on
+// the file it is given.
 
 #include "game/board/LevelCatalogue.h"
 #include "game/progress/LevelSourceData.h"
@@ -69,10 +70,6 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view tex
 enum class Checks { Convert, Full };
 std::filesystem::path tryParseData(std::string_view sourceText, const std::filesystem::path& dataDir,
                                    std::string* why = nullptr, Checks checks = Checks::Convert);
-
-// What GameManager::tryParseData() does: the resource "SlideCrateGo_tessaroo"
-// into the application's data folder.
-bool tryParseData();
 
 // A level source document: the packages, one level object per line, so a
 // generated source reads and diffs well.

@@ -7,6 +7,7 @@
 #include "game/board/GameConstant.h"
 #include "game/progress/ApplicationModel.h"
 #include "game/screens/BoxResultPage.h"
+#include "game/screens/FinishPageEffect.h"
 #include "game/screens/MusicController.h"
 #include "game/services/StatisticsController.h"
 
@@ -21,6 +22,12 @@ constexpr float kRetryAfterBar = 0.1f;
 constexpr float kNextAfterRetry = 0.3f;
 constexpr float kBoxPageAfterBar = 0.75f;
 constexpr float kCountStep = 0.1f;
+// The earned stars pop in one after another, landing before the bar starts.
+constexpr float kFirstStarAt = 0.2f;
+constexpr float kStarEvery = 0.3f;
+constexpr float kStarPop = 0.35f;
+constexpr float kCountPulse = 1.3f;
+constexpr float kGiftPop = 1.35f;
 
 // The bar starts once the stars have landed: about 1.08, 1.5 and 1.92 s for 1, 2 and 3.
 float barDelay(int stars) { return static_cast<float>(stars) * 0.41666666f + 0.6666667f; }
@@ -49,7 +56,10 @@ void FinishPage::Show(int stars, int movesUsed, int minSteps) {
     setLabel(moves, std::to_string(movesUsed));
     setLabel(best, std::to_string(minSteps));
     Show();
-    if (finishEff) finishEff->setActive(true);
+    if (finishEff) {
+        finishEff->setActive(true);
+        if (auto* fx = finishEff->getComponent<FinishPageEffect>()) fx->Play();
+    }
     progress(stars);
     StoreReview* review = StoreReview::Instance;
     if (ApplicationModel::canShowRateUs() && review && review->CanRequestReview()) {
@@ -67,6 +77,7 @@ void FinishPage::progress(int stars) {
             if (Node* s = starsTr->childNamed("star" + std::to_string(i))) s->setActive(false);
         for (int i = 0; i < stars && i < 3; ++i)
             if (Node* s = starsTr->childNamed("star" + std::to_string(i))) s->setActive(true);
+        popStars(stars);
     }
     // The buttons of an earlier result are not to come back; a reward box
     // already due still opens. A bar still moving from the last result ends
@@ -80,6 +91,7 @@ void FinishPage::progress(int stars) {
     setLabel(progressDesp, progressText(before));
     fillNumberCor.stop();
     boxTween_.kill();
+    setGiftOpen(false);
     if (stars <= 0) {
         // Nothing to add; the page must still offer its way on.
         revealButtons();
@@ -95,6 +107,7 @@ void FinishPage::progress(int stars) {
             PrefsStore::setInt(BoxResultPage::kBoxDueKey, 1);
             setCurrStars(before + stars - GameConstant::FinishBaseStars);
             boxDue_ = true;
+            setGiftOpen(true);
             after_ = Tweens::sequence()
                          .appendInterval(kBoxPageAfterBar)
                          .appendCallback([this] {
@@ -116,6 +129,52 @@ void FinishPage::progress(int stars) {
         setLabel(progressDesp, progressText(now));
         revealButtons();
     });
+}
+
+void FinishPage::popStars(int stars) {
+    for (int i = 0; i < stars && i < 3; ++i) {
+        Node* s = starsTr->childNamed("star" + std::to_string(i));
+        if (!s) continue;
+        Tweens::kill(*s);
+        s->setLocalScale(0.0f);
+        Tweens::scale(*s, 1.0f, kStarPop).setEase(Ease::OutBack).setDelay(kFirstStarAt + kStarEvery * static_cast<float>(i));
+    }
+}
+
+// The box icon at the bar's end: closed while the stars gather, open with a
+// pop once they make a box.
+void FinishPage::setGiftOpen(bool open) {
+    if (!boxFill) return;
+    Node* box = boxFill->parent();
+    for (Node* n : {boxFill, box ? box->childNamed("empty") : nullptr}) {
+        auto* img = n ? n->getComponent<Image>() : nullptr;
+        if (!img) continue;
+        if (!boxClosed_) boxClosed_ = img->sprite;
+        img->sprite = open && boxOpened ? boxOpened : boxClosed_;
+    }
+    if (!box) return;
+    Tweens::kill(*box);
+    box->setLocalScale(1.0f);
+    if (open)
+        Tweens::sequence()
+            .append(Tweens::scale(*box, kGiftPop, 0.15f).setEase(Ease::OutQuad))
+            .append(Tweens::scale(*box, 1.0f, 0.3f).setEase(Ease::OutBack))
+            .setTarget(box);
+}
+
+void FinishPage::FinishNow() {
+    if (!slider_.isActive()) return;
+    if (starsTr)
+        for (const auto& s : starsTr->children()) Tweens::complete(*s);
+    if (fillNumberCor.running()) {
+        fillNumberCor.stop();
+        setLabel(progressDesp, progressText(countTo_));
+        if (progressDesp) wiggle(*progressDesp);
+    }
+    boxTween_.complete();
+    // Its completion step runs now: the buttons, or the reward box, follow
+    // as they follow a bar that ran to its end.
+    slider_.complete();
 }
 
 void FinishPage::revealButtons() {
@@ -160,19 +219,20 @@ void FinishPage::fillNumberTo(int from, int to, Node* label, float delay) {
     };
     auto c = std::make_shared<Count>(Count{from, 0, delay});
     NodeRef labelRef(label);
+    countTo_ = to;
     fillNumberCor = Timers::everyFrame(
-        [c, to, labelRef](float dt) {
+        [this, c, to, labelRef](float dt) {
             c->waited += dt;
             if (c->waited < c->wait) return true;
             Node* l = labelRef.get();
             setLabel(l, progressText(c->number));
+            // Each number swells a little as it lands.
+            if (l) {
+                l->setLocalScale(kCountPulse);
+                Tweens::scale(*l, 1.0f, kCountStep).setEase(Ease::OutQuad);
+            }
             if (c->number == to) {
-                if (l)
-                    Tweens::sequence()
-                        .append(Tweens::rotate(*l, 10, 0.2f))
-                        .append(Tweens::rotate(*l, -10, 0.2f))
-                        .append(Tweens::rotate(*l, 0, 0.1f))
-                        .setTarget(l);
+                if (l) wiggle(*l);
                 return false;
             }
             c->number += c->number < to ? 1 : -1;
@@ -181,6 +241,14 @@ void FinishPage::fillNumberTo(int from, int to, Node* label, float delay) {
             return true;
         },
         &node());
+}
+
+void FinishPage::wiggle(Node& label) {
+    Tweens::sequence()
+        .append(Tweens::rotate(label, 10, 0.2f))
+        .append(Tweens::rotate(label, -10, 0.2f))
+        .append(Tweens::rotate(label, 0, 0.1f))
+        .setTarget(&label);
 }
 
 void FinishPage::Retry() {

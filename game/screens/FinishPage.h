@@ -6,6 +6,7 @@
 // reward box page. It is also where the game asks for a store rating.
 
 #include "engine/Signal.h"
+#include "engine/Sprite.h"
 #include "engine/Timers.h"
 #include "engine/Tween.h"
 #include "game/screens/PageBase.h"
@@ -32,6 +33,7 @@ public:
     engine::Node* finishEff = nullptr;       // finish effect, switched off with the page
     engine::Node* starsTr = nullptr;         // children "star0" .. "star2"
     engine::TimerHandle fillNumberCor;       // the running number count
+    engine::SpritePtr boxOpened;             // the box icon's picture once the box is won
 
     // Raised by the buttons once the page is hidden.
     engine::Signal<> onRetry;
@@ -41,6 +43,9 @@ public:
     void Show(int stars, int moves, int best);
     void Retry();
     void Next();
+    // A tap on the card while the bar still fills: the count, the stars and
+    // the bar finish at once, and what follows the bar comes as it would.
+    void FinishNow();
 
     // The stored star progress, 0 to 10 on every write.
     static int currStars();
@@ -57,6 +62,9 @@ private:
     void progress(int stars);
     void revealButtons();
     void fillNumberTo(int from, int to, engine::Node* label, float delay);
+    void wiggle(engine::Node& label);
+    void popStars(int stars);
+    void setGiftOpen(bool open);
     void setSliderValue(float v);
     float sliderValue() const;
     void setBoxFill(float v);
@@ -66,5 +74,7 @@ private:
     engine::Tween boxTween_;
     engine::Tween after_;  // buttons or the box page, once the bar is done
     bool boxDue_ = false;  // after_ opens the reward box
+    int countTo_ = 0;      // where the running count ends
+    engine::SpritePtr boxClosed_;
     engine::NodeRef finishEffRef_;
 };

@@ -3,6 +3,7 @@
 #include "engine/ui/Ui.h"
 #include "game/screens/BoxResultPage.h"
 #include "game/screens/FinishPage.h"
+#include "game/screens/FinishPageEffect.h"
 #include "game/screens/PageWidgets.h"
 #include "game/screens/RatingPage.h"
 #include "game/screens/SettingPage.h"
@@ -55,17 +56,24 @@ void buildStarBar(Node& page, FinishPage& fin) {
     img->fillOrigin = 0;
     img->setFillAmount(0);
     fin.boxFill = &boxFill;
+    fin.boxOpened = Sprite::load("reward_box_open");
 }
 
 FinishPage& buildFinishPage(Node& root) {
     Node& page = pageNode(root, "FinishPage", kFinishOrder);
     auto& fin = page.addComponent<FinishPage>();
     uiImage(page, "dim", "", ui::stretch(), Color::black(0.55f)).addComponent<ModalLayer>();
+    // A tap on the card (or around it) while the bar fills finishes the bar
+    // at once; the page's own buttons take their taps first.
+    auto& tap = page.addComponent<Button>();
+    tap.pressedScale = 1;
+    tap.pressedTint = Color::white();
+    tap.addListener([] {
+        if (FinishPage::Instance) FinishPage::Instance->FinishNow();
+    });
     panel(page, ui::at(kMid, {0, 30}, {820, 1000}));
-    // A soft glow behind the stars, switched off with the page.
-    Node& eff = uiImage(page, "finishEff", "light", ui::at(kMid, {0, 300}, {700, 380}), kGold.withAlpha(0.8f));
-    eff.setActive(false);
-    fin.finishEff = &eff;
+    // A soft glow behind the stars.
+    uiImage(page, "glow", "light", ui::at(kMid, {0, 300}, {700, 380}), kGold.withAlpha(0.8f));
     uiText(page, "title", "Level complete", 74, ui::at(kMid, {0, 445}, {760, 100}), kInk, true);
     Node& stars = ui::addNode(page, "stars", ui::at(kMid, {0, 290}, {560, 200}));
     // A faint slot under each star shows the stars not earned.
@@ -78,6 +86,11 @@ FinishPage& buildFinishPage(Node& root) {
     uiText(page, "best title", "Minimum", 44, ui::at(kMid, {150, 130}, {280, 60}), kMuted);
     fin.best = &uiText(page, "best", "0", 80, ui::at(kMid, {150, 50}, {280, 100}), kInk, true);
     buildStarBar(page, fin);
+    // The celebration bursts from behind the stars, over the card, under the buttons.
+    Node& eff = ui::addNode(page, "finishEff", ui::at(kMid, {0, 290}, {0, 0}));
+    eff.addComponent<FinishPageEffect>();
+    eff.setActive(false);
+    fin.finishEff = &eff;
     fin.retry = &uiButton(page, "retry btn", "button_blue", "Retry", 54, ui::at(kMid, {-180, -340}, {320, 100}), [] {
         if (FinishPage::Instance) FinishPage::Instance->Retry();
     });
@@ -106,8 +119,10 @@ Node& buildBoxResultPage(Node& root) {
     box.coinBase = &uiText(reward, "coinBase", "+30", 96, ui::at(kMid, {60, 0}, {240, 120}), kInk, true);
     Node& video = uiButton(content, "vedio btn", "button_green", "", 0, ui::at(kMid, {0, -260}, {600, 160}), [&box] { box.OnVedioclick(); });
     uiText(video, "label", "Watch: double it", 54, ui::stretch(0, 10, 0, 0), Color::white(), true);
-    box.noThanksBtn = &uiButton(content, "noThanks btn", "button_blue", "No thanks", 44, ui::at(kMid, {0, -410}, {360, 100}),
+    // A plain light button with dark words: it reads at a glance, and the video stays the bright choice.
+    box.noThanksBtn = &uiButton(content, "noThanks btn", "button_plain", "No thanks", 52, ui::at(kMid, {0, -412}, {460, 108}),
                                 [&box] { box.OnNoThanksclick(); });
+    if (auto* t = box.noThanksBtn->childNamed("label")->getComponent<Text>()) t->setColor(kInk);
     return page;
 }
 

@@ -18,10 +18,10 @@ void PlayPage::Show() {
     setLabel(currlevelInfo, ApplicationModel::currModelName() + "-" + std::to_string(ApplicationModel::currLevelIndex() + 1));
 }
 
-void PlayPage::RefreshButtons(int currMoves) {
+void PlayPage::RefreshButtons(int currMoves, bool canUndo) {
     setLabel(moves, std::to_string(currMoves));
-    const bool on = currMoves >= 1;
-    for (engine::Node* b : {restartBtn, undoBtn}) {
+    const std::pair<engine::Node*, bool> buttons[] = {{restartBtn, currMoves >= 1}, {undoBtn, canUndo}};
+    for (const auto& [b, on] : buttons) {
         if (!b) continue;
         if (engine::Node* n = b->childNamed("on")) n->setActive(on);
         if (engine::Node* n = b->childNamed("off")) n->setActive(!on);

@@ -27,7 +27,10 @@ public:
     engine::Signal<> onLeave;
 
     void Show() override;
-    void RefreshButtons(int currMoves);
+    // The move count; restart is on from the first move, undo while there is
+    // a move it may take back (a bomb puts the moves before it out of reach).
+    void RefreshButtons(int currMoves) { RefreshButtons(currMoves, currMoves >= 1); }
+    void RefreshButtons(int currMoves, bool canUndo);
     // Opens the tips dialog: a hint for a rewarded video. onTipUse runs once,
     // when the video is earned (PlayPageTip.cpp).
     void ShowTip(std::function<void()> onTipUse);

@@ -16,6 +16,7 @@
 // the queue or led to an arrangement already known.
 
 #include "game/solver/GameState.h"
+#include "game/solver/SearchPaths.h"
 #include "game/solver/SolveStep.h"
 #include "game/solver/SolverHooks.h"
 
@@ -40,8 +41,9 @@ struct QueuedState {
 class KlotskiSolver {
 public:
     // Reorders problem.blocks in place (escape block last), draws the Zobrist
-    // keys from hooks.random and builds the start state.
-    KlotskiSolver(KlotskiProblem& problem, SolverHooks hooks);
+    // keys from hooks.random and builds the start state. paths picks the
+    // search's platform-specific parts (same results either way).
+    KlotskiSolver(KlotskiProblem& problem, SolverHooks hooks, SearchPaths paths = SearchPaths::Native);
     ~KlotskiSolver();
     KlotskiSolver(const KlotskiSolver&) = delete;
     KlotskiSolver& operator=(const KlotskiSolver&) = delete;
@@ -67,7 +69,7 @@ public:
     size_t searchBytes() const;           // bytes held by the queue and the visited set
     size_t arrangementBytes() const;      // of those, the bytes of the stored block positions
 
-    class Search; // the compact queue and visited set, in the .cpp
+    class Search; // the compact queue and visited set, in Search.h
 
 private:
     int32_t getType(Int2 shape) const;
@@ -75,6 +77,7 @@ private:
     KlotskiProblem& problem_;
     SolverHooks hooks_;
     std::unordered_map<std::string, int32_t> types_;
+    std::vector<Int2> shapes_; // by type: the lookups make no strings
     std::vector<int32_t> zobristHash_; // [y][x][type], type fastest
     std::optional<GameState> start_;
     std::unique_ptr<Search> search_;

@@ -58,7 +58,8 @@ bool SdlGraphics::directPixels(soft::PixelTarget& out) const {
 
 SdlGraphics::~SdlGraphics() {
     if (target_) SDL_DestroyTexture(target_);
-    for (auto& [id, t] : textures_) SDL_DestroyTexture(t.texture);
+    for (auto& [id, t] : textures_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
     for (auto& [key, f] : fonts_)
         if (f) TTF_CloseFont(f);
 }
@@ -140,11 +141,10 @@ Int2 SdlGraphics::outputSize() const {
 
 void SdlGraphics::beginFrame(RGBA c) {
     if (soft::PixelTarget px; directPixels(px)) {
-        // Plain stores: SDL's fill streams past the cache, and the sprites
-        // drawn next would then read the whole frame back from memory.
-        const uint32_t value = (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
-        for (int y = 0; y < px.height; ++y)
-            soft::fill(px.pixels + static_cast<ptrdiff_t>(y) * px.stride, static_cast<size_t>(px.width), value);
+        // Cleared by the first draw that needs it: a first picture that
+        // hides the whole frame (a background) makes it unneeded.
+        clearValue_ = (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+        clearPending_ = true;
         return;
     }
     offscreen_ = useOffscreen();
@@ -153,7 +153,18 @@ void SdlGraphics::beginFrame(RGBA c) {
     SDL_RenderClear(renderer_);
 }
 
+void SdlGraphics::settle() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    // Plain stores: SDL's fill streams past the cache, and the sprites
+    // drawn next would then read the whole frame back from memory.
+    if (soft::PixelTarget px; directPixels(px))
+        for (int y = 0; y < px.height; ++y)
+            soft::fill(px.pixels + static_cast<ptrdiff_t>(y) * px.stride, static_cast<size_t>(px.width), clearValue_);
+}
+
 void SdlGraphics::present() {
+    settle();
     if (offscreen_) {
         // The logical picture, scaled to fit the window; bars around.
         SDL_SetRenderTarget(renderer_, nullptr);
@@ -199,21 +210,50 @@ TextureInfo SdlGraphics::adopt(void* surfacePtr) {
         span = std::make_unique<const soft::SpanTexture>(pixels, surface->w, surface->h, surface->pitch / 4);
         SDL_UnlockSurface(surface);
     }
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
     TextureInfo info{0, surface->w, surface->h};
+    // With its pixels kept for drawing straight into the surface, the
+    // renderer's own copy is made only when a draw needs it (turned,
+    // stretched, flipped, in triangles): most pictures never do.
+    SDL_Texture* tex = span ? nullptr : SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
-    if (!tex) {
+    if (!tex && !span) {
         platform::logError(std::string("texture could not be made: ") + SDL_GetError());
         return {};
     }
-    SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    info.id = nextId_++;
-    textures_[info.id] = Tex{tex, RGBA{255, 255, 255, 255}, info.width, info.height, opaque, !opaque, std::move(span)};
+    return add(tex, info.width, info.height, opaque, std::move(span));
+}
+
+TextureInfo SdlGraphics::add(SDL_Texture* tex, int width, int height, bool opaque, std::unique_ptr<const soft::SpanTexture> span) {
+    const TextureInfo info{nextId_++, width, height};
+    Tex& t = textures_[info.id];
+    t = Tex{nullptr, RGBA{255, 255, 255, 255}, width, height, opaque, !opaque, std::move(span)};
+    if (tex) setUp(t, tex);
     return info;
 }
 
-TextureInfo SdlGraphics::textureFromSvg(std::string_view svg, int width, int height) {
+void SdlGraphics::setUp(Tex& t, SDL_Texture* tex) {
+    SDL_SetTextureBlendMode(tex, t.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    t.texture = tex;
+    t.tint = RGBA{255, 255, 255, 255};
+    t.blending = !t.opaque;
+}
+
+SDL_Texture* SdlGraphics::sdlTexture(Tex& t) {
+    if (t.texture || !t.span) return t.texture;
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(t.span->pixels()), t.width, t.height, 32, t.width * 4,
+                                                           SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture* tex = view ? SDL_CreateTextureFromSurface(renderer_, view) : nullptr;
+    if (view) SDL_FreeSurface(view);
+    if (!tex) {
+        platform::logError(std::string("texture could not be made: ") + SDL_GetError());
+        return nullptr;
+    }
+    setUp(t, tex);
+    return tex;
+}
+
+Pixels SdlGraphics::svgPixels(std::string_view svg, int width, int height) {
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
     if (rw) SDL_RWclose(rw);
@@ -225,14 +265,32 @@ TextureInfo SdlGraphics::textureFromSvg(std::string_view svg, int width, int hei
     // give a row or column more than asked (765 wide at 192 / 765 comes out
     // 193). That extra line holds a sliver of coverage at most; cut it off,
     // else a picture drawn at the size it was asked for gets stretched.
-    if (width > 0 && height > 0 && (s->w > width || s->h > height)) {
-        SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, std::min(s->w, width), std::min(s->h, height), 32, SDL_PIXELFORMAT_ARGB8888);
-        if (cut) {
-            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-            SDL_BlitSurface(s, nullptr, cut, nullptr);
-            SDL_FreeSurface(s);
-            s = cut;
-        }
+    Pixels out;
+    out.width = width > 0 ? std::min(s->w, width) : s->w;
+    out.height = height > 0 ? std::min(s->h, height) : s->h;
+    out.argb.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
+    if (SDL_ConvertPixels(out.width, out.height, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_ARGB8888, out.argb.data(),
+                          out.width * 4) != 0) {
+        platform::logError(std::string("SVG pixels could not be converted: ") + SDL_GetError());
+        out = {};
+    }
+    SDL_FreeSurface(s);
+    return out;
+}
+
+TextureInfo SdlGraphics::textureFromPixels(Pixels px) {
+    if (!px || px.argb.size() < static_cast<size_t>(px.width) * static_cast<size_t>(px.height)) return {};
+    if (surface_) {
+        // Kept as they are for drawing straight into the surface.
+        const bool opaque = std::all_of(px.argb.begin(), px.argb.end(), [](uint32_t p) { return (p >> 24) == 0xFF; });
+        return add(nullptr, px.width, px.height, opaque, std::make_unique<const soft::SpanTexture>(std::move(px.argb), px.width, px.height));
+    }
+    // A view of the pixels; adopt() copies them into the texture.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(px.argb.data()), px.width, px.height, 32, px.width * 4,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+    if (!s) {
+        platform::logError(std::string("texture could not be made: ") + SDL_GetError());
+        return {};
     }
     return adopt(s);
 }
@@ -285,8 +343,13 @@ bool SdlGraphics::canRenderText(std::string_view utf8) const {
 void SdlGraphics::destroyTexture(TextureId id) {
     auto it = textures_.find(id);
     if (it == textures_.end()) return;
-    SDL_DestroyTexture(it->second.texture);
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
     textures_.erase(it);
+}
+
+bool SdlGraphics::textureOpaque(TextureId id) const {
+    auto it = textures_.find(id);
+    return it != textures_.end() && it->second.opaque;
 }
 
 void SdlGraphics::drawTexture(TextureId id, const FRect* src, const FRect& dst, float angle, RGBA tint, Flip flip) {
@@ -305,21 +368,28 @@ void SdlGraphics::drawTexture(TextureId id, const FRect* src, const FRect& dst, 
         if (std::abs(d.h - static_cast<float>(sh)) < 1.0f) h = static_cast<float>(sh);
         d = {std::round(d.x + d.w / 2 - w / 2), std::round(d.y + d.h / 2 - h / 2), w, h};
     }
-    // Drawn 1:1, white or only faded: straight into the surface's pixels.
+    // Drawn 1:1 (tinted, faded or not): straight into the surface's pixels.
     const bool inside = !src || (s.x >= 0 && s.y >= 0 && s.w > 0 && s.h > 0 && s.x + s.w <= tx.width && s.y + s.h <= tx.height);
-    if (tx.span && angle == 0.0f && flip == Flip::None && tint.r == 255 && tint.g == 255 && tint.b == 255 && inside &&
+    if (tx.span && angle == 0.0f && flip == Flip::None && inside &&
         d.w == static_cast<float>(sw) && d.h == static_cast<float>(sh)) {
         soft::PixelTarget px;
         if (directPixels(px)) {
+            if (clearPending_ && tx.opaque && tint.a == 255 && d.x <= 0 && d.y <= 0 && d.x + d.w >= static_cast<float>(px.width) &&
+                d.y + d.h >= static_cast<float>(px.height))
+                clearPending_ = false;  // every pixel is drawn over anyway
+            settle();
             ++directDraws_;
             // Off the target altogether (also keeps the int casts in range).
             if (!(d.x < static_cast<float>(px.width) && d.y < static_cast<float>(px.height) && d.x + d.w > 0 && d.y + d.h > 0)) return;
             const soft::IRect part = src ? soft::IRect{s.x, s.y, s.w, s.h} : soft::IRect{0, 0, tx.width, tx.height};
-            tx.span->draw(px, part, static_cast<int>(d.x), static_cast<int>(d.y), tint.a);
+            tx.span->draw(px, part, static_cast<int>(d.x), static_cast<int>(d.y), tint.a,
+                          (uint32_t{tint.r} << 16) | (uint32_t{tint.g} << 8) | tint.b);
             return;
         }
     }
-    SDL_Texture* t = tx.texture;
+    settle();
+    SDL_Texture* t = sdlTexture(tx);
+    if (!t) return;
     // Changing a modulation makes the software renderer choose its blitter
     // again, so set it only when it changes.
     if (!(tx.tint == tint)) {
@@ -342,6 +412,26 @@ void SdlGraphics::drawTexture(TextureId id, const FRect* src, const FRect& dst, 
 
 void SdlGraphics::fillRect(const FRect& r, RGBA c) {
     if (c.a == 0) return;
+    settle();
+    if (soft::PixelTarget px; directPixels(px)) {
+        // Whole pixels as SDL's software renderer takes them (cut towards
+        // zero, at least one pixel), clipped to the surface.
+        const auto cut = [](float v) { return v < -1e9f ? -1000000000 : v > 1e9f ? 1000000000 : static_cast<int>(v); };
+        const int x0 = std::max(cut(r.x), 0), y0 = std::max(cut(r.y), 0);
+        const int x1 = std::min(cut(r.x) + std::max(cut(r.w), 1), px.width), y1 = std::min(cut(r.y) + std::max(cut(r.h), 1), px.height);
+        if (x0 >= x1 || y0 >= y1) return;
+        ++directDraws_;
+        const uint32_t argb = (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+        const uint32_t value = c.a == 255 ? argb : soft::premultiply(argb);
+        for (int y = y0; y < y1; ++y) {
+            uint32_t* row = px.pixels + static_cast<ptrdiff_t>(y) * px.stride + x0;
+            if (c.a == 255)
+                soft::fill(row, static_cast<size_t>(x1 - x0), value);
+            else
+                soft::blendColor(row, static_cast<size_t>(x1 - x0), value);
+        }
+        return;
+    }
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     const SDL_FRect d{r.x, r.y, r.w, r.h};
     SDL_RenderFillRectF(renderer_, &d);
@@ -349,6 +439,7 @@ void SdlGraphics::fillRect(const FRect& r, RGBA c) {
 
 void SdlGraphics::fillQuad(const Float2 p[4], RGBA c) {
     if (c.a == 0) return;
+    settle();
     const SDL_Color col{c.r, c.g, c.b, c.a};
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{SDL_FPoint{p[i].x, p[i].y}, col, SDL_FPoint{0, 0}};
@@ -358,7 +449,8 @@ void SdlGraphics::fillQuad(const Float2 p[4], RGBA c) {
 
 void SdlGraphics::drawTriangles(TextureId id, const Float2* p, const Float2* uv, int count, const int* idx, int nidx, RGBA c) {
     auto it = textures_.find(id);
-    if (it == textures_.end() || c.a == 0 || count <= 0) return;
+    if (it == textures_.end() || c.a == 0 || count <= 0 || !sdlTexture(it->second)) return;
+    settle();
     // The tint goes in the vertices: the texture's own modulation is white.
     const RGBA white{};
     if (!(it->second.tint == white)) {
@@ -380,6 +472,18 @@ void SdlGraphics::drawTriangles(TextureId id, const Float2* p, const Float2* uv,
 }
 
 bool SdlGraphics::savePng(const std::string& path) {
+    settle();
+    if (soft::PixelTarget px; directPixels(px)) {
+        // The surface itself, made opaque in place (the next frame clears it
+        // anyway): no copy of the whole frame.
+        for (int y = 0; y < px.height; ++y) {
+            uint32_t* row = px.pixels + static_cast<ptrdiff_t>(y) * px.stride;
+            for (int x = 0; x < px.width; ++x) row[x] |= 0xFF000000u;
+        }
+        const bool ok = IMG_SavePNG(surface_, path.c_str()) == 0;
+        if (!ok) platform::logError("screenshot " + path + " could not be written: " + SDL_GetError());
+        return ok;
+    }
     const Int2 size = outputSize();
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return false;

@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 #include "platform/soft/SpanTexture.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -31,11 +32,13 @@ public:
     Int2 outputSize() const override;
     void beginFrame(RGBA clear) override;
     void present() override;
-    TextureInfo textureFromSvg(std::string_view svg, int width, int height) override;
+    Pixels svgPixels(std::string_view svg, int width, int height) override;
+    TextureInfo textureFromPixels(Pixels pixels) override;
     TextureInfo textureFromImage(std::string_view bytes) override;
     TextureInfo textureFromText(std::string_view utf8, int pixelSize, bool bold) override;
     bool canRenderText(std::string_view utf8) const override;
     void destroyTexture(TextureId id) override;
+    bool textureOpaque(TextureId id) const override;
     void drawTexture(TextureId id, const FRect* src, const FRect& dst, float angleDegrees, RGBA tint, Flip flip) override;
     void fillRect(const FRect& r, RGBA color) override;
     void fillQuad(const Float2 corners[4], RGBA color) override;
@@ -58,6 +61,11 @@ public:
     // The bars around a letterboxed picture (black unless set).
     void setLetterboxColor(RGBA c) { bars_ = c; }
     size_t textureCount() const { return textures_.size(); }
+    // Textures that have the renderer's own copy of their pixels (on the
+    // direct path only those some draw needed).
+    size_t rendererCopies() const {
+        return static_cast<size_t>(std::count_if(textures_.begin(), textures_.end(), [](const auto& t) { return t.second.texture != nullptr; }));
+    }
     // Sprite draws that went straight into the surface's pixels.
     size_t directDrawCount() const { return directDraws_; }
 
@@ -66,6 +74,8 @@ public:
 
 private:
     TextureInfo adopt(void* surface);  // takes an SDL_Surface*
+    // Registers a texture; tex may be null when span is there.
+    TextureInfo add(SDL_Texture* tex, int width, int height, bool opaque, std::unique_ptr<const soft::SpanTexture> span);
     TTF_Font* font(int pixelSize, bool bold) const;
     // The surface's pixels when drawing straight into them is possible now.
     bool directPixels(soft::PixelTarget& out) const;
@@ -83,16 +93,23 @@ private:
     Int2 logical_{};
     RGBA bars_{0, 0, 0, 255};
     struct Tex {
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr;  // made on first need when span is there
         RGBA tint{};  // last colour and alpha set on it
         int width = 0, height = 0;
         bool opaque = false;    // no see-through pixel: copied unless faded
         bool blending = true;   // the blend mode set on it now
         std::unique_ptr<const soft::SpanTexture> span;  // for drawing straight into the surface
     };
+    // The renderer's texture of t, made now if it has none yet.
+    SDL_Texture* sdlTexture(Tex& t);
+    void setUp(Tex& t, SDL_Texture* tex);
     std::unordered_map<TextureId, Tex> textures_;
     TextureId nextId_ = 1;
     size_t directDraws_ = 0;
+    // The clear of the direct surface, put off until something is drawn.
+    void settle();
+    uint32_t clearValue_ = 0;
+    bool clearPending_ = false;
     mutable std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     mutable bool fontWarned_ = false;
 };

@@ -1,5 +1,6 @@
 #include "platform/soft/PixelBlend.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -42,6 +43,24 @@ struct Faded {
         const V even = div255((s & 0xFF) * k), odd = div255((s >> 8) * k);
         const V keep = 255 - alphaPairs(odd);
         return (even + div255((d & 0xFF) * keep)) | ((odd + div255((d >> 8) * keep)) << 8);
+    }
+};
+
+// Per channel: the even lanes (B, R) and odd lanes (G, A) of four pixels;
+// narrower vectors take their first lanes.
+struct Tinted {
+    U16x8 even, odd;
+    template <class V>
+    static V first(U16x8 v) {
+        if constexpr (sizeof(V) == sizeof(U16x8)) return v;
+        else if constexpr (sizeof(V) == sizeof(U16x4)) return __builtin_shufflevector(v, v, 0, 1, 2, 3);
+        else return __builtin_shufflevector(v, v, 0, 1);
+    }
+    template <class V>
+    V operator()(V s, V d) const {
+        const V e = div255((s & 0xFF) * first<V>(even)), o = div255((s >> 8) * first<V>(odd));
+        const V keep = 255 - alphaPairs(o);
+        return (e + div255((d & 0xFF) * keep)) | ((o + div255((d >> 8) * keep)) << 8);
     }
 };
 
@@ -89,5 +108,25 @@ void fill(uint32_t* dst, size_t n, uint32_t value) {
 void blendOver(uint32_t* dst, const uint32_t* src, int n) { blendRow(dst, src, n, Plain{}); }
 
 void blendOverFaded(uint32_t* dst, const uint32_t* src, int n, uint8_t alpha) { blendRow(dst, src, n, Faded{alpha}); }
+
+void blendOverTinted(uint32_t* dst, const uint32_t* src, int n, uint32_t mul) {
+    const uint16_t a = mul >> 24, r = (mul >> 16) & 0xFF, g = (mul >> 8) & 0xFF, b = mul & 0xFF;
+    blendRow(dst, src, n, Tinted{{b, r, b, r, b, r, b, r}, {g, a, g, a, g, a, g, a}});
+}
+
+void blendColor(uint32_t* dst, size_t n, uint32_t color) {
+    // The colour and what is kept of the pixel under it are the same for
+    // every pixel: only the multiply of dst remains per pixel.
+    const U32x4 c4 = {color, color, color, color};
+    U16x8 s;
+    std::memcpy(&s, &c4, sizeof s);
+    const U16x8 keep = 255 - alphaPairs(s >> 8);
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const U16x8 d = load<U16x8>(dst + i);
+        store(dst + i, s + (div255((d & 0xFF) * keep) | (div255((d >> 8) * keep) << 8)));
+    }
+    for (; i < n; ++i) blendOver(dst + i, &color, 1);
+}
 
 } // namespace platform::soft

@@ -23,4 +23,12 @@ void blendOver(uint32_t* dst, const uint32_t* src, int n);
 // dst[i] = (src[i] faded by alpha / 255) over dst[i], alpha < 255.
 void blendOverFaded(uint32_t* dst, const uint32_t* src, int n, uint8_t alpha);
 
+// dst[i] = (src[i] tinted) over dst[i]: each channel of src times the same
+// channel of mul (0xAARRGGBB) / 255. For a colour tint c faded by a, mul is
+// (a, c.r * a / 255, c.g * a / 255, c.b * a / 255): src stays premultiplied.
+void blendOverTinted(uint32_t* dst, const uint32_t* src, int n, uint32_t mul);
+
+// dst[i] = color over dst[i], color premultiplied.
+void blendColor(uint32_t* dst, size_t n, uint32_t color);
+
 } // namespace platform::soft

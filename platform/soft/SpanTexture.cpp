@@ -15,15 +15,28 @@ constexpr int kMinCopy = 8;
 constexpr int kMinSkip = 8;
 } // namespace
 
+namespace {
+std::vector<uint32_t> packed(const uint32_t* argb, int width, int height, int stride) {
+    std::vector<uint32_t> out;
+    if (width <= 0 || height <= 0) return out;
+    out.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(out.data() + static_cast<size_t>(y) * static_cast<size_t>(width), argb + static_cast<size_t>(y) * static_cast<size_t>(stride),
+                    static_cast<size_t>(width) * 4);
+    return out;
+}
+} // namespace
+
 SpanTexture::SpanTexture(const uint32_t* argb, int width, int height, int stride)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)) {
+    : SpanTexture(packed(argb, width, height, stride), width, height) {}
+
+SpanTexture::SpanTexture(std::vector<uint32_t> argb, int width, int height)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), pixels_(std::move(argb)) {
     pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
     rowStart_.reserve(static_cast<size_t>(height_) + 1);
     rowStart_.push_back(0);
     for (int y = 0; y < height_; ++y) {
-        const uint32_t* in = argb + static_cast<size_t>(y) * static_cast<size_t>(stride);
-        uint32_t* out = pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
-        for (int x = 0; x < width_; ++x) out[x] = premultiply(in[x]);
+        const uint32_t* in = pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
         auto alpha = [&](int x) { return in[x] >> 24; };
         // Only what lies between the first and the last visible pixel.
         int first = 0, last = width_;
@@ -49,11 +62,25 @@ SpanTexture::SpanTexture(const uint32_t* argb, int width, int height, int stride
         }
         rowStart_.push_back(static_cast<uint32_t>(spans_.size()));
     }
+    // Blended pixels premultiplied once here, not at every draw.
+    for (int y = 0; y < height_; ++y) {
+        const uint32_t* in = pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
+        for (Span* sp = spans_.data() + rowStart_[static_cast<size_t>(y)]; sp != spans_.data() + rowStart_[static_cast<size_t>(y) + 1]; ++sp) {
+            if (sp->kind != Kind::Blend) continue;
+            sp->premultipliedAt = static_cast<uint32_t>(premultiplied_.size());
+            for (int x = sp->x; x < sp->x + sp->length; ++x) premultiplied_.push_back(premultiply(in[x]));
+        }
+    }
 }
 
-void SpanTexture::draw(const PixelTarget& t, const IRect& src, int x, int y, uint8_t alpha) const {
+void SpanTexture::draw(const PixelTarget& t, const IRect& src, int x, int y, uint8_t alpha, uint32_t colorMod) const {
     if (alpha == 0) return;
-    // The visible part, in picture coordinates.
+    // Faded and tinted: every channel scaled (colours by tint and fade,
+    // alpha by the fade) as the pixels are premultiplied.
+    colorMod &= 0xFFFFFF;
+    auto scaled = [&](int shift) { return (((colorMod >> shift) & 0xFF) * alpha / 255) << shift; };
+    const uint32_t mul = (uint32_t{alpha} << 24) | scaled(16) | scaled(8) | scaled(0);
+    const bool plain = mul == 0xFFFFFFFFu;
     const int sx0 = std::max({src.x, 0, src.x - x});
     const int sx1 = std::min({src.x + src.w, width_, src.x + (t.width - x)});
     const int sy0 = std::max({src.y, 0, src.y - y});
@@ -67,12 +94,16 @@ void SpanTexture::draw(const PixelTarget& t, const IRect& src, int x, int y, uin
             const int a = std::max(s->x, sx0), b = std::min(s->x + s->length, sx1);
             if (a >= b) continue;
             uint32_t* out = t.pixels + (rowAt + a);
-            if (alpha < 255)
-                blendOverFaded(out, in + a, b - a, alpha);
-            else if (s->kind == Kind::Copy)
-                std::memcpy(out, in + a, static_cast<size_t>(b - a) * 4);
+            // Opaque pixels are their own premultiplied form.
+            const uint32_t* from = s->kind == Kind::Copy ? in + a : premultiplied_.data() + s->premultipliedAt + (a - s->x);
+            if (plain && s->kind == Kind::Copy)
+                std::memcpy(out, from, static_cast<size_t>(b - a) * 4);
+            else if (plain)
+                blendOver(out, from, b - a);
+            else if (mul == uint32_t{alpha} * 0x01010101u)
+                blendOverFaded(out, from, b - a, alpha);
             else
-                blendOver(out, in + a, b - a);
+                blendOverTinted(out, from, b - a, mul);
         }
     }
 }

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace play;
 using engine::Node;
 
@@ -219,10 +221,54 @@ TEST_F(Board, TheTargetCarDrivesOutOnATouchOnceItsWayIsFree) {
     EXPECT_EQ(gridMismatch(), "");
     int frames = 0;
     while (car(1)->node().localPosition() != end && frames < 600) h->frames(1), ++frames;
-    EXPECT_NEAR(frames / 60.0f, distance / 10.0f, 2.0f / 60);
+    // The drive started in the tap's press frame, two frames before the count.
+    EXPECT_NEAR((frames + 2) / 60.0f, distance / 10.0f, 1.0f / 60);
     // A tap during the drive-out or after it moves nothing.
     tapCar(*h, 3);
     EXPECT_EQ(gm().CurrMoves(), 3);
+}
+
+// World rectangles that share no area.
+bool apart(const engine::Bounds& a, const engine::Bounds& b) {
+    return a.max().x <= b.min().x || b.max().x <= a.min().x || a.max().y <= b.min().y || b.max().y <= a.min().y;
+}
+
+TEST_F(Board, ADrivenOutCarLeavesTheBoardAndFadesOnEverySide) {
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE("level " + std::to_string(i));
+        // A fresh game each time: no rating prompt or ad break left over.
+        h.reset();
+        SetUp();
+        h->ads().interLoaded = false;
+        level(i);
+        const auto steps = solveLive();
+        for (size_t k = 0; k + 1 < steps.size(); ++k) {
+            dragCar(*h, steps[k].blockId, steps[k].distance);
+            h->advance(0.3);
+        }
+        if (!gm().play.redCarCanEscape) {  // a target car free from the start
+            dragCar(*h, steps.back().blockId, steps.back().distance);
+            h->advance(0.3);
+        }
+        ASSERT_TRUE(gm().play.redCarCanEscape);
+        CarBlockDesp* red = car(1);
+        tapCar(*h, 1);
+        ASSERT_TRUE(gm().success());
+        h->advance(0.2);
+        EXPECT_GT(red->sprite()->color().a, 0.5f) << "seen driving off";
+        h->advance(3.0);
+        ASSERT_TRUE(h->find("FinishPage")->activeSelf());
+        EXPECT_EQ(red->node().localPosition(), gm().getCarEndPos());
+        const engine::Bounds board = gm().parkBoard->getComponent<engine::SpriteRenderer>()->bounds();
+        EXPECT_TRUE(apart(red->sprite()->bounds(), board)) << "the car is past the board's edge: car " << red->sprite()->bounds().center << red->sprite()->bounds().size << " board " << board.center << board.size;
+        std::function<void(Node&)> transparent = [&](Node& n) {
+            if (auto* sr = n.getComponent<engine::SpriteRenderer>(); sr && n.activeInHierarchy()) {
+                EXPECT_EQ(sr->color().a, 0.0f) << n.path();
+            }
+            for (const auto& c : n.children()) transparent(*c);
+        };
+        transparent(red->node());
+    }
 }
 
 TEST_F(Board, MovesCountOncePerDragWhateverTheDistanceAndNotForARoundTrip) {

@@ -1,5 +1,5 @@
 // The play state with no scene: whole levels played through it with the
-// solver's moves, releases turned into moves, undo and the drive-out.
+// solver's moves, releases turned into moves, undo, the bomb and the drive-out.
 
 #include "engine/Resources.h"
 #include "game/board/LevelCatalogue.h"
@@ -62,6 +62,16 @@ void play(PlayState& s, const Klotski::SolveStep& step) {
     const std::vector<Int2> from = c->cells;
     EXPECT_EQ(s.applyMove(BoardRules::shifted(from, c->direction, step.distance), from).status, BoardRules::MapUpdate::Status::Ok) << step;
     EXPECT_TRUE(s.recordMove(step.blockId, from)) << step;
+}
+
+// The live board as the hints hand it to the solver.
+std::optional<std::vector<Klotski::SolveStep>> solve(const PlayState& s, size_t* blocks = nullptr) {
+    std::vector<SolveInput::Car> cars;
+    for (const PlayCar& c : s.cars) cars.push_back({c.value, c.direction, c.cells});
+    KlotskiProblem p = SolveInput::ConstructSolveInput(cars, s.width, s.height, s.escapeP);
+    if (blocks) *blocks = p.blocks.size();
+    KlotskiSolver solver(p, EngineSolverHooks::make());
+    return solver.solve();
 }
 
 TEST(PlayState, StartsFromTheLevelsGridAndCars) {
@@ -168,6 +178,70 @@ TEST(PlayState, AReleaseBecomesAMoveByDistanceAndSpeed) {
     const ReleaseMove flick = s.interpretRelease(3, {Float2{0.6f, 0} * cw, Float2{0.3f, 0} * cw, 1.0f / 60, cw});
     EXPECT_NEAR(flick.speed, 0.3f * cw * 60, 1e-3);
     EXPECT_EQ(flick.run.gap, 4);
+}
+
+TEST(PlayState, TheBombTakesAnyCarButTheTargetOffTheBoard) {
+    struct Case {
+        const char* what;
+        std::vector<int> removed;  // in order
+        std::vector<bool> taken;   // what each removal answers
+        bool free;                 // the target car's way out afterwards
+    } cases[] = {
+        {"the car in the target's way: the way is free", {2}, {true}, true},
+        {"a car elsewhere: still blocked", {3}, {true}, false},
+        {"the target car: refused", {1}, {false}, false},
+        {"a number not on the board: refused", {9}, {false}, false},
+        {"the same car twice: the second is refused", {4, 4}, {true, false}, false},
+        {"two bombs", {5, 2}, {true, true}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayState s(firstTestLevel());
+        const PlayState start = s;
+        std::vector<int> gone;
+        for (size_t i = 0; i < c.removed.size(); ++i) {
+            const int v = c.removed[i];
+            EXPECT_EQ(s.removeCar(v), c.taken[i]) << v;
+            if (c.taken[i]) gone.push_back(v);
+        }
+        EXPECT_EQ(s.cars.size(), start.cars.size() - gone.size());
+        for (int v : gone) {
+            EXPECT_EQ(s.car(v), nullptr);
+            for (Int2 p : start.car(v)->cells) EXPECT_EQ(s.map.at(p), 0) << p;
+        }
+        EXPECT_EQ(mismatch(s), "");
+        EXPECT_EQ(s.redCarCanEscape, c.free);
+        EXPECT_EQ(s.freeWayOut(), c.free);
+        // The solver sees the smaller board: one block fewer per bomb, and
+        // its solution plays out on the play state.
+        size_t blocks = 0;
+        const auto steps = solve(s, &blocks);
+        ASSERT_TRUE(steps);
+        EXPECT_EQ(blocks, s.cars.size());
+        for (const Klotski::SolveStep& step : *steps) play(s, step);
+        EXPECT_TRUE(s.freeWayOut());
+    }
+}
+
+TEST(PlayState, UndoStopsAtTheBomb) {
+    PlayState s(firstTestLevel());
+    play(s, {0, 3, 3, {1, 0}});
+    play(s, {1, 3, 3, {1, 0}});
+    ASSERT_TRUE(s.removeCar(4));
+    EXPECT_FALSE(s.canUndo());
+    EXPECT_FALSE(s.undo()) << "the moves before the bomb stay";
+    EXPECT_EQ(s.currMoves, 2);
+    EXPECT_EQ(s.changedMoves.size(), 2u);
+    EXPECT_EQ(s.car(3)->cells, (std::vector<Int2>{{2, 5}, {3, 5}}));
+    // A move after the bomb undoes, and then undo stops again.
+    const IntGrid afterBomb = s.map;
+    play(s, {2, 5, 5, {-1, 0}});
+    ASSERT_TRUE(s.undo());
+    EXPECT_EQ(s.map, afterBomb);
+    EXPECT_EQ(s.car(5)->cells, (std::vector<Int2>{{3, 0}, {4, 0}, {5, 0}}));
+    EXPECT_FALSE(s.undo());
+    EXPECT_EQ(s.currMoves, 2);
+    EXPECT_EQ(mismatch(s), "");
 }
 
 TEST(PlayState, AFailedGridUpdateClearsTheEscapeAndKeepsTheCarsCells) {

@@ -40,7 +40,7 @@ int loudest(const TempDir& tmp, const std::function<void()>& play) {
 TEST(Audio, ShippedSoundsReachTheMixer) {
     TempDir tmp;
     engine::Log::Capture cap;
-    for (const char* name : {"Click", "Move", "Victory", "flystar"}) {
+    for (const char* name : {"Click", "Move", "Victory", "flystar", "Confetti"}) {
         engine::Audio::resetForTest();
         EXPECT_GT(loudest(tmp, [&] { engine::Audio::play(name); }), 3000) << name;
         EXPECT_EQ(engine::Audio::played(), (std::vector<std::string>{name}));

@@ -232,3 +232,24 @@ TEST(Render, OpaquePicturesAreCopiedAndStillFade) {
         EXPECT_EQ(png.at(2, 2) & 0xffffffu, 0u);
     }
 }
+
+// A size asked for for the first time borrows the nearest texture while
+// frames run (a scale tween would make one a frame); when only screenshots
+// draw, each is a still picture and gets its own size at once.
+TEST(Render, StillPicturesMakeEachSizeAtOnce) {
+    for (bool everyFrame : {true, false}) {
+        platform::HeadlessPlatform p({90, 160});
+        App app(p);
+        app.setDrawing(everyFrame);
+        app.root().addChild("cam").addComponent<Camera>().halfHeight = 1.6f;
+        Node& n = app.root().addChild("box");
+        n.addComponent<SpriteRenderer>(Sprite::fromSvg("box", box("#e53935")), 0);
+        TempDir tmp;
+        ASSERT_TRUE(app.saveScreenshot((tmp / "a.png").string()));
+        n.setLocalScale(0.5f);
+        ASSERT_TRUE(app.saveScreenshot((tmp / "b.png").string()));
+        EXPECT_EQ(app.renderer().cachedTextures(), everyFrame ? 1u : 2u) << everyFrame;
+        app.advance(0.1);
+        EXPECT_EQ(app.framesDrawn(), everyFrame ? 6u : 0u);
+    }
+}

@@ -16,10 +16,11 @@ using namespace play;
 // The game from its home page; with welcomeDone the player has passed the
 // "Welcome" group, so play opens Exercise-1, else the tutorial level.
 // drawing keeps the renderer on, for screenshots.
-inline std::unique_ptr<GameHarness> startGame(bool welcomeDone, int coins = 0, bool drawing = false) {
+inline std::unique_ptr<GameHarness> startGame(bool welcomeDone, int coins = 0, bool drawing = false, Int2 screen = {540, 960}) {
     GameHarness::Options o;
     o.buildScene = false;
     o.drawing = drawing;
+    o.screen = screen;
     auto h = std::make_unique<GameHarness>(o);
     h->ads().interLoaded = false;
     MessageCenter::resetForTest();
@@ -52,6 +53,26 @@ inline int played(const std::string& sound) {
 inline Int2 moveToTarget(const CarBlockDesp& c) {
     const Int2 d = c.tutorTargetHolders.front() - c.holders.front();
     return c.direction.y != 0 ? Int2{0, -d.y} : Int2{d.x, 0};
+}
+
+inline engine::SpriteRenderer* squareOf() { return gm().hintMask->childNamed("hint squar")->getComponent<engine::SpriteRenderer>(); }
+
+// Waits out the step's pause, checks its pointer, and drags the pointed car onto the square.
+inline void followStep(GameHarness& h) {
+    h.advance(0.35);
+    CarBlockDesp* c = gm().hints.currTutorCar;
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(c->arrowSprite->activeSelf());
+    ASSERT_TRUE(squareOf()->node().activeSelf());
+    ASSERT_EQ(c->tutorTargetHolders.size(), c->holders.size());
+    // The square stands where the car will be.
+    const Int2 m = moveToTarget(*c);
+    const Float2 want = c->node().localPosition() + Float2{static_cast<float>(m.x), static_cast<float>(m.y)} * gm().layout.cellSize;
+    EXPECT_NEAR(squareOf()->node().localPosition().x, want.x, 1e-3f);
+    EXPECT_NEAR(squareOf()->node().localPosition().y, want.y, 1e-3f);
+    dragCar(h, c->blockValue, m);
+    h.advance(0.3);
+    ASSERT_EQ(gridMismatch(), "");
 }
 
 inline bool active(GameHarness& h, const std::string& path) {

@@ -13,26 +13,6 @@ using namespace help;
 
 namespace {
 
-engine::SpriteRenderer* squareOf() { return gm().hintMask->childNamed("hint squar")->getComponent<engine::SpriteRenderer>(); }
-
-// Waits out the step's pause, checks its pointer, and drags the pointed car onto the square.
-void followStep(GameHarness& h) {
-    h.advance(0.35);
-    CarBlockDesp* c = gm().hints.currTutorCar;
-    ASSERT_NE(c, nullptr);
-    ASSERT_TRUE(c->arrowSprite->activeSelf());
-    ASSERT_TRUE(squareOf()->node().activeSelf());
-    ASSERT_EQ(c->tutorTargetHolders.size(), c->holders.size());
-    // The square stands where the car will be.
-    const Int2 m = moveToTarget(*c);
-    const Float2 want = c->node().localPosition() + Float2{static_cast<float>(m.x), static_cast<float>(m.y)} * gm().layout.cellSize;
-    EXPECT_NEAR(squareOf()->node().localPosition().x, want.x, 1e-3f);
-    EXPECT_NEAR(squareOf()->node().localPosition().y, want.y, 1e-3f);
-    dragCar(h, c->blockValue, m);
-    h.advance(0.3);
-    ASSERT_EQ(gridMismatch(), "");
-}
-
 TEST(PaidHint, FiftyCoinsPayAWalkThroughThatLeavesTheLastMoveToThePlayer) {
     auto hp = startGame(true, 50);
     GameHarness& h = *hp;

@@ -2,6 +2,7 @@
 
 #include "engine/ui/Button.h"
 #include "game/screens/PageBase.h"
+#include "game/services/LocalAdManager.h"
 #include "tests/help/HelpSession.h"
 
 using namespace help;
@@ -23,6 +24,41 @@ void playMoves(GameHarness& h, size_t n) {
         h.advance(0.3);
     }
     ASSERT_EQ(gm().CurrMoves(), static_cast<int>(n));
+}
+
+// The shipped ad service in place of the harness's fake, for as long as it
+// lives: its rewarded video runs its seconds and grants the reward only when
+// the player closes it after the end.
+struct LocalAds {
+    explicit LocalAds(GameHarness& h) : h(h), ads(h.app(), true), before(ZEPHADManager::Instance) { ZEPHADManager::Instance = &ads; }
+    ~LocalAds() { ZEPHADManager::Instance = before; }
+    // The video from the bomb button, closed after `seconds`; then the
+    // callback's frame.
+    void watchBomb(double seconds) {
+        ASSERT_TRUE(h.tapNode("PlayPage/bomb btn"));
+        ASSERT_EQ(ads.page(), LocalAdManager::Page::Reward);
+        h.advance(seconds);
+        h.tapScreen(ads.closeButton().center());
+        h.frames(2);
+        ASSERT_EQ(ads.page(), LocalAdManager::Page::None);
+    }
+    GameHarness& h;
+    LocalAdManager ads;
+    ZEPHADManager* before;
+};
+
+std::vector<int> armedCars() {
+    std::vector<int> out;
+    for (const CarBlockDesp* c : gm().allBlocks)
+        if (c->armedLook()) out.push_back(c->blockValue);
+    return out;
+}
+
+std::vector<int> carsBut(int value) {
+    std::vector<int> out;
+    for (const CarBlockDesp* c : gm().allBlocks)
+        if (c->blockValue != value) out.push_back(c->blockValue);
+    return out;
 }
 
 TEST(Undo, StepsBackEveryMoveToTheStartAndRestoresTheCount) {
@@ -158,15 +194,179 @@ TEST(Skip, NoVideoReadyStillLogsThePress) {
     EXPECT_FALSE(gm().success());
 }
 
+TEST(Bomb, AWatchedVideoArmsItAndTheNextTapOnACarBlowsThatCarAway) {
+    auto hp = startGame(true, GameConstant::HintPrice);
+    GameHarness& h = *hp;
+    LocalAds local(h);
+    playMoves(h, 1);
+    const size_t cars = gm().allBlocks.size();
+    ASSERT_EQ(gm().ConstructSolveInput().blocks.size(), cars);
+
+    local.watchBomb(LocalAdManager::kRewardSeconds + 0.1);
+    auto clicks = eventsNamed(h, GameConstant::VedioButtonClick);
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(strParam(clicks[0], "name"), "bomb_prop");
+    // Armed: every car but the target car pulses, and the page says what to do.
+    ASSERT_TRUE(gm().props.isBombUsing);
+    EXPECT_EQ(armedCars(), carsBut(1));
+    ASSERT_TRUE(active(h, "PlayPage/bomb tip"));
+    EXPECT_EQ(PageBase::labelText(h.find("PlayPage/bomb tip")), "Tap a car to remove it");
+    // While armed the button asks for no second video.
+    ASSERT_TRUE(h.tapNode("PlayPage/bomb btn"));
+    EXPECT_EQ(local.ads.page(), LocalAdManager::Page::None);
+
+    // The target car only shakes, back onto its place, and the bomb waits.
+    tapCar(h, 1);
+    h.advance(0.3);
+    EXPECT_TRUE(gm().props.isBombUsing);
+    EXPECT_EQ(gm().allBlocks.size(), cars);
+    EXPECT_EQ(viewMismatch(), "");
+
+    // The bomb takes the car of the solution's first move.
+    const int victim = solveLive().front().blockId;
+    ASSERT_NE(victim, 1);
+    const std::vector<Int2> freed = car(victim)->holders;
+    engine::Audio::resetForTest();
+    tapCar(h, victim);
+    EXPECT_FALSE(gm().props.isBombUsing);
+    EXPECT_FALSE(active(h, "PlayPage/bomb tip"));
+    EXPECT_TRUE(armedCars().empty());
+    EXPECT_EQ(played("Bomb"), 1);
+    EXPECT_EQ(car(victim), nullptr);
+    EXPECT_EQ(gm().play.car(victim), nullptr);
+    for (Int2 p : freed) EXPECT_EQ(gm().play.map.at(p), 0) << p;
+    EXPECT_EQ(gridMismatch(), "");
+    EXPECT_EQ(gm().ConstructSolveInput().blocks.size(), cars - 1);
+    EXPECT_EQ(gm().CurrMoves(), 1) << "the bomb is no move";
+    // The car's blast plays out, then its object is gone.
+    ASSERT_NE(h.find("Board/moveZone/car " + std::to_string(victim)), nullptr);
+    h.advance(0.6);
+    EXPECT_EQ(h.find("Board/moveZone/car " + std::to_string(victim)), nullptr);
+    EXPECT_EQ(h.find("Board/moveZone/bomb blast"), nullptr);
+
+    // Undo does not reach back past the bomb, and its button says so.
+    EXPECT_TRUE(h.find("PlayPage/undo btn/off")->activeSelf());
+    EXPECT_TRUE(h.find("PlayPage/restart btn/on")->activeSelf());
+    ASSERT_TRUE(h.tapNode("PlayPage/undo btn"));
+    EXPECT_EQ(played("Click"), 0);
+    EXPECT_EQ(gm().CurrMoves(), 1);
+
+    // A second tap is an ordinary touch: nothing more goes.
+    tapCar(h, carsBut(1).front());
+    h.advance(0.3);
+    EXPECT_EQ(gm().allBlocks.size(), cars - 1);
+    EXPECT_EQ(played("Bomb"), 1);
+
+    // The hint walks the smaller board through to a free way out.
+    const auto solution = solveLive();
+    ASSERT_FALSE(solution.empty());
+    ASSERT_TRUE(h.tapNode("PlayPage/hint btn"));
+    ASSERT_TRUE(gm().isTutorSolving);
+    EXPECT_EQ(gm().hints.hintSequeue.size(), solution.size() - 1);
+    for (int i = 0; i < 20 && gm().isTutorSolving; ++i) {
+        h.advance(0.35);
+        CarBlockDesp* c = gm().hints.currTutorCar;
+        ASSERT_NE(c, nullptr);
+        dragCar(h, c->blockValue, moveToTarget(*c));
+        h.advance(0.3);
+        ASSERT_EQ(gridMismatch(), "");
+    }
+    EXPECT_FALSE(gm().isTutorSolving);
+    dragCar(h, 1, solution.back().distance);
+    h.advance(0.3);
+    ASSERT_TRUE(gm().play.redCarCanEscape);
+    tapCar(h, 1);
+    EXPECT_TRUE(gm().success());
+}
+
+TEST(Bomb, ASecondBombNeedsASecondWatchedVideo) {
+    auto hp = startGame(true);
+    GameHarness& h = *hp;
+    LocalAds local(h);
+    const size_t cars = gm().allBlocks.size();
+    local.watchBomb(LocalAdManager::kRewardSeconds + 0.1);
+    ASSERT_TRUE(gm().props.isBombUsing);
+    tapCar(h, carsBut(1).front());
+    h.advance(0.6);
+    ASSERT_EQ(gm().allBlocks.size(), cars - 1);
+    // A video closed early arms nothing; a tap then takes nothing.
+    local.watchBomb(LocalAdManager::kRewardSeconds - 1);
+    EXPECT_FALSE(gm().props.isBombUsing);
+    EXPECT_TRUE(armedCars().empty());
+    tapCar(h, carsBut(1).front());
+    h.advance(0.6);
+    EXPECT_EQ(gm().allBlocks.size(), cars - 1);
+    // The second video watched to the end: the second bomb.
+    local.watchBomb(LocalAdManager::kRewardSeconds + 0.1);
+    ASSERT_TRUE(gm().props.isBombUsing);
+    EXPECT_EQ(armedCars(), carsBut(1));
+    tapCar(h, carsBut(1).back());
+    h.advance(0.6);
+    EXPECT_EQ(gm().allBlocks.size(), cars - 2);
+    EXPECT_EQ(gm().ConstructSolveInput().blocks.size(), cars - 2);
+    EXPECT_EQ(gridMismatch(), "");
+    EXPECT_EQ(eventsNamed(h, GameConstant::VedioButtonClick).size(), 3u);
+}
+
+TEST(Bomb, ATapDuringAWalkThroughStartsItOverOnTheSmallerBoard) {
+    auto hp = startGame(true, GameConstant::HintPrice);
+    GameHarness& h = *hp;
+    LocalAds local(h);
+    ASSERT_TRUE(h.tapNode("PlayPage/hint btn"));
+    const CarBlockDesp* pointed = nullptr;
+    // Past the target car's own steps, to a car the bomb can take.
+    for (int i = 0; i < 5; ++i) {
+        h.advance(0.35);
+        pointed = gm().hints.currTutorCar;
+        ASSERT_NE(pointed, nullptr);
+        if (!pointed->isRedCar()) break;
+        dragCar(h, 1, moveToTarget(*pointed));
+        h.advance(0.3);
+    }
+    ASSERT_FALSE(pointed->isRedCar());
+    // The bomb is earned in the middle of the walk-through.
+    local.watchBomb(LocalAdManager::kRewardSeconds + 0.1);
+    ASSERT_TRUE(gm().props.isBombUsing);
+    ASSERT_EQ(gm().hints.currTutorCar, pointed);
+    const int victim = pointed->blockValue;
+    tapCar(h, victim);
+    EXPECT_EQ(car(victim), nullptr);
+    // The walk-through now follows the smaller board's solution.
+    const auto solution = solveLive();
+    ASSERT_GT(solution.size(), 1u) << "more than the target car's own move is left";
+    EXPECT_TRUE(gm().isTutorSolving);
+    h.advance(0.35);
+    ASSERT_NE(gm().hints.currTutorCar, nullptr);
+    EXPECT_EQ(gm().hints.currTutorCar->blockValue, solution.front().blockId);
+    EXPECT_TRUE(gm().hints.currTutorCar->arrowSprite->activeSelf());
+    EXPECT_EQ(gm().hints.hintSequeue.size(), solution.size() - 1);
+    EXPECT_EQ(gm().hints.hintUsetime, 2);
+}
+
+TEST(Bomb, ASkippedLevelNoLongerShowsTheArmedBomb) {
+    auto hp = startGame(true);
+    GameHarness& h = *hp;
+    ASSERT_TRUE(h.tapNode("PlayPage/bomb btn"));
+    h.ads().finishReward(true);
+    ASSERT_FALSE(armedCars().empty());
+    ASSERT_TRUE(h.tapNode("PlayPage/skip btn"));
+    h.ads().finishReward(true);
+    h.frames(1);
+    ASSERT_TRUE(gm().success());
+    EXPECT_TRUE(armedCars().empty());
+    EXPECT_FALSE(active(h, "PlayPage/bomb tip"));
+    EXPECT_TRUE(gm().props.isBombUsing) << "earned until the level goes";
+}
+
 TEST(Bomb, OnlyAWatchedVideoArmsTheBomb) {
     for (const bool earned : {false, true}) {
         auto hp = startGame(true);
         GameHarness& h = *hp;
+        playMoves(h, 1);
         ASSERT_TRUE(h.tapNode("PlayPage/bomb btn"));
         ASSERT_TRUE(h.ads().rewardShowing());
         h.ads().finishReward(earned);
         EXPECT_EQ(gm().props.isBombUsing, earned);
-        playMoves(h, 1);
         ASSERT_TRUE(h.tapNode("PlayPage/restart btn"));
         EXPECT_FALSE(gm().props.isBombUsing) << "a new set-up clears it";
     }

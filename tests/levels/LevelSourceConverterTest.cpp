@@ -1,3 +1,4 @@
+#include "game/play/GameManager.h"
 #include "game/progress/LevelSourceConverter.h"
 
 #include "engine/Log.h"
@@ -160,11 +161,21 @@ TEST(TryParseData, ReadsTheSourceResourceIntoTheDataFolder) {
     std::ofstream(dir.path() / "assets" / "Resources" / "SlideCrateGo_tessaroo.json") << source(kWorkedLevel);
     engine::Resources::setRootForTest(dir.path() / "assets");
     engine::UserData::setOverride(dir.path() / "data");
-    const bool ok = tryParseData();
+    GameManager().tryParseData();
     engine::Resources::setRootForTest({});
     engine::UserData::setOverride({});
-    EXPECT_TRUE(ok);
     EXPECT_EQ(readAll(dir.path() / "data" / "Resources" / "tessaroo" / "levelsData.json"), kWorkedLine);
+    // With no source resource: one error line and no file.
+    engine::Log::Capture log;
+    fs::remove_all(dir.path() / "data");
+    engine::Resources::setRootForTest(dir.path() / "nothing");
+    engine::UserData::setOverride(dir.path() / "data");
+    GameManager().tryParseData();
+    engine::Resources::setRootForTest({});
+    engine::UserData::setOverride({});
+    ASSERT_FALSE(log.errors().empty());
+    EXPECT_EQ(log.errors().back(), "level conversion failed: the level source \"SlideCrateGo_tessaroo\" cannot be read");
+    EXPECT_FALSE(fs::exists(dir.path() / "data" / "Resources" / "tessaroo" / "levelsData.json"));
 }
 
 namespace {

@@ -68,6 +68,7 @@ struct Draw {
     FRect dst;
     uint8_t alpha;
     FRect src{};  // w > 0: only this part of the picture
+    RGBA tint{};  // its colour (alpha comes from `alpha`)
 };
 
 // A striped, partly see-through background, then the draws in order.
@@ -79,7 +80,7 @@ void paint(platform::Graphics& g, const std::vector<Draw>& draws) {
     ASSERT_TRUE(soft && solid);
     for (const Draw& d : draws) {
         const auto& t = d.solid ? solid : soft;
-        g.drawTexture(t.id, d.src.w > 0 ? &d.src : nullptr, d.dst, 0, RGBA{255, 255, 255, d.alpha});
+        g.drawTexture(t.id, d.src.w > 0 ? &d.src : nullptr, d.dst, 0, RGBA{d.tint.r, d.tint.g, d.tint.b, d.alpha});
     }
 }
 
@@ -103,13 +104,17 @@ TEST_F(DirectDraw, MatchesSdlsBlitterAtEdgesFadedAndInPart) {
         {"a middle part over the top", false, {30, -3, 10, 9}, 255, {6, 4, 10, 9}},
         {"solid", true, {44, 2, 12, 10}, 255},
         {"solid faded off the bottom", true, {28, 42, 12, 10}, 100},
+        {"tinted", false, {2, 2, 22, 16}, 255, {}, {255, 128, 64, 255}},
+        {"tinted and faded", false, {36, 24, 22, 16}, 150, {}, {40, 200, 255, 255}},
+        {"solid tinted, in part", true, {50, 30, 6, 5}, 255, {6, 4, 6, 5}, {90, 90, 200, 255}},
+        {"tinted black", false, {8, 22, 22, 16}, 255, {}, {0, 0, 0, 255}},
     };
     Canvas sdlWay(false), direct(true);
     ASSERT_TRUE(sdlWay.g && direct.g);
     paint(*sdlWay.g, draws);
     paint(*direct.g, draws);
     EXPECT_EQ(sdlWay.g->directDrawCount(), 0u);
-    EXPECT_EQ(direct.g->directDrawCount(), draws.size());
+    EXPECT_EQ(direct.g->directDrawCount(), draws.size() + 8);  // and the 8 stripes
 
     Canvas background(false);
     paint(*background.g, {});
@@ -132,13 +137,42 @@ TEST_F(DirectDraw, OtherDrawsStillGoThroughSdl) {
     g.beginFrame({0, 0, 0, 255});
     const auto soft = g.textureFromSvg(kSoft, 22, 16);
     ASSERT_TRUE(soft);
+    g.drawTexture(soft.id, nullptr, {10, 10, 22, 16}, 0, RGBA{200, 100, 50, 128});  // direct: no renderer copy
+    EXPECT_EQ(c.g->rendererCopies(), 0u);
     g.drawTexture(soft.id, nullptr, {10, 10, 22, 16}, 30, RGBA{});                             // turned
     g.drawTexture(soft.id, nullptr, {10, 10, 22, 16}, 0, RGBA{}, platform::Flip::Horizontal);  // flipped
     g.drawTexture(soft.id, nullptr, {10, 10, 33, 24}, 0, RGBA{});                             // stretched
-    g.drawTexture(soft.id, nullptr, {10, 10, 22, 16}, 0, RGBA{255, 128, 128, 255});           // tinted
-    EXPECT_EQ(c.g->directDrawCount(), 0u);
-    g.drawTexture(soft.id, nullptr, {10.3f, 9.8f, 22.4f, 15.7f}, 0, RGBA{});  // within a pixel of 1:1
     EXPECT_EQ(c.g->directDrawCount(), 1u);
+    EXPECT_EQ(c.g->rendererCopies(), 1u);  // made for the turned draw
+    g.drawTexture(soft.id, nullptr, {10.3f, 9.8f, 22.4f, 15.7f}, 0, RGBA{});  // within a pixel of 1:1
+    EXPECT_EQ(c.g->directDrawCount(), 2u);
+}
+
+// Rectangles of colour, opaque and see-through, at fractional, negative and
+// out-of-range places: the same bytes as SDL's own fill and blend.
+TEST_F(DirectDraw, FillsMatchSdlExactly) {
+    ASSERT_TRUE(sdl.ok());
+    const std::pair<FRect, RGBA> fills[] = {
+        {{3.7f, 2.2f, 20.6f, 9.9f}, {200, 40, 40, 255}},
+        {{-5.5f, -3.2f, 30, 20}, {10, 220, 90, 128}},
+        {{40.9f, 30.1f, 0.4f, 0.3f}, {255, 255, 255, 77}},  // under a pixel: one pixel
+        {{-0.6f, 10, 70, 8}, {0, 0, 0, 179}},
+        {{0, 0, kW, kH}, {20, 20, 60, 50}},
+        {{kW - 3.5f, kH - 2.5f, 10, 10}, {90, 30, 200, 254}},
+        {{kW + 1.0f, 5, 4, 4}, {255, 0, 0, 255}},  // off the surface
+        {{5, -9, 4, 4}, {255, 0, 0, 200}},
+    };
+    Canvas sdlWay(false), direct(true);
+    ASSERT_TRUE(sdlWay.g && direct.g);
+    for (Canvas* c : {&sdlWay, &direct}) {
+        c->g->beginFrame({32, 48, 96, 255});
+        for (const auto& [r, col] : fills) c->g->fillRect(r, col);
+    }
+    EXPECT_EQ(sdlWay.g->directDrawCount(), 0u);
+    EXPECT_EQ(direct.g->directDrawCount(), 6u);  // the two off the surface draw nothing
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            ASSERT_EQ(sdlWay.at(x, y), direct.at(x, y)) << "at " << x << ", " << y;
 }
 
 TEST_F(DirectDraw, SvgTexturesHaveTheSizeAskedFor) {
@@ -209,8 +243,10 @@ TEST(SpanTexture, SpansCoverEveryVisiblePixelAndCopyOnlyOpaqueOnes) {
 TEST(PixelBlend, KernelsMatchTheFormula) {
     std::mt19937 rng(5);
     auto channels = [](uint32_t p, int sh) { return static_cast<int>((p >> sh) & 0xFF); };
+    // Each channel times the same channel of mul / 255: plain, faded alike,
+    // and tinted (colours scaled apart from the alpha).
     for (int n = 1; n <= 11; ++n)
-        for (int fade : {255, 254, 128, 1}) {
+        for (uint32_t mul : {0xFFFFFFFFu, 0xFEFEFEFEu, 0x80808080u, 0x01010101u, 0xFF804020u, 0x96183C96u, 0xFF000000u}) {
             std::vector<uint32_t> src(static_cast<size_t>(n)), dst(static_cast<size_t>(n) + 1);
             for (int a = 0; a < 256; ++a) {
                 for (int i = 0; i < n; ++i) {
@@ -222,17 +258,20 @@ TEST(PixelBlend, KernelsMatchTheFormula) {
                 std::vector<uint32_t> want(dst);
                 for (int i = 0; i < n; ++i) {
                     const uint32_t s = src[static_cast<size_t>(i)], d = dst[static_cast<size_t>(i)];
-                    const int sa = channels(s, 24) * fade / 255;
+                    const int sa = channels(s, 24) * channels(mul, 24) / 255;
                     uint32_t out = 0;
                     for (int sh = 0; sh < 32; sh += 8)
-                        out |= static_cast<uint32_t>(channels(s, sh) * fade / 255 + channels(d, sh) * (255 - sa) / 255) << sh;
+                        out |= static_cast<uint32_t>(channels(s, sh) * channels(mul, sh) / 255 + channels(d, sh) * (255 - sa) / 255) << sh;
                     want[static_cast<size_t>(i)] = out;
                 }
-                if (fade == 255)
+                const uint32_t fade = mul >> 24;
+                if (mul == 0xFFFFFFFFu)
                     platform::soft::blendOver(dst.data(), src.data(), n);
-                else
+                else if (mul == fade * 0x01010101u)
                     platform::soft::blendOverFaded(dst.data(), src.data(), n, static_cast<uint8_t>(fade));
-                ASSERT_EQ(dst, want) << "n " << n << " fade " << fade << " alpha " << a;
+                else
+                    platform::soft::blendOverTinted(dst.data(), src.data(), n, mul);
+                ASSERT_EQ(dst, want) << "n " << n << std::hex << " mul " << mul << std::dec << " alpha " << a;
             }
         }
     // Premultiplied: colour scaled by alpha, rounded down.
@@ -251,4 +290,29 @@ TEST(PixelBlend, FillWritesExactlyTheRange) {
     }
 }
 
+} // namespace
+
+namespace {
+// The clear is put off until the first draw: a first opaque picture over the
+// whole frame stands in for it; one a pixel short leaves the clear showing.
+TEST(DirectDrawClear, AFullFramePictureStandsInForTheClear) {
+    platform::SdlSystem sdl{true};
+    ASSERT_TRUE(sdl.ok());
+    const std::string solid = R"(<svg xmlns="http://www.w3.org/2000/svg" width="66" height="50"><rect width="66" height="50" fill="#43a047"/></svg>)";
+    for (float at : {-1.0f, 0.0f, 1.0f}) {
+        Canvas c(true);
+        ASSERT_TRUE(c.g);
+        // A frame of something else first, so that a skipped clear would show it.
+        c.g->beginFrame({200, 0, 0, 255});
+        c.g->fillRect({0, 0, kW, kH}, {0, 0, 200, 255});
+        c.g->present();
+        const auto t = c.g->textureFromSvg(solid, 66, 50);
+        c.g->beginFrame({10, 20, 30, 255});
+        c.g->drawTexture(t.id, nullptr, {at, at, 66, 50}, 0, RGBA{}, platform::Flip::None);
+        c.g->present();
+        const uint32_t green = 0xFF43A047u, clear = 0xFF0A141Eu;
+        EXPECT_EQ(c.at(0, 0), at > 0 ? clear : green) << at;
+        EXPECT_EQ(c.at(kW - 1, kH - 1), green) << at;
+    }
+}
 } // namespace

@@ -1,6 +1,7 @@
 // Pictures of a level as a player sees it: the start position, a car in the
-// middle of a drag, and the finish page. They are written to
-// $GLIMBROOK_SHOTS when set (to look at), else to a temporary folder.
+// middle of a drag, the target car driving out, and the finish page. They
+// are written to $GLIMBROOK_SHOTS when set (to look at), else to a
+// temporary folder.
 
 #include "game/progress/ApplicationModel.h"
 #include "platform/sdl/ImageCompare.h"
@@ -63,7 +64,9 @@ TEST(Screenshots, StartMidDragAndFinish) {
     ASSERT_TRUE(gm().play.redCarCanEscape);
     ASSERT_TRUE(h.screenshot(at("free.png")));
     tapCar(h, 1);
-    h.advance(3.0);
+    h.advance(0.35);
+    ASSERT_TRUE(h.screenshot(at("drive_out.png")));
+    h.advance(2.65);
     ASSERT_TRUE(h.find("FinishPage")->activeSelf());
     ASSERT_TRUE(h.screenshot(at("finish.png")));
 }

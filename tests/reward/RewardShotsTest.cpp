@@ -28,15 +28,22 @@ TEST_P(RewardShots, BarBoxCoinsAndRatingPrompt) {
     auto hp = startAt({4, 120, false, sc.size});  // drawn only for the pictures
     GameHarness& h = *hp;
     finish().Show(2, 9, 7);
-    h.advance(3.0);
+    h.advance(0.45);
+    ASSERT_TRUE(h.screenshot(dir + "finish_burst.png"));
+    h.advance(2.55);
     ASSERT_TRUE(h.screenshot(dir + "finish_bar.png"));
+    const auto burst = platform::comparePng(dir + "finish_burst.png", dir + "finish_bar.png", 8);
+    ASSERT_TRUE(burst.loaded) << burst.error;
+    EXPECT_GT(burst.pixelsOver, 5000) << "the burst's pieces show over the card";
     ASSERT_EQ(barLabel(h), "6/10");
 
     engine::PrefsStore::setInt(FinishPage::kProgressKey, 9);
     finish().Show(3, 12, 7);
     h.advance(1.9 + 0.35);
     ASSERT_TRUE(h.screenshot(dir + "finish_full.png"));
-    h.advance(1.0 + 3.6);
+    h.advance(0.5);
+    ASSERT_TRUE(h.screenshot(dir + "finish_gift_open.png"));
+    h.advance(0.5 + 3.6);
     ASSERT_TRUE(h.find("BoxResultPage")->activeSelf());
     ASSERT_TRUE(h.screenshot(dir + "box.png"));
     ASSERT_TRUE(h.tapNode("BoxResultPage/content/vedio btn"));
@@ -57,7 +64,7 @@ TEST_P(RewardShots, BarBoxCoinsAndRatingPrompt) {
     ASSERT_TRUE(h.screenshot(dir + "rate.png"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, RewardShots, ::testing::Values(Screen{"tall", {1080, 1920}}, Screen{"short", {1080, 1600}}),
+INSTANTIATE_TEST_SUITE_P(Screens, RewardShots, ::testing::Values(Screen{"tall", {1080, 1920}}, Screen{"short", {1080, 1600}}, Screen{"notch", {1125, 2436}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -328,12 +328,14 @@ KlotskiProblem randomCarPark(std::mt19937& gen, int size, size_t cars) {
 TEST(KlotskiSolver, QueueIsThatOfAPlainSearch) {
     // Random car parks, searched to the goal and, with the exit out of reach,
     // over their whole cluster: the same states in the same order with the
-    // same parents and movers as a search that looks every slide up.
+    // same parents and movers as a search that looks every slide up. Boards
+    // of 6 x 6 and 8 x 8 are packed into one or two words a direction;
+    // 10 x 10 ones carry their row and column masks from state to state.
     std::mt19937 gen(2024);
     size_t states = 0;
-    for (int board = 0; board < 65; ++board) {
-        KlotskiProblem p = board < 60 ? randomCarPark(gen, 6, 13) : randomCarPark(gen, 8, 25);
-        if (board % 2) p.escapePoint = {-1, -1};
+    for (int board = 0; board < 69; ++board) {
+        KlotskiProblem p = board < 60 ? randomCarPark(gen, 6, 13) : board < 65 ? randomCarPark(gen, 8, 25) : randomCarPark(gen, 9, 34);
+        if (board % 2 && board < 65) p.escapePoint = {-1, -1};
         KlotskiProblem solved = p;
         Recorder rec;
         KlotskiSolver solver(solved, rec.hooks(static_cast<uint32_t>(board)));
@@ -408,4 +410,51 @@ TEST(KlotskiSolver, TablesKeptBetweenSearchesChangeNoResult) {
     for (auto& r : perThread) threads.emplace_back([&r, &solveAll] { r = solveAll(); });
     for (auto& t : threads) t.join();
     for (const auto& r : perThread) EXPECT_EQ(r, fresh);
+}
+
+TEST(KlotskiSolver, PortablePathsGiveTheSameSearch) {
+    // The plain bucket test and table memory (what the web build runs)
+    // against this build's native ones: the same queue, state by state, and
+    // the same moves. Car parks with one- and two-word keys, whole clusters
+    // big enough for the visited set to grow, and a board of blocks that
+    // move along both axes.
+    std::mt19937 gen(5150);
+    std::vector<KlotskiProblem> boards;
+    for (const char* text : {"GBBoLoGHIoLMGHIAAMCCCKoMooJKDDEEJFFo", "BBoLooxJoLDDIJAAMNIEEoMNooKFFNGGKHHo"}) {
+        std::string why;
+        auto puzzle = SolveTool::parseBoard(text, &why);
+        ASSERT_TRUE(puzzle) << why;
+        boards.push_back(puzzle->problem);
+        boards.push_back(puzzle->problem);
+        boards.back().escapePoint = {-1, -1};
+    }
+    for (int i = 0; i < 12; ++i) {
+        boards.push_back(i % 3 == 2 ? randomCarPark(gen, 8, 25) : randomCarPark(gen, 6, 13));
+        if (i % 2) boards.back().escapePoint = {-1, -1};
+    }
+    const std::vector<Int2> all{{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    KlotskiProblem both;
+    both.boardSize = {4, 4};
+    both.escapePoint = {3, 3};
+    both.blocks = {BlockDesp({1, 1}, {0, 0}, all, 1, true), BlockDesp({1, 1}, {1, 0}, all, 2, false),
+                   BlockDesp({1, 1}, {2, 0}, all, 3, false), BlockDesp({2, 1}, {0, 2}, kRightLeft, 4, false)};
+    boards.push_back(both);
+
+    size_t states = 0;
+    for (size_t b = 0; b < boards.size(); ++b) {
+        KlotskiProblem pn = boards[b], pp = boards[b];
+        Recorder rec;
+        KlotskiSolver native(pn, rec.hooks(static_cast<uint32_t>(b)), Klotski::SearchPaths::Native);
+        KlotskiSolver portable(pp, rec.hooks(static_cast<uint32_t>(b)), Klotski::SearchPaths::Portable);
+        EXPECT_EQ(native.solve(), portable.solve()) << "board " << b;
+        ASSERT_EQ(native.stateCount(), portable.stateCount()) << "board " << b;
+        for (size_t i = 0; i < native.stateCount(); ++i) {
+            const Klotski::QueuedState n = native.queuedState(i), p = portable.queuedState(i);
+            ASSERT_EQ(n.parent, p.parent) << "board " << b << " state " << i;
+            ASSERT_EQ(n.moveBlockIndex, p.moveBlockIndex) << "board " << b << " state " << i;
+            ASSERT_EQ(n.positions, p.positions) << "board " << b << " state " << i;
+        }
+        states += native.stateCount();
+    }
+    EXPECT_GT(states, 50000u);
 }

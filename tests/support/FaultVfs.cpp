@@ -11,6 +11,8 @@ struct Faults {
     int code = SQLITE_FULL;
     int refused = 0;
     bool readOnly = false;
+    bool unreadable = false;
+    int refusedOpens = 0;
     bool installed = false;
 
     bool writeFails() {
@@ -76,6 +78,14 @@ int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
     auto* file = reinterpret_cast<File*>(f);
     file->base.pMethods = nullptr;
     file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+    if (g.unreadable && name && (flags & SQLITE_OPEN_MAIN_DB)) {
+        int exists = 0;
+        g.real->xAccess(g.real, name, SQLITE_ACCESS_EXISTS, &exists);
+        if (exists) {
+            ++g.refusedOpens;
+            return SQLITE_CANTOPEN;
+        }
+    }
     if (g.readOnly && name) {
         int exists = 0;
         g.real->xAccess(g.real, name, SQLITE_ACCESS_EXISTS, &exists);
@@ -141,6 +151,7 @@ FaultVfs::~FaultVfs() {
     g.installed = false;
     g.countdown = -1;
     g.readOnly = false;
+    g.unreadable = false;
 }
 
 void FaultVfs::failWritesFrom(int n, int code) {
@@ -148,8 +159,11 @@ void FaultVfs::failWritesFrom(int n, int code) {
     g.code = code;
 }
 void FaultVfs::setReadOnly(bool on) { g.readOnly = on; }
+void FaultVfs::setUnreadable(bool on) { g.unreadable = on; }
+int FaultVfs::refusedOpens() const { return g.refusedOpens; }
 void FaultVfs::recover() {
     g.countdown = -1;
     g.readOnly = false;
+    g.unreadable = false;
 }
 int FaultVfs::refused() const { return g.refused; }

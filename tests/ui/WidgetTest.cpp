@@ -247,3 +247,39 @@ TEST(CanvasGroupSettings, InteractableRaycastsAndFade) {
 }
 
 } // namespace
+
+#include "engine/Camera.h"
+#include "engine/SpriteRenderer.h"
+
+// A page whose first drawing hides the whole screen with opaque pixels:
+// the world and the canvases under it are not drawn; a see-through, a
+// smaller or a turned page leaves them drawn.
+TEST(HiddenDrawing, WhatAnOpaqueFullScreenPageHidesIsNotDrawn) {
+    struct Case {
+        const char* what;
+        Color color;
+        Float2 size;
+        float degrees;
+        bool hides;
+    };
+    const Case cases[] = {
+        {"opaque, full screen", Color::rgb(0x336699), {1080, 1920}, 0, true},
+        {"faded", Color::rgb(0x336699).withAlpha(0.9f), {1080, 1920}, 0, false},
+        {"a pixel short", Color::rgb(0x336699), {1078, 1920}, 0, false},
+        {"turned", Color::rgb(0x336699), {1080, 1920}, 1, false},
+    };
+    for (const Case& k : cases) {
+        UiScene ui({1080, 1920}, true);
+        auto& root = ui.harness->root();
+        root.addChild("cam").addComponent<Camera>().halfHeight = 9.6f;
+        const std::string box = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><rect width="100" height="100" fill="#ff0000"/></svg>)";
+        root.addChild("car").addComponent<SpriteRenderer>(Sprite::fromSvg("box", box), 0);
+        Node& page = ui.canvasRoot().addChild("page");
+        auto& rt = page.addComponent<RectTransform>();
+        rt.setSize(k.size);
+        page.setLocalRotation(k.degrees);
+        page.addComponent<Image>(nullptr, k.color);
+        ui.harness->frames(1);
+        EXPECT_EQ(ui.harness->app().renderer().lastDrawCount(), k.hides ? 0u : 1u) << k.what;
+    }
+}

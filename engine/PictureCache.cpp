@@ -1,0 +1,171 @@
+#include "engine/PictureCache.h"
+
+#include "engine/Log.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+#include <vector>
+#include <unistd.h>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+// Bumped whenever the layout or the rasteriser's output changes.
+constexpr std::array<char, 8> kMagic = {'G', 'L', 'B', 'P', 'X', '0', '0', '2'};
+constexpr int kMaxSide = 8192;
+
+struct Header {
+    std::array<char, 8> magic{};
+    uint32_t width = 0, height = 0;
+    uint64_t contentHash = 0;
+    uint64_t pixelSum = 0;
+    uint32_t nameLength = 0;
+    uint32_t reserved = 0;
+};
+static_assert(sizeof(Header) == 40);
+
+// FNV-1a over the pixels in four interleaved lanes (four chains of
+// multiplies in flight instead of one), folded together at the end.
+uint64_t pixelSum(const std::vector<uint32_t>& px) {
+    uint64_t h[4] = {1469598103934665603ull, 1, 2, 3};
+    size_t i = 0;
+    for (; i + 4 <= px.size(); i += 4)
+        for (int k = 0; k < 4; ++k) h[k] = (h[k] ^ px[i + static_cast<size_t>(k)]) * 1099511628211ull;
+    for (; i < px.size(); ++i) h[0] = (h[0] ^ px[i]) * 1099511628211ull;
+    return ((h[0] * 31 + h[1]) * 31 + h[2]) * 31 + h[3];
+}
+
+fs::path fromEnv(const char* name) {
+    const char* v = std::getenv(name);
+    return (v && *v) ? fs::path(v) : fs::path();
+}
+} // namespace
+
+uint64_t PictureCache::hash(std::string_view bytes) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+fs::path PictureCache::defaultFolder() {
+    if (fs::path p = fromEnv("XDG_CACHE_HOME"); !p.empty()) return p / "glimbrook" / "pictures";
+    if (fs::path p = fromEnv("HOME"); !p.empty()) return p / ".cache" / "glimbrook" / "pictures";
+    return {};
+}
+
+void PictureCache::useFolder(fs::path dir, uintmax_t maxBytes) {
+    dir_ = std::move(dir);
+    writable_ = false;
+    if (dir_.empty()) return;
+    std::error_code ec;
+    fs::create_directories(dir_, ec);
+    if (ec || !fs::is_directory(dir_, ec) || ::access(dir_.c_str(), W_OK) != 0) {
+        Log::debug("picture cache " + dir_.string() + " cannot be written: pictures are rasterised each run");
+        return;
+    }
+    writable_ = true;
+    trim(maxBytes);
+}
+
+void PictureCache::trim(uintmax_t maxBytes) const {
+    // A picture read is touched (see load), so the oldest files are the
+    // ones used longest ago.
+    struct Entry {
+        fs::file_time_type time;
+        uintmax_t size;
+        fs::path path;
+    };
+    std::vector<Entry> files;
+    uintmax_t total = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() != ".px" || !it->is_regular_file(ec)) continue;
+        const uintmax_t size = it->file_size(ec);
+        const auto time = it->last_write_time(ec);
+        if (ec) continue;
+        files.push_back({time, size, it->path()});
+        total += size;
+    }
+    if (total <= maxBytes) return;
+    std::sort(files.begin(), files.end(), [](const Entry& a, const Entry& b) { return a.time < b.time; });
+    for (const Entry& f : files) {
+        if (total <= maxBytes) break;
+        if (fs::remove(f.path, ec)) total -= f.size;
+    }
+}
+
+fs::path PictureCache::fileFor(const Key& key) const {
+    std::string safe;
+    for (char c : key.name) safe += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') ? c : '_';
+    return dir_ / (safe + "-" + std::to_string(key.width) + "x" + std::to_string(key.height) + ".px");
+}
+
+platform::Pixels PictureCache::load(const Key& key) const {
+    if (dir_.empty() || key.width <= 0 || key.height <= 0 || key.width > kMaxSide || key.height > kMaxSide) return {};
+    std::ifstream in(fileFor(key), std::ios::binary);
+    if (!in) return {};
+    Header h;
+    if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return {};
+    if (h.magic != kMagic || h.width != static_cast<uint32_t>(key.width) || h.height != static_cast<uint32_t>(key.height) ||
+        h.contentHash != key.contentHash || h.nameLength != key.name.size())
+        return {};
+    std::string name(h.nameLength, '\0');
+    if (!in.read(name.data(), static_cast<std::streamsize>(name.size())) || name != key.name) return {};
+    platform::Pixels px;
+    px.width = key.width;
+    px.height = key.height;
+    px.argb.resize(static_cast<size_t>(px.width) * static_cast<size_t>(px.height));
+    if (!in.read(reinterpret_cast<char*>(px.argb.data()), static_cast<std::streamsize>(px.argb.size() * 4))) return {};
+    // Nothing after the pixels, and the pixels as written.
+    if (in.peek() != std::char_traits<char>::eof() || pixelSum(px.argb) != h.pixelSum) return {};
+    std::error_code ec;
+    fs::last_write_time(fileFor(key), fs::file_time_type::clock::now(), ec);  // used now: kept longest
+    return px;
+}
+
+bool PictureCache::store(const Key& key, const platform::Pixels& px) {
+    if (!writable_ || !px || px.width != key.width || px.height != key.height ||
+        px.argb.size() != static_cast<size_t>(px.width) * static_cast<size_t>(px.height))
+        return false;
+    Header h;
+    h.magic = kMagic;
+    h.width = static_cast<uint32_t>(px.width);
+    h.height = static_cast<uint32_t>(px.height);
+    h.contentHash = key.contentHash;
+    h.pixelSum = pixelSum(px.argb);
+    h.nameLength = static_cast<uint32_t>(key.name.size());
+    // Written aside and renamed over the old file, so a reader never sees
+    // half a file (two runs at once each write their own).
+    const fs::path file = fileFor(key);
+    fs::path tmp = file;
+    tmp += ".tmp" + std::to_string(::getpid());
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(&h), sizeof h);
+        out.write(key.name.data(), static_cast<std::streamsize>(key.name.size()));
+        out.write(reinterpret_cast<const char*>(px.argb.data()), static_cast<std::streamsize>(px.argb.size() * 4));
+        if (!out.flush()) {
+            std::error_code ec;
+            fs::remove(tmp, ec);
+            Log::debug("picture cache: " + file.string() + " could not be written; no more pictures are kept this run");
+            writable_ = false;
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(tmp, file, ec);
+    if (ec) {
+        fs::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,166 @@
+// Rasterised pictures kept on disk: a stored picture comes back only for
+// its own key and intact bytes; anything else is a miss, never a crash.
+// The renderer draws what the cache holds and fills it on a miss.
+
+#include "engine/App.h"
+#include "engine/PictureCache.h"
+#include "engine/Renderer.h"
+#include "engine/Sprite.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/sdl/ImageCompare.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+using namespace engine;
+
+namespace {
+
+platform::Pixels pattern(int w, int h) {
+    platform::Pixels p{w, h, {}};
+    for (int i = 0; i < w * h; ++i) p.argb.push_back(0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8));
+    return p;
+}
+
+std::string readAll(const std::filesystem::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+void writeAll(const std::filesystem::path& f, const std::string& bytes) { std::ofstream(f, std::ios::binary | std::ios::trunc) << bytes; }
+
+} // namespace
+
+TEST(PictureCache, StoredPicturesComeBackForTheirKeyOnly) {
+    TempDir tmp;
+    PictureCache c;
+    c.useFolder(tmp / "pictures");
+    const PictureCache::Key key{"car", 7, 5, 42};
+    const auto px = pattern(7, 5);
+    ASSERT_TRUE(c.store(key, px));
+    const auto back = c.load(key);
+    EXPECT_EQ(back.width, 7);
+    EXPECT_EQ(back.height, 5);
+    EXPECT_EQ(back.argb, px.argb);
+    // Another picture's text, another size: misses (a size has its own file).
+    EXPECT_FALSE(c.load({"car", 7, 5, 43}));
+    EXPECT_FALSE(c.load({"car", 7, 6, 42}));
+    // Two names that make the same file name: the file says whose it is.
+    EXPECT_FALSE(c.load({"car?", 7, 5, 42}));
+}
+
+TEST(PictureCache, DamagedOrForeignFilesAreMissesAndGetRewritten) {
+    struct Case {
+        const char* what;
+        std::function<std::string(std::string)> damage;
+    };
+    const Case cases[] = {
+        {"empty", [](std::string) { return std::string(); }},
+        {"cut in the header", [](std::string b) { return b.substr(0, 20); }},
+        {"cut in the pixels", [](std::string b) { return b.substr(0, b.size() - 9); }},
+        {"bytes after the pixels", [](std::string b) { return b + "xyz"; }},
+        {"a pixel changed", [](std::string b) { b[b.size() - 3] ^= 0x10; return b; }},
+        {"another format", [](std::string b) { b[0] = 'P'; return b; }},
+        {"a huge size", [](std::string b) { return b.replace(8, 4, "\xff\xff\xff\x7f"); }},
+        {"a huge name length", [](std::string b) { return b.replace(32, 4, "\xff\xff\xff\xff"); }},
+        {"text", [](std::string) { return std::string("not a picture at all\n"); }},
+    };
+    for (const Case& k : cases) {
+        TempDir tmp;
+        PictureCache c;
+        c.useFolder(tmp.path());
+        const PictureCache::Key key{"road", 6, 4, 7};
+        const auto px = pattern(6, 4);
+        ASSERT_TRUE(c.store(key, px));
+        const auto file = c.fileFor(key);
+        writeAll(file, k.damage(readAll(file)));
+        EXPECT_FALSE(c.load(key)) << k.what;
+        ASSERT_TRUE(c.store(key, px)) << k.what;
+        EXPECT_EQ(c.load(key).argb, px.argb) << k.what;
+    }
+}
+
+TEST(PictureCache, AFullFolderLosesThePicturesUsedLongestAgo) {
+    TempDir tmp;
+    PictureCache c;
+    c.useFolder(tmp.path());
+    const auto px = pattern(16, 16);  // 1 KB of pixels a file
+    const PictureCache::Key a{"a", 16, 16, 1}, b{"b", 16, 16, 1}, d{"d", 16, 16, 1};
+    for (const auto& k : {a, b, d}) ASSERT_TRUE(c.store(k, px));
+    // a was written first but read last.
+    const auto past = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const auto& k : {a, b, d}) std::filesystem::last_write_time(c.fileFor(k), past);
+    std::filesystem::last_write_time(c.fileFor(d), past + std::chrono::minutes(1));
+    ASSERT_TRUE(c.load(a));
+    c.useFolder(tmp.path(), 2 * std::filesystem::file_size(c.fileFor(a)));
+    EXPECT_TRUE(c.load(a));
+    EXPECT_FALSE(c.load(b));
+    EXPECT_TRUE(c.load(d));
+}
+
+TEST(PictureCache, AFolderThatCannotBeMadeMeansNoDiskCache) {
+    TempDir tmp;
+    writeAll(tmp / "file", "x");
+    PictureCache c;
+    c.useFolder(tmp / "file" / "pictures");  // below a plain file
+    const PictureCache::Key key{"a", 2, 2, 1};
+    EXPECT_FALSE(c.store(key, pattern(2, 2)));
+    EXPECT_FALSE(c.load(key));
+    PictureCache off;  // no folder at all
+    EXPECT_FALSE(off.store(key, pattern(2, 2)));
+    EXPECT_FALSE(off.load(key));
+}
+
+TEST(PictureCache, TheRendererDrawsWhatTheCacheHoldsAndFillsItOnAMiss) {
+    TempDir tmp;
+    platform::HeadlessPlatform p({64, 64});
+    ASSERT_TRUE(p.ok());
+    App app(p);
+    Renderer& r = app.renderer();
+    r.pictureCache().useFolder(tmp.path());
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10"><rect width="20" height="10" fill="#00ff00"/></svg>)";
+    auto sprite = Sprite::fromSvg("green", svg);
+    // A miss: rasterised (green) and stored.
+    const PictureCache::Key key{"green", 20, 10, PictureCache::hash(svg)};
+    ASSERT_TRUE(r.spriteTexture(*sprite, 20, 10));
+    const auto stored = r.pictureCache().load(key);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored.argb[0], 0xFF00FF00u);
+    // What the cache holds is what gets drawn: a red picture under the key.
+    r.clearCache();
+    platform::Pixels red{20, 10, std::vector<uint32_t>(200, 0xFFFF0000u)};
+    ASSERT_TRUE(r.pictureCache().store(key, red));
+    const auto tex = r.spriteTexture(*sprite, 20, 10);
+    p.graphics().beginFrame({0, 0, 0, 255});
+    p.graphics().drawTexture(tex.id, nullptr, {0, 0, 20, 10}, 0, {}, platform::Flip::None);
+    const auto file = tmp / "shot.png";
+    ASSERT_TRUE(p.graphics().savePng(file.string()));
+    const auto shot = platform::loadPng(file.string());
+    ASSERT_EQ(shot.width, 64);
+    EXPECT_EQ(shot.at(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(shot.at(19, 9), 0xFFFF0000u);
+    EXPECT_EQ(shot.at(20, 10), 0xFF000000u);
+}
+
+TEST(Sprite, StretchedDocumentsRasteriseAtExactlyTheSizeAsked) {
+    platform::HeadlessPlatform p({16, 16});
+    ASSERT_TRUE(p.ok());
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50"><rect width="100" height="50" fill="#ff0000"/></svg>)";
+    struct Case {
+        int w, h;
+    };
+    for (Case k : {Case{37, 19}, Case{100, 20}, Case{13, 40}}) {
+        const std::string doc = Sprite::svgStretchedTo(svg, {100, 50}, k.w, k.h);
+        EXPECT_EQ(Sprite::svgSize(doc), (Float2{static_cast<float>(k.w), static_cast<float>(k.h)})) << doc;
+        const auto px = p.graphics().svgPixels(doc, k.w, k.h);
+        ASSERT_EQ(px.width, k.w);
+        ASSERT_EQ(px.height, k.h);
+        // Filled to every corner: stretched, not fitted inside.
+        for (size_t i : {size_t{0}, static_cast<size_t>(k.w - 1), px.argb.size() - 1}) EXPECT_EQ(px.argb[i], 0xFFFF0000u) << k.w << "x" << k.h;
+    }
+}
