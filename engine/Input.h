@@ -4,7 +4,8 @@
 // the top left. "Down" and "up" are true in the one update step that first
 // sees them. A release that arrives with its press (a quick tap within one
 // frame) is held over to the next step, so the press is seen at its own
-// position and the release one step later.
+// position and the release one step later; a key pressed twice before a
+// step sees its second press in the next step.
 
 #include "engine/Types.h"
 #include "platform/Platform.h"
@@ -22,8 +23,20 @@ public:
     static bool getMouseButtonUp(int button = 0);
     static bool getMouseButton(int button = 0);
     static Float2 mousePosition() { return position_; }
+    // Keys by SDL's names: "Left", "Tab", "Return", "Escape", "Space", "U",
+    // "F6", "Left Shift". getKeyDown is true in the step that sees the press.
     static bool getKeyDown(std::string_view key);
     static bool getKey(std::string_view key);
+    // Pressed this step, or sent again by the system's key repeat while held.
+    static bool getKeyRepeat(std::string_view key);
+    static bool shiftHeld() { return getKey("Left Shift") || getKey("Right Shift"); }
+    // A key pressed this step, any key: the keyboard is in use.
+    static bool anyKeyDown() { return !keysDown_.empty(); }
+    // A key's name as the platform reports it, from what a script or a
+    // person writes: case does not matter ("u", "return", "tab"), and
+    // "Enter", "Esc" and "Shift" stand for "Return", "Escape" and "Left
+    // Shift". Empty when the name is no key we know.
+    static std::string keyName(std::string_view written);
 
     // Fed by the main loop: queued events are taken at the start of each
     // update step, and the one-step flags are cleared at its end.
@@ -40,6 +53,7 @@ private:
     static inline bool up_ = false;
     static inline std::set<std::string, std::less<>> keysHeld_;
     static inline std::set<std::string, std::less<>> keysDown_;
+    static inline std::set<std::string, std::less<>> keysRepeated_;
 };
 
 } // namespace engine

@@ -124,6 +124,18 @@ ScriptParse parseScript(std::string_view text) {
         } else if (cmd == "release") {
             c.kind = ScriptCommand::Kind::Release;
             if (w.size() != 1) return bad("release takes nothing");
+        } else if (cmd == "key") {
+            c.kind = ScriptCommand::Kind::Key;
+            if (w.size() != 2) return bad("key needs NAME (Left, Tab, Return, u, Shift+Tab)");
+            std::string_view rest = w[1];
+            while (true) {
+                const size_t plus = rest.find('+', 1);
+                const std::string name = Input::keyName(rest.substr(0, plus));
+                if (name.empty()) return bad("key: no key \"" + std::string(rest.substr(0, plus)) + "\"");
+                c.keys.push_back(name);
+                if (plus == std::string_view::npos) break;
+                rest.remove_prefix(plus + 1);
+            }
         } else if (cmd == "tap-node" || cmd == "screenshot" || cmd == "dump-scene") {
             // The rest of the line is the argument: node names have spaces.
             const std::string arg = trim(std::string_view(line).substr(cmd.size()));
@@ -277,6 +289,15 @@ void ScriptRunner::beforeFrame() {
             }
             return;
         }
+        case Kind::Key:
+            if (phase_ == 0) {
+                for (const std::string& k : c.keys) app_.pushEvent({EK::KeyDown, {}, k});
+                phase_ = 1;
+                return;
+            }
+            for (auto k = c.keys.rbegin(); k != c.keys.rend(); ++k) app_.pushEvent({EK::KeyUp, {}, *k});
+            next();
+            return;
         case Kind::Release:
             // Lifts the finger where the pointer is now.
             app_.pushEvent({EK::PointerUp, Input::mousePosition(), {}});

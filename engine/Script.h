@@ -2,9 +2,12 @@
 // Play scripts: plain text, one command a line, '#' starts a comment,
 // coordinates in screen pixels with (0, 0) at the top left.
 //   wait SECONDS | tap X Y | drag X1 Y1 X2 Y2 [SECONDS] | tap-node PATH
-//   hold DX DY SECONDS PATH | release | screenshot FILE.png | dump-scene FILE | quit
+//   hold DX DY SECONDS PATH | release | key NAME | screenshot FILE.png | dump-scene FILE | quit
 // hold presses on the node's centre and moves the finger by (DX, DY) over
 // SECONDS, then keeps it down (for a picture mid-drag) until release.
+// key presses a key in one frame and lets it go in the next: a name as
+// Input::keyName reads it ("Left", "Tab", "Return", "u"), or keys held
+// together joined by '+' ("Shift+Tab"), pressed in order, let go reversed.
 // A ScriptRunner feeds the pointer frame by frame, so a script plays the
 // same in the window and headless.
 
@@ -20,12 +23,13 @@ class App;
 struct Rect;
 
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Drag, TapNode, Hold, Release, Screenshot, DumpScene, Quit };
+    enum class Kind { Wait, Tap, Drag, TapNode, Hold, Release, Key, Screenshot, DumpScene, Quit };
     Kind kind = Kind::Wait;
     int line = 0;
     float seconds = 0;
     Float2 from{}, to{};  // hold: `to` is the move from the node's centre
     std::string text;  // node path or file
+    std::vector<std::string> keys;  // key: the platform's names, in pressing order
 };
 
 struct ScriptParse {

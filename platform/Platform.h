@@ -104,6 +104,7 @@ struct InputEvent {
     Kind kind = Kind::PointerMove;
     Float2 position{};  // screen pixels for pointer events
     std::string key;    // key name for key events ("Escape", "Z", "Backspace")
+    bool repeat = false;  // a key down sent again while the key is held
 };
 
 class Platform {

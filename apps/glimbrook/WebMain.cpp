@@ -9,6 +9,7 @@
 #include "engine/Renderer.h"
 #include "engine/Script.h"
 #include "engine/UserData.h"
+#include "game/play/KeyboardPlay.h"
 #include "game/screens/NoticeLine.h"
 #include "platform/sdl/WindowPlatform.h"
 #include "platform/web/WebShell.h"
@@ -99,6 +100,7 @@ void start(bool persistent) {
     }
     g.session = std::make_unique<glimbrook::GameSession>(*g.platform, g.adsOn);
     platform::web::setNodeRectSource(nodeRect);
+    platform::web::pageKeys({KeyboardPlay::kKeys.begin(), KeyboardPlay::kKeys.end()});
     platform::web::setNoticeSink([](const std::string& text) {
         engine::Log::debug("notice: " + text);
         if (NoticeLine::Instance) NoticeLine::Instance->Show(text, kNoticeSeconds);

@@ -7,6 +7,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/KeyboardFocus.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Popup.h"
 #include "engine/ui/RectTransform.h"

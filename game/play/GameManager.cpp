@@ -49,7 +49,10 @@ void GameManager::onEnable() {
     }
 }
 
-void GameManager::update(float) { input.checkInput(); }
+void GameManager::update(float) {
+    keys.update();
+    input.checkInput();
+}
 
 void GameManager::setCurrMoves(int moves) {
     play.currMoves = moves;

@@ -1,9 +1,10 @@
 #pragma once
 // The play controller: a thin front whose operations the pages and the scene
-// call, over four parts with one job each: input and drag (PlayInput), the
-// hints and the tutorial (HintDirector), the props (PlayProps) and the
-// level's course (LevelFlow). The level's grid, cars' cells, history and
-// escape test are the pure PlayState; the cars' views are CarBlockDesp.
+// call, over five parts with one job each: input and drag (PlayInput), the
+// hints and the tutorial (HintDirector), the props (PlayProps), the level's
+// course (LevelFlow) and the keyboard (KeyboardPlay). The level's grid,
+// cars' cells, history and escape test are the pure PlayState; the cars'
+// views are CarBlockDesp.
 
 #include "engine/Node.h"
 #include "engine/Signal.h"
@@ -13,6 +14,7 @@
 #include "game/board/LevelDesp.h"
 #include "game/board/PlayState.h"
 #include "game/play/HintDirector.h"
+#include "game/play/KeyboardPlay.h"
 #include "game/play/LevelFlow.h"
 #include "game/play/PlayInput.h"
 #include "game/play/PlayProps.h"
@@ -77,6 +79,7 @@ public:
     HintDirector hints{*this};
     PlayProps props{*this};
     LevelFlow flow{*this};
+    KeyboardPlay keys{*this};
 
     int CurrMoves() const { return play.currMoves; }
     void setCurrMoves(int moves);

@@ -62,6 +62,12 @@ void PlayInput::touchDownAt(Float2 screen) {
         gm_.props.bombCar(*car);
         return;
     }
+    pressCar(car);
+}
+
+void PlayInput::pressCar(CarBlockDesp* car) {
+    HintDirector& hints = gm_.hints;
+    if (!car || (gm_.isTutorSolving && !hints.currTutorCar)) return;
     hints.stopIdleTip();
     hints.stopHintAnimator();
     if (gm_.isTutorSolving) {

@@ -26,6 +26,9 @@ public:
     void checkInput();
     // The drag ends (a level going, the board locked).
     void cancel();
+    // A press on a car of the board: the drag starts, or the drive-out when
+    // it is the target car and its way is free (the keyboard's Enter too).
+    void pressCar(CarBlockDesp* car);
 
 private:
     bool ifClickedUIButton() const;

@@ -30,6 +30,11 @@ public:
     bool IsRewardReady(std::string_view position, std::string_view gameType) override;
     void ShowReward(std::string_view position, std::function<void(bool)> callback, std::string_view gameType) override;
 
+    bool adPageShown() const override { return page_ != Page::None; }
+    void closeAdPage() override {
+        if (page_ != Page::None) close();
+    }
+
     enum class Page { None, Inter, Reward };
     Page page() const { return page_; }
     bool bannerShown() const { return banner_; }

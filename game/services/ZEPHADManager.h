@@ -54,6 +54,11 @@ public:
     // Pages keep their lists and buttons above it.
     static engine::Rect bannerStrip(Int2 screen);
 
+    // A full-screen ad page is open over the game (it takes every touch),
+    // and the keyboard's way to close it, as its close button does.
+    virtual bool adPageShown() const { return false; }
+    virtual void closeAdPage() {}
+
     // Raised on the main thread when a shown interstitial closes.
     engine::Signal<ZEPHADManager*, const AdEventArgs&> OnInterClose;
 

@@ -119,7 +119,7 @@ void WindowPlatform::pollEvents(std::vector<InputEvent>& out) {
             out.push_back({InputEvent::Kind::PointerMove, toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), {}});
             break;
         case SDL_KEYDOWN:
-            if (!e.key.repeat) out.push_back({InputEvent::Kind::KeyDown, {}, SDL_GetKeyName(e.key.keysym.sym)});
+            out.push_back({InputEvent::Kind::KeyDown, {}, SDL_GetKeyName(e.key.keysym.sym), e.key.repeat != 0});
             break;
         case SDL_KEYUP: out.push_back({InputEvent::Kind::KeyUp, {}, SDL_GetKeyName(e.key.keysym.sym)}); break;
         case SDL_WINDOWEVENT:

@@ -181,6 +181,11 @@ void runMainLoop(std::function<bool()> frame) {
 }
 
 void pageReady() { gb_page_call("ready", ""); }
+void pageKeys(const std::vector<std::string>& names) {
+    std::string list;
+    for (const std::string& n : names) list += (list.empty() ? "" : ",") + n;
+    gb_page_call("keys", list.c_str());
+}
 void pageError(const std::string& text) { gb_page_call("error", text.c_str()); }
 void pageNotice(const std::string& text) {
     if (g_noticeSink)

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform::web {
 
@@ -42,6 +43,11 @@ void runMainLoop(std::function<bool()> frame);
 void pageReady();
 void pageError(const std::string& text);
 void pageNotice(const std::string& text);
+// The keys the game reads, by the platform's names ("Left", "Return", "U"):
+// the page hands the game only these, and only with no Ctrl, Alt or Meta
+// held, and stops the browser's own use of them (Tab leaving the canvas,
+// the arrows and Space scrolling); every other key keeps its browser meaning.
+void pageKeys(const std::vector<std::string>& names);
 // Where notices go once the game runs (its own notice line); before that,
 // and without one, the page shows them.
 void setNoticeSink(std::function<void(const std::string&)> sink);

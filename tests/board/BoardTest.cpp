@@ -24,19 +24,8 @@ namespace {
 
 struct Board : ::testing::Test {
     std::unique_ptr<GameHarness> h;
-    void SetUp() override {
-        GameHarness::Options o;
-        o.buildScene = false;
-        o.drawing = false;
-        h = std::make_unique<GameHarness>(o);
-        useCatalogue(kLevels);
-        SceneBuilder::Build(h->root());
-    }
-    void level(int index) {
-        HomePage::Instance->Hide();
-        gm().GotoLevel("T", index);
-        h->frames(1);
-    }
+    void SetUp() override { h = gameOn(kLevels); }
+    void level(int index) { openLevel(*h, index); }
     Float2 cells(float n, Float2 dir) const { return dir * (n * gm().layout.cellSize); }
     void expectNear(Float2 a, Float2 b, const char* what) const {
         EXPECT_NEAR(a.x, b.x, 1e-4) << what;

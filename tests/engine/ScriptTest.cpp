@@ -77,6 +77,10 @@ TEST(ScriptParse, BadLinesNameTheirLineAndReason) {
         {"drag 1 2 3 4 90000\n", 1, "drag needs at most 86400 seconds (one day)"},
         {"drag 1 2 3 4 -1\n", 1, "drag needs a time above 0"},
         {"tap 1e300 2\n", 1, "tap needs X Y"},
+        {"key\n", 1, "key needs NAME (Left, Tab, Return, u, Shift+Tab)"},
+        {"key Left Right\n", 1, "key needs NAME (Left, Tab, Return, u, Shift+Tab)"},
+        {"key Lefty\n", 1, "key: no key \"Lefty\""},
+        {"key Shift+Tabb\n", 1, "key: no key \"Tabb\""},
     };
     for (const auto& c : cases) {
         const auto r = parseScript(c.text);
@@ -87,7 +91,38 @@ TEST(ScriptParse, BadLinesNameTheirLineAndReason) {
     }
 }
 
+TEST(ScriptParse, KeyNamesAreThePlatformsWhateverTheCase) {
+    const struct {
+        const char* written;
+        std::vector<std::string> keys;
+    } cases[] = {
+        {"Left", {"Left"}},          {"left", {"Left"}},      {"u", {"U"}},
+        {"R", {"R"}},                {"return", {"Return"}},  {"Enter", {"Return"}},
+        {"esc", {"Escape"}},         {"space", {"Space"}},    {"f6", {"F6"}},
+        {"Shift+Tab", {"Left Shift", "Tab"}},                 {"+", {"+"}},
+    };
+    for (const auto& c : cases) {
+        const auto r = parseScript(std::string("key ") + c.written + "\n");
+        ASSERT_TRUE(r.ok()) << c.written << ": " << r.error;
+        ASSERT_EQ(r.commands.size(), 1u);
+        EXPECT_EQ(r.commands[0].kind, ScriptCommand::Kind::Key);
+        EXPECT_EQ(r.commands[0].keys, c.keys) << c.written;
+    }
+}
+
 namespace {
+// What the keyboard looked like in each update step.
+struct KeyProbe : Component {
+    std::vector<std::string> seen;
+    void update(float) override {
+        std::string s;
+        if (Input::getKeyDown("Tab")) s += "tab down ";
+        if (Input::getKey("Tab")) s += "tab held ";
+        if (Input::shiftHeld()) s += "shift ";
+        seen.push_back(s);
+    }
+};
+
 struct TapProbe : Component {
     int downs = 0, ups = 0, drags = 0;
     Float2 downAt{}, upAt{};
@@ -205,4 +240,33 @@ TEST(ScriptRunner, AMissingNodeStopsWithExitCodeOne) {
     run(app, r);
     EXPECT_EQ(r.exitCode(), 1);
     EXPECT_EQ(r.error(), "line 2: tap-node: no node \"page/nothing here\" (or no camera)");
+}
+
+TEST(ScriptRunner, KeyPressesInOneFrameAndLetsGoInTheNext) {
+    platform::HeadlessPlatform plat{{200, 400}};
+    App app{plat};
+    auto& probe = app.root().addChild("probe").addComponent<KeyProbe>();
+    const auto p = parseScript("key Shift+Tab\nwait 0.05\nkey tab\n");
+    ASSERT_TRUE(p.ok()) << p.error;
+    ScriptRunner r(app, p.commands);
+    run(app, r);
+    app.advance(2.0 / 60.0);
+    // Shift and Tab go down together and up one step later; the wait's
+    // three steps see nothing; the plain Tab has no shift.
+    const std::vector<std::string> want{"tab down tab held shift ", "", "", "", "tab down tab held ", ""};
+    ASSERT_GE(probe.seen.size(), want.size());
+    EXPECT_EQ(std::vector<std::string>(probe.seen.begin(), probe.seen.begin() + static_cast<long>(want.size())), want);
+}
+
+TEST(Input, TwoPressesOfAKeyInOneFrameAreTwoSteps) {
+    platform::HeadlessPlatform plat{{200, 400}};
+    App app{plat};
+    auto& probe = app.root().addChild("probe").addComponent<KeyProbe>();
+    using K = platform::InputEvent::Kind;
+    for (int i = 0; i < 2; ++i) {
+        app.pushEvent({K::KeyDown, {}, "Tab"});
+        app.pushEvent({K::KeyUp, {}, "Tab"});
+    }
+    app.advance(3.0 / 60.0);
+    EXPECT_EQ(probe.seen, (std::vector<std::string>{"tab down ", "tab down ", ""}));
 }

@@ -11,6 +11,7 @@
 #include "game/board/GameConstant.h"
 #include "game/play/GameManager.h"
 #include "game/progress/ApplicationModel.h"
+#include "game/screens/HomePage.h"
 #include "game/solver/EngineSolverHooks.h"
 #include "game/solver/KlotskiSolver.h"
 #include "tests/support/GameHarness.h"
@@ -106,6 +107,25 @@ inline std::vector<Klotski::SolveStep> solveLive() {
 inline void useCatalogue(const std::string& json) {
     ApplicationModel::resetForTest();
     if (!ApplicationModel::loadFromText(json, "test catalogue")) throw std::runtime_error("bad test catalogue: " + ApplicationModel::loadError());
+}
+
+// A logic-only game (no drawing) on a catalogue of one's own, its scene
+// built once the catalogue is in.
+inline std::unique_ptr<GameHarness> gameOn(const std::string& json) {
+    GameHarness::Options o;
+    o.buildScene = false;
+    o.drawing = false;
+    auto h = std::make_unique<GameHarness>(o);
+    useCatalogue(json);
+    SceneBuilder::Build(h->root());
+    return h;
+}
+
+// From the home page straight into a level of group "T" (by index).
+inline void openLevel(GameHarness& h, int index) {
+    HomePage::Instance->Hide();
+    gm().GotoLevel("T", index);
+    h.frames(1);
 }
 
 } // namespace play
