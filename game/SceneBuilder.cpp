@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/TextRenderer.h"
 #include "engine/ui/Ui.h"
 #include "game/play/CarBlockDesp.h"
 #include "game/play/GameManager.h"
@@ -123,6 +124,14 @@ void buildCarTemplate(Node& parent, GameManager& gm) {
         Float2 pos;
     } lights[] = {{"_light_left", {-2.35f, 0}}, {"_light_right", {2.35f, 0}}, {"_light_up", {0, 2.35f}}, {"_light_down", {0, -2.35f}}};
     for (const auto& l : lights) spriteNode(car, l.name, "light", kOrderCarLight, l.pos, 1.5f).setActive(false);
+    // The roof mark (shown by the car-marks setting): dark ink on a white
+    // disc, readable on every body colour; its order follows the car's.
+    Node& mark = spriteNode(car, "mark", "mark_disc", kOrderCar + 3);
+    mark.setActive(false);
+    mark.addChild("label").addComponent<TextRenderer>("", 0.9f, Color::rgb(0x1f2430), true);
+    desp.mark = &mark;
+    desp.markDisc = Sprite::load("mark_disc");
+    desp.markStar = Sprite::load("mark_star");
     Node& hint = spriteNode(car, "arrow", "hint_arrow", kOrderHintArrow, {}, 1.2f);
     hint.setActive(false);
     desp.arrowSprite = &hint;

@@ -387,6 +387,34 @@ def icon_sound():
     return icon_disc("#3a7cf0", body)
 
 
+MARK_INK = "#1f2430"
+
+
+def mark_disc(inner=""):
+    """A car's roof mark: a white disc with a dark rim, readable on every body colour."""
+    return svg(140, 140, f'<circle cx="70" cy="70" r="64" fill="#ffffff" stroke="{MARK_INK}" stroke-width="9"/>\n' + inner)
+
+
+def star_path(cx, cy, outer, inner):
+    pts = []
+    for i in range(10):
+        r = outer if i % 2 == 0 else inner
+        a = math.pi * i / 5 - math.pi / 2
+        pts.append(f"{cx + r * math.cos(a):.1f} {cy + r * math.sin(a):.1f}")
+    return "M " + " L ".join(pts) + " Z"
+
+
+def mark_star():
+    """The target car's roof mark: a dark star on the white disc."""
+    return mark_disc(f'<path d="{star_path(70, 72, 50, 21)}" fill="{MARK_INK}" stroke="{MARK_INK}" stroke-width="4" stroke-linejoin="round"/>\n')
+
+
+def icon_marks():
+    body = '<rect x="22" y="38" width="76" height="44" rx="12" ry="12" fill="#ffffff"/>\n'
+    body += f'<circle cx="60" cy="60" r="16" fill="#2e63c0"/>\n<path d="{star_path(60, 61, 12, 5)}" fill="#ffffff"/>\n'
+    return icon_disc("#3a7cf0", body)
+
+
 def icon_vibrate():
     body = '<rect x="42" y="26" width="36" height="64" rx="8" ry="8" fill="#ffffff"/>\n'
     body += '<rect x="48" y="34" width="24" height="42" rx="3" ry="3" fill="#8b5cf6"/>\n'
@@ -651,6 +679,9 @@ def main():
         "settings_row": settings_row(),
         "icon_sound": icon_sound(),
         "icon_vibrate": icon_vibrate(),
+        "icon_marks": icon_marks(),
+        "mark_disc": mark_disc(),
+        "mark_star": mark_star(),
         "panel_tall": panel_tall(),
         "reward_box": reward_box(),
         "reward_box_open": reward_box_open(),

@@ -2,10 +2,13 @@
 
 #include "engine/BoxCollider.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/TextRenderer.h"
 #include "game/board/BoardRules.h"
 #include "game/board/CarPalette.h"
 #include "game/board/GameConstant.h"
 #include "game/play/GameManager.h"
+#include "game/progress/ApplicationModel.h"
+#include "game/progress/MessageCenter.h"
 #include "game/screens/MusicController.h"
 
 #include <cmath>
@@ -25,6 +28,12 @@ constexpr float kDriveSpeed = 10.0f;   // the drive-out, board units a second
 // it stays by the exit under the finish page.
 constexpr float kDriveFadePart = 0.5f;
 
+// The mark's disc and number draw this far over the car's own order.
+constexpr int kMarkOverCar = 3;
+// The target car's star sits on its back cell, clear of the direction
+// marker in its middle: half a cell (2.55 units at scale 1) from the centre.
+constexpr float kStarFromCentre = 1.275f;
+
 float length(Float2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 } // namespace
 
@@ -33,16 +42,22 @@ SpriteRenderer* CarBlockDesp::sprite() const { return render ? render->getCompon
 void CarBlockDesp::onEnable() {
     if (GameManager::Instance)
         touchDownSub_ = GameManager::Instance->OnTouchDown.connect([this](CarBlockDesp* car) { OnTouchDown(car); });
+    // The switch in the settings takes effect on the board at once.
+    marksSub_ = MessageCenter::OnCarMarksChange.connect([this](bool) { showMark(); });
 }
 
-void CarBlockDesp::onDisable() { touchDownSub_.disconnect(); }
+void CarBlockDesp::onDisable() {
+    touchDownSub_.disconnect();
+    marksSub_.disconnect();
+}
 
 std::unique_ptr<Component> CarBlockDesp::clone() const {
     auto c = std::make_unique<CarBlockDesp>();
     c->_1X2 = _1X2, c->_1X3 = _1X3, c->_3X1 = _3X1, c->_2X1 = _2X1;
     c->_2X1redCar_left = _2X1redCar_left, c->_2X1redCar_right = _2X1redCar_right;
     c->_1X2redCar_down = _1X2redCar_down, c->_1X2redCar_up = _1X2redCar_up;
-    c->render = render, c->tip = tip, c->arrowSprite = arrowSprite;
+    c->render = render, c->tip = tip, c->arrowSprite = arrowSprite, c->mark = mark;
+    c->markDisc = markDisc, c->markStar = markStar;
     return c;
 }
 
@@ -52,7 +67,7 @@ void CarBlockDesp::remap(const CloneMap& map) {
         auto it = map.find(n);
         n = it == map.end() ? nullptr : it->second;
     };
-    re(render), re(tip), re(arrowSprite);
+    re(render), re(tip), re(arrowSprite), re(mark);
 }
 
 std::string CarBlockDesp::describe() const {
@@ -73,6 +88,45 @@ void CarBlockDesp::SetData(const Block& block, const BoardLayout& layout) {
     holders = block.indexHolder;
     SetBlockType(block);
     placeAt(block.indexHolder);
+    showMark();
+}
+
+// Marks are for telling cars apart without colour; the palette itself
+// (CarPalette) is already kept colour-blind safe, so they are off by default.
+void CarBlockDesp::showMark() {
+    if (!mark) return;
+    const bool on = ApplicationModel::carMarks();
+    mark->setActive(on);
+    if (!on) return;
+    auto* disc = mark->getComponent<SpriteRenderer>();
+    Node* label = mark->childNamed("label");
+    Float2 at{0, 0};
+    if (isRedCar()) {
+        switch (BoardRules::exitSide(escapeP, mapWidth)) {
+        case ExitSide::Left: at = {kStarFromCentre, 0}; break;
+        case ExitSide::Right: at = {-kStarFromCentre, 0}; break;
+        case ExitSide::Top: at = {0, -kStarFromCentre}; break;
+        case ExitSide::Bottom: at = {0, kStarFromCentre}; break;
+        }
+    }
+    mark->setLocalPosition(at);
+    if (disc) {
+        disc->setSprite(isRedCar() ? markStar : markDisc);
+        disc->resetSize();
+    }
+    if (label) {
+        label->setActive(!isRedCar());
+        if (auto* text = label->getComponent<TextRenderer>()) text->text = std::to_string(blockValue);
+    }
+    syncMarkOrder();
+}
+
+void CarBlockDesp::syncMarkOrder() {
+    const SpriteRenderer* car = sprite();
+    if (!mark || !car) return;
+    if (auto* disc = mark->getComponent<SpriteRenderer>()) disc->sortingOrder = car->sortingOrder + kMarkOverCar;
+    if (Node* label = mark->childNamed("label"))
+        if (auto* text = label->getComponent<TextRenderer>()) text->sortingOrder = car->sortingOrder + kMarkOverCar + 1;
 }
 
 void CarBlockDesp::SetBlockType(const Block& block) {
@@ -239,11 +293,11 @@ Tween CarBlockDesp::moveOut_Success(const std::vector<Int2>& exitCells, Float2 e
     return posTween_;
 }
 
-// Every picture of the car (its body, lights and marker) fades together.
+// Every picture of the car (its body, lights, marker and roof mark) fades together.
 void CarBlockDesp::fadeOut(float delay, float seconds) {
-    std::vector<std::pair<SpriteRenderer*, float>> pictures;
+    std::vector<std::pair<Colored*, float>> pictures;
     std::function<void(Node&)> collect = [&](Node& at) {
-        if (auto* sr = at.getComponent<SpriteRenderer>()) pictures.emplace_back(sr, sr->color().a);
+        if (auto* sr = at.getComponent<Colored>()) pictures.emplace_back(sr, sr->color().a);
         for (const auto& c : at.children()) collect(*c);
     };
     collect(node());

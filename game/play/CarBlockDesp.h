@@ -1,6 +1,7 @@
 #pragma once
 // One car on the board: its cells, number, axis and kind, the picture of
-// its kind, its place from its cells, the target car's lights, and the drag
+// its kind, its place from its cells, the target car's lights, the roof
+// mark that tells it apart without colour, and the drag
 // that follows the finger along the car's axis and settles on whole cells.
 // Cloned from the car template by LevelFlow::FillMap; it never writes the
 // grid: the controller moves it onto the cells of each move.
@@ -31,6 +32,12 @@ public:
     engine::Node* render = nullptr;  // the node whose SpriteRenderer shows the car
     engine::Node* tip = nullptr;     // the target car's direction marker
     engine::Node* arrowSprite = nullptr;  // the hint arrow
+    // The roof mark: a white disc with a dark rim, and its "label" child (a
+    // TextRenderer) with the car's number on the board; the target car's
+    // disc carries a star and no number. A child of the car, so it moves,
+    // turns and scales with it.
+    engine::Node* mark = nullptr;
+    engine::SpritePtr markDisc, markStar;
 
     Int2 direction;  // second cell minus first: (1, 0) horizontal, (0, 1) vertical
     int blockValue = 0;
@@ -55,6 +62,9 @@ public:
     void LightOn();
     void LightOff();
     void RemoveFromMap();
+    // Shows the roof mark when the car-marks setting is on, hides it when
+    // off. Run on SetData and on every change of the setting.
+    void showMark();
 
     // Dragging. The controller decides where a released car settles and
     // writes the grid; the car follows the finger and animates.
@@ -123,5 +133,9 @@ private:
     engine::Tween posTween_;
     engine::Tween armedPulse_;
     Float2 armedScale_;
+    // The mark draws just over the car, raised with it over the hint's mask.
+    void syncMarkOrder();
+
     engine::ScopedConnection touchDownSub_;
+    engine::ScopedConnection marksSub_;
 };

@@ -30,6 +30,7 @@ void CarBlockDesp::ShowHintArrow(Int2 dir, SpriteRenderer* squar, bool needOrder
     SpriteRenderer* car = sprite();
     if (squar && car) squar->setSize(car->size());
     if (car) car->sortingOrder = needOrderUp ? kRaisedCar : kCar;
+    syncMarkOrder();
     if (squar) squar->sortingOrder = needOrderUp ? kRaisedSquare : kSquare;
     if (!arrowSprite) return;
     if (auto* a = arrowSprite->getComponent<SpriteRenderer>()) a->sortingOrder = needOrderUp ? kRaisedArrow : kArrow;
@@ -82,6 +83,7 @@ void CarBlockDesp::hintArrowAni(Float2 startPos, Float2 endPos) {
 void CarBlockDesp::HideHintArrow(bool orderWill0) {
     isStop = true;
     if (SpriteRenderer* car = sprite()) car->sortingOrder = orderWill0 ? kCar : kRaisedCar;
+    syncMarkOrder();
     if (tutorHintAnimation) tutorHintAnimation->kill();
     tutorHintAnimation.reset();
     if (!arrowSprite) return;

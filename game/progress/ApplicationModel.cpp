@@ -142,6 +142,11 @@ bool ApplicationModel::vibrate() { return PrefsStore::getInt(std::string(GameCon
 void ApplicationModel::setVibrate(bool on) { PrefsStore::setInt(std::string(GameConstant::gameName) + "_vibrate", on ? 1 : 0); }
 bool ApplicationModel::music() { return PrefsStore::getInt(std::string(GameConstant::gameName) + "_music", 1) == 1; }
 void ApplicationModel::setMusic(bool on) { PrefsStore::setInt(std::string(GameConstant::gameName) + "_music", on ? 1 : 0); }
+bool ApplicationModel::carMarks() { return PrefsStore::getInt(std::string(GameConstant::gameName) + "_carmarks", 0) == 1; }
+void ApplicationModel::setCarMarks(bool on) {
+    PrefsStore::setInt(std::string(GameConstant::gameName) + "_carmarks", on ? 1 : 0);
+    MessageCenter::OnCarMarksChange.emit(on);
+}
 
 std::string ApplicationModel::currModelName() {
     const std::string first = firstGroupName();

@@ -29,6 +29,12 @@ public:
     static void setVibrate(bool on);
     static bool music();
     static void setMusic(bool on);
+    // Marks on the cars' roofs, so cars are told apart without their colour
+    // (the car palette itself is kept colour-blind safe by its tests). Off
+    // by default; setting stores it and then raises
+    // MessageCenter::OnCarMarksChange, so the cars on the board follow at once.
+    static bool carMarks();
+    static void setCarMarks(bool on);
     static std::string currModelName();
     static void setCurrModelName(std::string_view group);
     static int currLevelIndex();

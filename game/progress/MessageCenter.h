@@ -7,9 +7,14 @@ class MessageCenter {
 public:
     // Carries the new coin balance on every change.
     static inline engine::Signal<int> OnDiamondCntChange;
+    // Carries the car-marks switch after every change.
+    static inline engine::Signal<bool> OnCarMarksChange;
 
     // Calls the subscribers in the order they subscribed; nothing when there are none.
     static void sendMsgDiamondCntChange(int to) { OnDiamondCntChange.emit(to); }
 
-    static void resetForTest() { OnDiamondCntChange.disconnectAll(); }
+    static void resetForTest() {
+        OnDiamondCntChange.disconnectAll();
+        OnCarMarksChange.disconnectAll();
+    }
 };

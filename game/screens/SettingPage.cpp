@@ -20,6 +20,7 @@ void SettingPage::Show() {
     node().setActive(true);
     showSwitch("vibrations", ApplicationModel::vibrate());
     showSwitch("music", ApplicationModel::music());
+    showSwitch("marks", ApplicationModel::carMarks());
 }
 
 void SettingPage::OnVibrateClick() {
@@ -36,6 +37,13 @@ void SettingPage::OnMusicClick() {
     showSwitch("music", on);
     // Heard only when sound has just been switched on.
     MusicController::PlayMusicByName("Click");
+}
+
+void SettingPage::OnMarksClick() {
+    MusicController::PlayMusicByName("Click");
+    const bool on = !ApplicationModel::carMarks();
+    ApplicationModel::setCarMarks(on);
+    showSwitch("marks", on);
 }
 
 void SettingPage::OnPrivacyClik() {

@@ -1,7 +1,7 @@
 #pragma once
 // The settings popup over the home page: the vibration and sound switches
 // (the progress store's flags, which the sound player and the haptic read
-// on every call), the privacy page, the support mail and close. It keeps no
+// on every call), the car-marks switch (the cars follow its change signal), the privacy page, the support mail and close. It keeps no
 // state of its own: each switch shows its "toggle_on" or "toggle_off" child
 // as the stored flag says.
 
@@ -17,6 +17,7 @@ public:
     void Show();
     void OnVibrateClick();
     void OnMusicClick();
+    void OnMarksClick();
     void OnPrivacyClik();
     void OnContactUs();
     void OnCloseClick();

@@ -145,6 +145,45 @@ TEST(SettingPage, VibrationSwitchIsStoredConfirmedWhenOnAndObeyedByTheBoard) {
     EXPECT_EQ(engine::Haptics::count(), 2);
 }
 
+// The car-marks switch: {on look, off look}.
+std::vector<bool> marksLook(GameHarness& h) { return {shown(h, "bg/marks/toggle_on"), shown(h, "bg/marks/toggle_off")}; }
+
+TEST(SettingPage, MarksSwitchIsOffAtFirstAndEachPressIsStoredAtOnce) {
+    GameHarness h;
+    EXPECT_FALSE(ApplicationModel::carMarks());
+    openSettings(h);
+    EXPECT_EQ(marksLook(h), (std::vector<bool>{false, true}));
+    EXPECT_EQ(looks(h), (std::vector<bool>{true, false, true, false})) << "the other switches keep their defaults";
+    engine::Audio::resetForTest();
+    ASSERT_TRUE(h.tapNode("SettingPage/bg/marks"));
+    EXPECT_EQ(stored("glimbrook_carmarks"), 1);
+    EXPECT_TRUE(ApplicationModel::carMarks());
+    EXPECT_EQ(marksLook(h), (std::vector<bool>{true, false}));
+    EXPECT_EQ(engine::Audio::played(), Played{"Click"});
+    ASSERT_TRUE(h.tapNode("SettingPage/bg/marks"));
+    EXPECT_EQ(stored("glimbrook_carmarks"), 0);
+    EXPECT_FALSE(ApplicationModel::carMarks());
+    EXPECT_EQ(marksLook(h), (std::vector<bool>{false, true}));
+    EXPECT_EQ(stored("glimbrook_vibrate"), -1);
+    EXPECT_EQ(stored("glimbrook_music"), -1);
+}
+
+TEST(SettingPage, MarksSwitchOpensShowingTheStoredFlag) {
+    for (int value : {0, 1}) {
+        SCOPED_TRACE("stored " + std::to_string(value));
+        GameHarness h;
+        engine::PrefsStore::setInt("glimbrook_carmarks", value);
+        EXPECT_EQ(ApplicationModel::carMarks(), value == 1);
+        openSettings(h);
+        EXPECT_EQ(marksLook(h), (std::vector<bool>{value == 1, value == 0}));
+        // The other look forced on while closed; the next opening shows the stored one again.
+        h.find(std::string("SettingPage/bg/marks/") + (value == 1 ? "toggle_off" : "toggle_on"))->setActive(true);
+        ASSERT_TRUE(h.tapNode("SettingPage/bg/close btn"));
+        openSettings(h);
+        EXPECT_EQ(marksLook(h), (std::vector<bool>{value == 1, value == 0}));
+    }
+}
+
 TEST(SettingPage, PrivacyButtonOpensThePrivacyPageAndStaysOpen) {
     GameHarness h;
     openSettings(h);
