@@ -245,6 +245,22 @@ def button(top, bottom, rim):
     return svg(600, 180, b, defs)
 
 
+def best_button():
+    """The finish page's "Show best": a violet pill, wider than the others, with
+    a white disc at its left end holding a play sign and a gold star (the best
+    solution, played)."""
+    top, bottom, rim = "#b69cff", "#7c4dff", "#5b32c9"
+    defs = vgrad("b", top, bottom)
+    b = '<rect x="0" y="14" width="760" height="166" rx="83" ry="83" fill="#0b1026" fill-opacity="0.35"/>\n'
+    b += f'<rect x="0" y="0" width="760" height="166" rx="83" ry="83" fill="{rim}"/>\n'
+    b += '<rect x="8" y="6" width="744" height="148" rx="74" ry="74" fill="url(#b)"/>\n'
+    b += '<rect x="150" y="18" width="570" height="40" rx="20" ry="20" fill="#ffffff" fill-opacity="0.3"/>\n'
+    b += '<circle cx="83" cy="80" r="58" fill="#ffffff"/>\n'
+    b += f'<path d="M 68 52 L 108 80 L 68 108 Z" fill="{bottom}" stroke="{bottom}" stroke-width="10" stroke-linejoin="round"/>\n'
+    b += f'<path d="{star_path(124, 40, 24, 11)}" fill="#ffd23f" stroke="#e39a00" stroke-width="4" stroke-linejoin="round"/>\n'
+    return svg(760, 180, b, defs)
+
+
 def round_button(colour):
     defs = vgrad("b", shade(colour, 0.4), colour)
     b = '<circle cx="60" cy="66" r="54" fill="#0b1026" fill-opacity="0.35"/>\n'
@@ -659,6 +675,7 @@ def main():
         "button_green": button("#7cf08e", "#22b455", "#168a3f"),
         "button_blue": button("#8fc2ff", "#3a7cf0", "#2559b8"),
         "button_plain": button("#ffffff", "#e3e8ff", "#6b74a8"),
+        "button_best": best_button(),
         "round_button": round_button("#f59e0b"),
         "close": close_icon(),
         "background": background(),

@@ -72,6 +72,12 @@ void KeyboardPlay::update() {
         if (pressed("Escape") || pressed("Return") || pressed("Keypad Enter") || pressed("Space")) ads->closeAdPage();
         return;
     }
+    // The replay of the best solution takes every key, as its page takes
+    // every touch.
+    if (gm_.replay.running()) {
+        if (pressed("Escape") || pressed("Return") || pressed("Keypad Enter") || pressed("Space")) gm_.SkipBest();
+        return;
+    }
     // The pointer takes over: the keyboard's run counts now, before a drag
     // could start from the cells it reached.
     if (Input::getMouseButtonDown()) {

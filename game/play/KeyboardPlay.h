@@ -7,6 +7,8 @@
 // run of cells is one move, counted when the car is left (another car is
 // chosen, Escape, a pointer press, a button key) or drives out, as one drag
 // over the same cells would be. U, R and H press undo, restart and hint.
+// While the finish page's best-solution replay plays, Escape,
+// Enter and Space end it (as a tap does) and other keys wait.
 // F6 hands the keys to the play page's buttons and back. On every other
 // page, and over a popup, the keys move the focus over the buttons
 // (KeyboardFocus) and Escape presses the page's back or close button. The
