@@ -49,6 +49,7 @@ public:
     engine::Node* roard = nullptr;
     engine::Node* adBreakGo = nullptr;
     engine::Node* hintBtn = nullptr;
+    engine::Node* bombBtn = nullptr;
     engine::Node* hintMask = nullptr;
     engine::Node* flyCoinPrefab = nullptr;  // one flying coin (a UI object)
     engine::Node* bombTip = nullptr;  // the play page's line while a bomb is armed

@@ -125,6 +125,7 @@ bool KeyboardPlay::boardKeys() {
     if (pressed("U")) return pressButton(page ? page->undoBtn : nullptr);
     if (pressed("R")) return pressButton(page ? page->restartBtn : nullptr);
     if (pressed("H")) return pressButton(gm_.hintBtn);
+    if (pressed("B")) return pressButton(gm_.bombBtn);
     // The board keys wait, as touches do, while the board is locked or an
     // undo slides a car back.
     if (!gm_.userCanInput() || (gm_.isTutorSolving && !gm_.hints.currTutorCar)) return false;

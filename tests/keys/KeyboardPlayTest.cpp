@@ -10,6 +10,7 @@
 #include "engine/ui/ScrollView.h"
 #include "game/screens/PageBase.h"
 #include "game/screens/PlayPage.h"
+#include "game/progress/ApplicationModel.h"
 #include "game/services/LocalAdManager.h"
 #include "tests/help/HelpSession.h"
 #include "tests/play/PlaySession.h"
@@ -134,6 +135,50 @@ TEST_F(Keys, ArrowsAcrossACarChooseTheNearestThatWay) {
     keys("key Up\n");  // across the target car: car 4 above it
     EXPECT_EQ(gm().keys.chosen(), car(4));
     EXPECT_EQ(gm().CurrMoves(), 0);
+}
+
+// R, H and B press the play page's restart, hint and bomb buttons, after a
+// move by the keys (a run the key itself must first count).
+TEST_F(Keys, LettersPressTheRestartHintAndBombButtons) {
+    struct Case {
+        const char* key;
+        std::function<void(Keys&)> check;
+    };
+    const Case cases[] = {
+        {"r",
+         [](Keys&) {
+             EXPECT_EQ(gm().CurrMoves(), 0);
+             EXPECT_EQ(gm().play.map, gm().currLv.data);
+         }},
+        {"h",
+         [](Keys&) {
+             EXPECT_TRUE(gm().isTutorSolving) << "the walk-through runs";
+             EXPECT_EQ(ApplicationModel::DiamondCnt(), 100 - GameConstant::HintPrice);
+         }},
+        {"b",
+         [](Keys& t) {
+             ASSERT_TRUE(t.h->ads().rewardShowing()) << "the bomb's video";
+             EXPECT_FALSE(gm().props.isBombUsing);
+             t.h->ads().finishReward(true);
+             EXPECT_TRUE(gm().props.isBombUsing);
+             EXPECT_TRUE(gm().bombTip->activeSelf());
+             // The armed bomb takes the car tapped next, as after the button.
+             tapCar(*t.h, 2);
+             t.h->advance(1);
+             EXPECT_EQ(car(2), nullptr);
+             EXPECT_EQ(gridMismatch(), "");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        SetUp();
+        level(0);
+        ApplicationModel::setDiamondCnt(100);
+        keys("key Shift+Tab\nkey Right\n");  // car 3 one cell, its run still open
+        ASSERT_EQ(gm().CurrMoves(), 0);
+        keys(std::string("key ") + c.key + "\n");
+        c.check(*this);
+    }
 }
 
 TEST_F(Keys, LockedBoardsIgnoreTheKeys) {
