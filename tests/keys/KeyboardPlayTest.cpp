@@ -259,6 +259,37 @@ TEST_F(Keys, TabWalksAPagesButtonsInReadingOrderAndEnterPresses) {
     EXPECT_TRUE(h->find("PlayPage")->activeSelf());
 }
 
+// The settings popup's switch rows, Marks among them, are reached in reading
+// order with Tab like its buttons, and Enter flips the one focused.
+TEST_F(Keys, TabReachesEverySettingsRowAndEnterFlipsMarks) {
+    ASSERT_TRUE(h->tapNode("HomePage/setting btn"));
+    h->advance(0.3);
+    ASSERT_TRUE(h->find("SettingPage")->activeSelf());
+    const char* order[] = {"close btn", "vibrations", "music", "marks", "privacy btn", "contact btn", "close btn"};
+    for (const char* name : order) {
+        keys("key Tab\n");
+        ASSERT_NE(engine::KeyboardFocus::focused(), nullptr) << name;
+        EXPECT_EQ(engine::KeyboardFocus::focused()->node().name(), name);
+    }
+    keys("key Shift+Tab\nkey Shift+Tab\nkey Shift+Tab\n");
+    ASSERT_EQ(engine::KeyboardFocus::focused()->node().name(), "marks");
+    ASSERT_FALSE(ApplicationModel::carMarks());
+    const bool vibrate = ApplicationModel::vibrate(), sound = ApplicationModel::music();
+    for (bool on : {true, false}) {
+        keys("key Return\n");
+        EXPECT_EQ(ApplicationModel::carMarks(), on);
+        EXPECT_EQ(h->find("SettingPage/bg/marks/toggle_on")->activeSelf(), on);
+        EXPECT_EQ(h->find("SettingPage/bg/marks/toggle_off")->activeSelf(), !on);
+        EXPECT_EQ(engine::KeyboardFocus::focused()->node().name(), "marks") << "the focus stays on the row";
+    }
+    // Space presses too; the other rows are left as they were.
+    keys("key Space\n");
+    EXPECT_TRUE(ApplicationModel::carMarks());
+    EXPECT_EQ(ApplicationModel::vibrate(), vibrate);
+    EXPECT_EQ(ApplicationModel::music(), sound);
+    EXPECT_TRUE(h->find("SettingPage")->activeSelf());
+}
+
 // The level list of group T, every level passed: four a row, lv5 under lv1.
 TEST_F(Keys, ArrowsOnAPageGoToTheNearestButtonThatWay) {
     engine::PrefsStore::setInt(std::string(GameConstant::PassedLevel) + "T", 5);
