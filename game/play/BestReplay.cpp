@@ -36,6 +36,8 @@ void BestReplay::Start() {
     }
     steps_ = std::move(*steps);
     shown_ = 0;
+    const CarBlockDesp* red = gm_.targetCar();
+    targetWasOut_ = red && red->node().localPosition() != red->GetPos();
     // A tip's arrow and square left from the level would point at nothing now.
     gm_.hints.hideAll();
     stage_ = Stage::Moves;
@@ -91,11 +93,11 @@ void BestReplay::driveOut() {
 void BestReplay::finish() {
     if (!running()) return;
     stop();
-    // The player's board again: their cars where they left them and the
-    // target car out, their move count and history.
+    // The player's board again: their cars where they left them (the target
+    // car out, unless a video skipped the level), their move count and history.
     gm_.play = saved_;
     gm_.flow.layCars();
-    if (CarBlockDesp* red = gm_.targetCar()) {
+    if (CarBlockDesp* red = gm_.targetCar(); red && targetWasOut_) {
         red->moveOut_Success(red->holders, gm_.getCarEndPos());
         Tweens::complete(red->node());
     }

@@ -44,5 +44,6 @@ private:
     std::vector<Klotski::SolveStep> steps_;
     int shown_ = 0;
     PlayState saved_;  // the player's finished board
+    bool targetWasOut_ = false;  // it ended with the drive-out (not a skip video)
     engine::Tween pause_;
 };

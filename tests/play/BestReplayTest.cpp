@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 using namespace play;
 
@@ -98,10 +99,12 @@ struct Session {
     BoardLook board;
     size_t events = 0;
     bool asked = false;  // the rating prompt came with the finish page
+    bool video = false;  // passed by the skip video
+    std::map<int, Float2> carsAt;  // every car's view on the player's board
 
     // The level solved by hand in `extra` moves over its minimum (out and
     // back with the first car to move), up to the finish page's buttons.
-    void solve(const std::string& group, int index, int extra = 0) {
+    void solve(const std::string& group, int index, int extra = 0, bool byVideo = false) {
         GameHarness::Options o;
         o.buildScene = false;
         o.drawing = false;
@@ -118,17 +121,29 @@ struct Session {
         ASSERT_EQ(static_cast<int>(steps.size()), gm().currLv.minSteps);
         const Int2 d = steps.front().distance;
         const Int2 unit{d.x > 0 ? 1 : d.x < 0 ? -1 : 0, d.y > 0 ? 1 : d.y < 0 ? -1 : 0};
+        video = byVideo;
+        if (byVideo) extra = 0;
         for (int i = 0; i < extra; i += 2) {
             dragCar(*h, steps.front().blockId, unit);
             h->advance(0.25);
             dragCar(*h, steps.front().blockId, -unit);
             h->advance(0.25);
         }
-        for (size_t i = 0; i + 1 < steps.size(); ++i) {
-            dragCar(*h, steps[i].blockId, steps[i].distance);
-            h->advance(0.25);
+        if (byVideo) {
+            // Two moves, then the skip video passes the level.
+            for (size_t i = 0; i < 2; ++i) {
+                dragCar(*h, steps[i].blockId, steps[i].distance);
+                h->advance(0.25);
+            }
+            ASSERT_TRUE(h->tapNode("PlayPage/skip btn"));
+            h->ads().finishReward(true);
+        } else {
+            for (size_t i = 0; i + 1 < steps.size(); ++i) {
+                dragCar(*h, steps[i].blockId, steps[i].distance);
+                h->advance(0.25);
+            }
+            tapCar(*h, 1);
         }
-        tapCar(*h, 1);
         ASSERT_TRUE(gm().success());
         h->advance(4.5);
         // The rating prompt of the first group: asked later.
@@ -140,6 +155,7 @@ struct Session {
         ASSERT_TRUE(h->find("FinishPage/show best btn")->activeSelf());
         finish = finishLook(*h);
         board = boardLook();
+        for (const CarBlockDesp* c : gm().allBlocks) carsAt[c->blockValue] = c->node().localPosition();
         events = h->events().size();
         store->writes.clear();
     }
@@ -161,11 +177,17 @@ struct Session {
         EXPECT_EQ(boardLook(), board);
         EXPECT_EQ(PageBase::labelText(h->find("PlayPage/moves")), std::to_string(board.moves));
         EXPECT_EQ(gridMismatch(), "");
-        // The target car out beyond the exit, the others on their cells.
-        for (const CarBlockDesp* c : gm().allBlocks) {
-            const Float2 want = c->isRedCar() ? gm().getCarEndPos() : c->GetPos(), at = c->node().localPosition();
-            EXPECT_NEAR(at.x, want.x, 1e-3f) << "car " << c->blockValue;
-            EXPECT_NEAR(at.y, want.y, 1e-3f) << "car " << c->blockValue;
+        // Every car's view where it was: the target car out beyond the exit
+        // after a drive-out, the others on their cells.
+        std::map<int, Float2> now;
+        for (const CarBlockDesp* c : gm().allBlocks) now[c->blockValue] = c->node().localPosition();
+        ASSERT_EQ(now.size(), carsAt.size());
+        for (const auto& [value, at] : carsAt) {
+            EXPECT_NEAR(now[value].x, at.x, 1e-3f) << "car " << value;
+            EXPECT_NEAR(now[value].y, at.y, 1e-3f) << "car " << value;
+        }
+        if (!video) {
+            EXPECT_EQ(carsAt.at(1), gm().getCarEndPos()) << "the target car drove out";
         }
         EXPECT_EQ(store->writes, std::vector<std::string>{});
         EXPECT_EQ(h->events().size(), events);
@@ -177,6 +199,7 @@ struct Level {
     int index;
     int extra;  // the player's moves over the minimum
     bool asked;  // the finish page asks for a rating (first group)
+    bool byVideo = false;  // passed by the skip video, not by hand
 };
 
 class ShowBest : public ::testing::TestWithParam<Level> {};
@@ -186,7 +209,7 @@ class ShowBest : public ::testing::TestWithParam<Level> {};
 TEST_P(ShowBest, PlaysTheMinimumFromTheStartAndEndsWithTheTargetCarOut) {
     const Level lv = GetParam();
     Session s;
-    ASSERT_NO_FATAL_FAILURE(s.solve(lv.group, lv.index, lv.extra));
+    ASSERT_NO_FATAL_FAILURE(s.solve(lv.group, lv.index, lv.extra, lv.byVideo));
     GameHarness& h = *s.h;
     const int minSteps = gm().currLv.minSteps;
     EXPECT_EQ(s.asked, lv.asked);
@@ -239,9 +262,9 @@ TEST_P(ShowBest, PlaysTheMinimumFromTheStartAndEndsWithTheTargetCarOut) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShowBest,
                          ::testing::Values(Level{"Welcome", 2, 0, true}, Level{"Side Streets", 7, 4, false}, Level{"Wide Yard", 0, 2, false},
-                                           Level{"Grandmaster", 100, 0, false}),
+                                           Level{"Grandmaster", 100, 0, false}, Level{"Exercise", 9, 0, false, true}),
                          [](const auto& info) {
-                             std::string n = std::string(info.param.group) + std::to_string(info.param.index);
+                             std::string n = std::string(info.param.group) + std::to_string(info.param.index) + (info.param.byVideo ? "Video" : "");
                              std::erase(n, ' ');
                              return n;
                          });
