@@ -84,7 +84,9 @@ void BestReplay::driveOut() {
         return;
     }
     stage_ = Stage::DrivingOut;
-    red->moveOut_Success(car->cells, gm_.getCarEndPos(), [this] {
+    // The car's tween may outlive the controller's node; then nothing follows.
+    red->moveOut_Success(car->cells, gm_.getCarEndPos(), [this, self = NodeRef(&gm_.node())] {
+        if (!self.get()) return;
         pause_ = Tweens::sequence().appendInterval(kEndPause).onComplete([this] { finish(); });
         pause_.setTarget(&gm_.node());
     });
