@@ -171,6 +171,35 @@ TEST(KlotskiSolver, KeysAreDrawnRowColumnTypeAndHashByShape) {
     EXPECT_NE(solver.getZobrishHash(GameState(a)), solver.getZobrishHash(GameState(c)));
 }
 
+TEST(KlotskiSolver, ReusedKeysAreDrawnOncePerBoardKind) {
+    // On a thread of its own, so no earlier solver left keys behind.
+    std::thread([] {
+        int draws = 0;
+        SolverHooks hooks;
+        hooks.random = [&draws] { return ++draws * 7919; };
+        hooks.reuseKeys = true;
+        auto solveOnce = [&hooks](KlotskiProblem p, bool reuse) {
+            SolverHooks h = hooks;
+            h.reuseKeys = reuse;
+            KlotskiSolver solver(p, h);
+            const auto moves = solver.solve();
+            EXPECT_TRUE(moves);
+            return std::make_pair(moves ? moves->size() : 0, solver.zobristKey(3, 2, 1));
+        };
+        const KlotskiProblem harness = KlotskiController::BuildProblem();
+        const auto first = solveOnce(harness, true);
+        EXPECT_EQ(draws, 6 * 6 * 5);
+        EXPECT_EQ(solveOnce(harness, true), first); // the same keys, none drawn
+        EXPECT_EQ(draws, 6 * 6 * 5);
+        solveOnce(lonelyCar(), true); // two shape types: keys of its own
+        EXPECT_EQ(draws, 6 * 6 * 5 + 6 * 6 * 2);
+        const auto fresh = solveOnce(harness, false);
+        EXPECT_EQ(fresh.first, first.first);
+        EXPECT_NE(fresh.second, first.second);
+        EXPECT_EQ(draws, 2 * 6 * 6 * 5 + 6 * 6 * 2);
+    }).join();
+}
+
 TEST(KlotskiSolver, QueuedHashesMatchTheFullHash) {
     KlotskiProblem problem = KlotskiController::BuildProblem();
     Recorder rec;
