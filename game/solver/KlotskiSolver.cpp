@@ -165,6 +165,7 @@ std::optional<std::vector<SolveStep>> KlotskiSolver::solve() {
     // outputMoveRecords: one record a slide, from the start to the goal.
     std::vector<SolveStep> records;
     search_->forEachSlideTo(*goal, [&](int32_t depth, int32_t block, Int2 dir) {
+        if (records.empty()) records.reserve(static_cast<size_t>(depth)); // the goal's depth comes first
         records.emplace_back(depth, block, blocks_[static_cast<size_t>(block)].blockId, dir);
     });
     std::reverse(records.begin(), records.end());
@@ -174,6 +175,7 @@ std::optional<std::vector<SolveStep>> KlotskiSolver::solve() {
 std::vector<SolveStep> KlotskiSolver::mergeSteps(const std::vector<SolveStep>& list) {
     std::vector<SolveStep> out;
     if (list.empty()) return out;
+    out.reserve(list.size());
     int32_t count = 0;
     SolveStep run = list.front();
     Int2 reference = run.distance;
