@@ -10,6 +10,7 @@
 #endif
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace platform {
@@ -158,6 +159,17 @@ void WindowPlatform::systemOpenUrl(const std::string& url) {
     // SDL_OpenURL hands the link to xdg-open and returns at once: whether a
     // browser opened cannot be known here.
     if (SDL_OpenURL(url.c_str()) != 0) platform::logError("could not open " + url + ": " + SDL_GetError());
+#endif
+}
+
+bool WindowPlatform::systemPrefersDark() {
+#ifdef __EMSCRIPTEN__
+    return web::prefersDarkColours();
+#else
+    // SDL2 has no theme query; a Linux desktop names its dark variant in
+    // GTK_THEME when it asks for one. Anything else is light.
+    const char* theme = std::getenv("GTK_THEME");
+    return theme && gtkThemeIsDark(theme);
 #endif
 }
 

@@ -53,6 +53,8 @@ public:
 
 protected:
     void systemOpenUrl(const std::string& url) override;
+    // The browser's prefers-color-scheme on the web; GTK_THEME on the desktop.
+    bool systemPrefersDark() override;
 #ifdef __EMSCRIPTEN__
     void systemOpenPage(const std::filesystem::path& file) override;
 #endif

@@ -26,6 +26,10 @@ EM_JS(char*, gb_page_value, (const char* name), {
     return out;
 });
 
+EM_JS(int, gb_prefers_dark, (), {
+    return window.matchMedia && window.matchMedia("(prefers-color-scheme: dark)").matches ? 1 : 0;
+});
+
 EM_JS(void, gb_canvas_shape, (int* width, int* height, double* ratio), {
     var canvas = Module.canvas || document.getElementById("canvas");
     var r = canvas.getBoundingClientRect();
@@ -150,6 +154,8 @@ CanvasShape canvasShape() {
     gb_canvas_shape(&s.cssWidth, &s.cssHeight, &s.pixelRatio);
     return s;
 }
+
+bool prefersDarkColours() { return gb_prefers_dark() != 0; }
 
 bool pageFlag(const char* name) {
     char* v = gb_page_value(name);

@@ -19,6 +19,9 @@ struct CanvasShape {
 };
 CanvasShape canvasShape();
 
+// Whether the browser asks for dark colours (prefers-color-scheme: dark).
+bool prefersDarkColours();
+
 // A flag of the page's address (?no-ads), or a value (?seed=7).
 bool pageFlag(const char* name);
 std::optional<std::string> pageValue(const char* name);
