@@ -130,7 +130,7 @@ void Renderer::drawQuad(platform::TextureId tex, const platform::FRect* src, Flo
     if (std::abs(angle) < 0.01f || std::abs(std::abs(angle) - 360.0f) < 0.01f) angle = 0;
     if (recordText_ || hideText_)
         if (auto it = textOf_.find(tex); it != textOf_.end()) {
-            if (recordText_) drawnTexts_.push_back({it->second, {dst.x, dst.y, dst.w, dst.h}, Theme::drawn(tint)});
+            if (recordText_) drawnTexts_.push_back({it->second, {dst.x, dst.y, dst.w, dst.h}, Theme::drawn(tint), layer_});
             if (hideText_) return;
         }
     g_.drawTexture(tex, src, dst, angle, Theme::drawn(tint), mirrored ? platform::Flip::Horizontal : platform::Flip::None);
@@ -183,7 +183,11 @@ void Renderer::render(Node& root, const std::vector<Overlay*>& overlays) {
         for (Drawable* d : list_) d->draw(ctx);
     }
     Painter p(*this);
-    for (size_t i = first == 0 ? 0 : first - 1; i < sorted.size(); ++i) sorted[i]->draw(p);
+    for (size_t i = first == 0 ? 0 : first - 1; i < sorted.size(); ++i) {
+        layer_ = sorted[i]->overlayOrder();
+        sorted[i]->draw(p);
+    }
+    layer_ = kWorldLayer;
     evict();
 }
 

@@ -120,7 +120,9 @@ public:
         std::string text;
         Rect px;
         platform::RGBA colour;
+        int layer = 0;  // the overlayOrder of the overlay that drew it; kWorldLayer for the world pass
     };
+    static constexpr int kWorldLayer = -(1 << 30);
     void setTextProbe(bool record, bool hideText) {
         recordText_ = record;
         hideText_ = hideText;
@@ -156,6 +158,7 @@ private:
     size_t lastDraws_ = 0;
     std::vector<Drawable*> list_;
     bool recordText_ = false, hideText_ = false;
+    int layer_ = kWorldLayer;
     std::unordered_map<platform::TextureId, std::string> textOf_;  // text textures' lines, while probing
     std::vector<DrawnText> drawnTexts_;
 };
