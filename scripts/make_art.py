@@ -237,8 +237,8 @@ def square():
     return svg(170, 170, b)
 
 
-def road():
-    defs = vgrad("r", "#9fb0ff", "#7d8fe6")
+def road(top="#9fb0ff", bottom="#7d8fe6"):
+    defs = vgrad("r", top, bottom)
     return svg(1020, 170, '<rect x="0" y="10" width="1020" height="150" rx="20" ry="20" fill="url(#r)" fill-opacity="0.30"/>\n', defs)
 
 
@@ -457,10 +457,10 @@ GLYPH = 'fill="none" stroke="{ink}" stroke-width="10" stroke-linecap="round" str
 ICON_COLOURS = {"nav": "#f59e0b", "tool": "#3a7cf0", "hint": "#1fb35a", "video": "#8b5cf6", "off": "#9aa0bf"}
 
 
-def icon_button(colour, glyph, off=False):
+def icon_button(colour, glyph, off=False, off_face=None, off_ink="#e4e7f3"):
     """glyph(ink) returns the drawing in a 120 x 120 box around (60, 58)."""
-    face = ICON_COLOURS["off"] if off else colour
-    ink = "#e4e7f3" if off else "#ffffff"
+    face = (off_face or ICON_COLOURS["off"]) if off else colour
+    ink = off_ink if off else "#ffffff"
     defs = vgrad("f", shade(face, 0.35), shade(face, -0.08))
     b = '<circle cx="60" cy="65" r="55" fill="#0b1026" fill-opacity="0.35"/>\n'
     b += f'<circle cx="60" cy="60" r="55" fill="{shade(face, -0.35)}"/>\n'
@@ -684,7 +684,13 @@ def dark_pictures():
         "group_entry": group_entry("#2c335a", "#232a4a", gloss=0.07, shadow=0.5),
         "price_tag": price_tag(DARK_CARD),
         "bar_track": bar_track("#363d66", "#1a1f38"),
+        # The exit lane, an indigo band that reads on the slate board without glaring.
+        "road": road("#46549a", "#39468a"),
     }
+    # Unavailable buttons sink into the night instead of standing out grey.
+    for name, (role, glyph, has_off) in ICONS.items():
+        if has_off:
+            pics[f"btn_{name}_off"] = icon_button(ICON_COLOURS[role], glyph, off=True, off_face="#4a5176", off_ink="#a6acc9")
     for cols in range(4, 9):
         for rows in range(4, 9):
             pics[f"{cols}X{rows}"] = board(cols, rows, BOARD_DARK)
