@@ -432,7 +432,7 @@ def icon_marks():
     return icon_disc("#3a7cf0", body)
 
 
-def icon_dark():
+def icon_moon():
     """The dark look's switch: a crescent moon and two small stars on a night-blue disc."""
     body = '<path d="M 70 30 A 31 31 0 1 0 88 80 A 25 25 0 0 1 70 30 Z" fill="#ffffff"/>\n'
     body += f'<path d="{star_path(84, 40, 8, 3.4)}" fill="#ffe27a"/>\n<path d="{star_path(92, 60, 5, 2.1)}" fill="#ffe27a"/>\n'
@@ -737,7 +737,7 @@ def main():
         "icon_sound": icon_sound(),
         "icon_vibrate": icon_vibrate(),
         "icon_marks": icon_marks(),
-        "icon_dark": icon_dark(),
+        "icon_moon": icon_moon(),
         "mark_disc": mark_disc(),
         "mark_star": mark_star(),
         "panel_tall": panel_tall(),

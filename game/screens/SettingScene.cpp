@@ -46,7 +46,7 @@ SettingPage& SettingPage::Build(Node& root) {
     switchRow(bg, "vibrations", "icon_vibrate", "Vibration", 310, [&setting] { setting.OnVibrateClick(); });
     switchRow(bg, "music", "icon_sound", "Sound", 150, [&setting] { setting.OnMusicClick(); });
     switchRow(bg, "marks", "icon_marks", "Marks", -10, [&setting] { setting.OnMarksClick(); });
-    switchRow(bg, "dark", "icon_dark", "Dark", -170, [&setting] { setting.OnDarkClick(); });
+    switchRow(bg, "dark", "icon_moon", "Dark", -170, [&setting] { setting.OnDarkClick(); });
     uiButton(bg, "privacy btn", "button_blue", "Privacy policy", 52, ui::at(kMid, {0, -325}, {560, 130}), [&setting] { setting.OnPrivacyClik(); });
     uiButton(bg, "contact btn", "button_green", "Contact us", 52, ui::at(kMid, {0, -475}, {560, 130}), [&setting] { setting.OnContactUs(); });
 
