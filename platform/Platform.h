@@ -155,6 +155,9 @@ public:
     // The desktop's answer from its GTK_THEME value ("Adwaita:dark" is
     // dark; a theme without the ":dark" variant, or none, is light).
     static bool gtkThemeIsDark(std::string_view gtkTheme);
+    // The game's look changed (and at start): the web build colours its page
+    // around the canvas to match; elsewhere nothing is around the picture.
+    virtual void showLook(bool /*dark*/) {}
 
 protected:
     virtual void systemOpenUrl(const std::string& url) = 0;

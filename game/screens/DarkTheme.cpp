@@ -1,5 +1,6 @@
 #include "game/screens/DarkTheme.h"
 
+#include "engine/App.h"
 #include "engine/Camera.h"
 #include "game/progress/ApplicationModel.h"
 #include "game/progress/MessageCenter.h"
@@ -37,6 +38,7 @@ void DarkTheme::apply(bool dark) {
     else
         Theme::off();
     if (Camera* cam = Camera::main()) cam->background = Color::rgb(dark ? kDarkSky : kLightSky);
+    if (App* app = App::current()) app->platform().showLook(dark);
 }
 
 void DarkTheme::onEnable() {

@@ -20,7 +20,8 @@ public:
     static constexpr uint32_t kDarkSky = 0x0c0f20;
 
     static engine::Theme::Look look();
-    // Puts the look on (or off) and sets the main camera's clear colour.
+    // Puts the look on (or off), sets the main camera's clear colour and
+    // tells the platform (the web page colours its strips around the game).
     static void apply(bool dark);
 
     void onEnable() override;

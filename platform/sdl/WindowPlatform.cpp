@@ -174,6 +174,8 @@ bool WindowPlatform::systemPrefersDark() {
 }
 
 #ifdef __EMSCRIPTEN__
+void WindowPlatform::showLook(bool dark) { web::showPageLook(dark); }
+
 // The build puts each shipped page beside index.html (scripts/web).
 void WindowPlatform::systemOpenPage(const std::filesystem::path& file) { web::openLink(file.filename().string()); }
 #endif

@@ -27,6 +27,9 @@ async function meanLight(page) {
   }, png);
 }
 
+// The look the game gave the page around its canvas.
+const pageLook = (page) => page.evaluate(() => document.documentElement.dataset.look);
+
 // Which look the settings' Dark switch shows.
 async function darkSwitch(page) {
   await tapNode(page, "HomePage/setting btn");
@@ -50,6 +53,7 @@ test("a first visit takes the browser's colour scheme", {timeout: 120000}, async
     light[colorScheme] = await meanLight(page);
     await shot(page, `home_${colorScheme}.png`);
     assert.equal(await darkSwitch(page), colorScheme === "dark", `the switch in a ${colorScheme} browser`);
+    assert.equal(await pageLook(page), colorScheme, "the page around the canvas takes the game's look");
     await context.close();
   }
   assert.ok(light.dark < light.light * 0.7, `home page light: ${JSON.stringify(light)}`);
@@ -68,11 +72,15 @@ test("the player's choice is kept and wins over the browser's scheme after a rel
     await tapNode(page, "SettingPage/bg/dark");
     await page.waitForTimeout(300);
     assert.equal((await nodeRect(page, "SettingPage/bg/dark/toggle_off")) !== null, true, "switched to light");
+    assert.equal(await pageLook(page), "light", "the page follows the switch at once");
     await page.waitForTimeout(500);  // the save reaches the browser's storage
     await page.reload();
     await waitForGame(page);
     await waitForNode(page, "HomePage/play btn", 20000);
     assert.equal(await darkSwitch(page), false, "still light in a dark browser");
+    assert.equal(await pageLook(page), "light");
+    const bar = await page.evaluate(() => [...document.querySelectorAll('meta[name="theme-color"]')].map((m) => m.content));
+    assert.deepEqual(bar, ["#4150b8", "#4150b8"], "the browser's bar colour too");
     await context.close();
   } finally {
     await rm(dir, {recursive: true, force: true});
