@@ -251,6 +251,21 @@ def button(top, bottom, rim, gloss=0.3):
     return svg(600, 180, b, defs)
 
 
+def best_button(top="#b69cff", bottom="#7c4dff", rim="#5b32c9", gloss=0.3):
+    """The finish page's "Show best": a violet pill, wider than the others, with
+    a white disc at its left end holding a play sign and a gold star (the best
+    solution, played)."""
+    defs = vgrad("b", top, bottom)
+    b = '<rect x="0" y="14" width="760" height="166" rx="83" ry="83" fill="#0b1026" fill-opacity="0.35"/>\n'
+    b += f'<rect x="0" y="0" width="760" height="166" rx="83" ry="83" fill="{rim}"/>\n'
+    b += '<rect x="8" y="6" width="744" height="148" rx="74" ry="74" fill="url(#b)"/>\n'
+    b += f'<rect x="150" y="18" width="570" height="40" rx="20" ry="20" fill="#ffffff" fill-opacity="{gloss}"/>\n'
+    b += '<circle cx="83" cy="80" r="58" fill="#ffffff"/>\n'
+    b += f'<path d="M 68 52 L 108 80 L 68 108 Z" fill="{bottom}" stroke="{bottom}" stroke-width="10" stroke-linejoin="round"/>\n'
+    b += f'<path d="{star_path(124, 40, 24, 11)}" fill="#ffd23f" stroke="#e39a00" stroke-width="4" stroke-linejoin="round"/>\n'
+    return svg(760, 180, b, defs)
+
+
 def round_button(colour):
     defs = vgrad("b", shade(colour, 0.4), colour)
     b = '<circle cx="60" cy="66" r="54" fill="#0b1026" fill-opacity="0.35"/>\n'
@@ -679,6 +694,7 @@ def dark_pictures():
         "button_green": button("#2a9653", "#176b37", "#0f4f27", gloss=0.16),
         "button_blue": button("#3b74d6", "#2352a8", "#183a7a", gloss=0.16),
         "button_plain": button("#3a4270", "#2c3358", "#4b5489", gloss=0.12),
+        "button_best": best_button("#6d4ad6", "#4f2fb0", "#3a2087", gloss=0.16),
         "level_white": level_tile("#353d68", "#2a3156", "#47508a", gloss=0.12, shadow=0.5),
         "level_yellow": level_tile("#9a6a0a", "#7a5000", "#ffc21a", gloss=0.18, shadow=0.5),
         "group_entry": group_entry("#2c335a", "#232a4a", gloss=0.07, shadow=0.5),
@@ -716,6 +732,7 @@ def main():
         "button_green": button("#7cf08e", "#22b455", "#168a3f"),
         "button_blue": button("#8fc2ff", "#3a7cf0", "#2559b8"),
         "button_plain": button("#ffffff", "#e3e8ff", "#6b74a8"),
+        "button_best": best_button(),
         "round_button": round_button("#f59e0b"),
         "close": close_icon(),
         "background": background(),

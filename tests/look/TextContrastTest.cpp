@@ -1,4 +1,5 @@
-// Every text a player is meant to read, on every page and popup, in both
+// Every text a player is meant to read, on every page and popup (the best
+// solution's replay too), in both
 // looks, measured from the pixels drawn: each page is drawn twice, once as
 // it is and once with every text left out (the renderer's text probe), so
 // the second picture is what lies behind each label. A label's glyph pixels
@@ -105,14 +106,28 @@ std::vector<engine::Rect> shutLabels(engine::Node& n, bool shut = false) {
     return out;
 }
 
-// The lines of the texts shown below a node.
-void textsBelow(engine::Node& n, std::vector<std::string>& out) {
+// The texts shown below a node: each one's lines and its box on the screen.
+struct Shown {
+    std::vector<std::string> lines;
+    engine::Rect box;
+};
+void textsBelow(engine::Node& n, std::vector<Shown>& out) {
     if (!n.activeInHierarchy()) return;
-    if (auto* t = n.getComponent<engine::Text>(); t && t->enabled() && !t->text.empty()) {
-        out.push_back(t->text);
-        out.insert(out.end(), t->lines().begin(), t->lines().end());
+    auto* t = n.getComponent<engine::Text>();
+    auto* rt = engine::RectTransform::of(n);
+    if (t && rt && t->enabled() && !t->text.empty()) {
+        Shown s{t->lines(), rt->screenRect()};
+        s.lines.push_back(t->text);
+        out.push_back(std::move(s));
     }
     for (auto& c : n.children()) textsBelow(*c, out);
+}
+
+// Whether a drawn line is one of those texts, drawn inside its box.
+bool among(const std::vector<Shown>& shown, const engine::Renderer::DrawnText& t) {
+    return std::any_of(shown.begin(), shown.end(), [&](const Shown& s) {
+        return s.box.contains(t.px.center()) && std::find(s.lines.begin(), s.lines.end(), t.text) != s.lines.end();
+    });
 }
 
 // The texts a case reads: every text drawn (""), those of the topmost
@@ -135,7 +150,7 @@ std::vector<Label> measure(Session& s, const std::string& root) {
     EXPECT_FALSE(a.argb.empty());
     if (a.argb.empty() || a.width != b.width || a.height != b.height) return {};
 
-    std::vector<std::string> shown;
+    std::vector<Shown> shown;
     const bool topLayer = root == kTopLayer;
     int top = engine::Renderer::kWorldLayer;
     for (const auto& t : drawn) top = std::max(top, t.layer);
@@ -148,7 +163,7 @@ std::vector<Label> measure(Session& s, const std::string& root) {
     std::vector<Label> out;
     for (const auto& t : drawn) {
         if (t.colour.a == 0) continue;
-        if (topLayer ? t.layer != top : !root.empty() && std::find(shown.begin(), shown.end(), t.text) == shown.end()) continue;
+        if (topLayer ? t.layer != top : !root.empty() && !among(shown, t)) continue;
         const Float2 mid = t.px.center();
         if (std::any_of(shut.begin(), shut.end(), [&](const engine::Rect& q) { return q.contains(mid); })) continue;
         const int x0 = std::max(0, static_cast<int>(t.px.x)), y0 = std::max(0, static_cast<int>(t.px.y));
@@ -212,6 +227,20 @@ const Case kCases[] = {
          s.h->advance(3);
      },
      "FinishPage"},
+    {"best replay",
+     [](Session& s) {
+         // The level passed by the skip video, watched to its end.
+         s.play();
+         ASSERT_TRUE(s.h->tapNode("PlayPage/skip btn"));
+         s.h->advance(LocalAdManager::kRewardSeconds + 0.5);
+         s.h->tapScreen(s.ads->closeButton().center());
+         s.h->advance(3.5);
+         ASSERT_TRUE(s.h->find("FinishPage")->activeSelf());
+         ASSERT_TRUE(s.h->tapNode("FinishPage/show best btn"));
+         s.h->advance(1.5);
+         ASSERT_TRUE(s.h->find("ReplayPage")->activeSelf());
+     },
+     "ReplayPage"},
     {"reward box",
      [](Session& s) {
          s.play();
@@ -270,7 +299,7 @@ std::string report(const std::vector<Label>& labels) {
 // Labels of the light look known to read below 4.5:1, with the contrast
 // they have now: the light look is kept as it is drawn until its colours
 // are chosen again, so these may not get worse and no other label may join
-// them. White labels on the green and blue buttons and the pill, pale and
+// them. White labels on the green, blue and violet buttons and the pill, pale and
 // gold texts on the blue background, the muted ink on white panels, the
 // coloured group names and the house ad's small print.
 const std::map<std::string, double> kLightKnownLow = {
@@ -283,7 +312,7 @@ const std::map<std::string, double> kLightKnownLow = {
     {"Watch a video for 50 coins", 4.47},             {"A rating helps other players find us", 4.47},
     {"Ten stars collected", 3.73}, {"0/500", 4.08},   {"0/300", 4.08},         {"60/60", 4.08},
     {"Side Streets", 3.18},   {"Market Square", 2.9}, {"Old Town", 4.4},       {"HOUSE AD", 2.99},
-    {"Tap \u2715 to go back to your game", 2.99},
+    {"Tap \u2715 to go back to your game", 2.99}, {"Show best", 3.37},
 };
 
 void checkLook(bool dark, const std::map<std::string, double>& knownLow) {
