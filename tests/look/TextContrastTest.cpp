@@ -76,6 +76,17 @@ struct Session {
         h->app().renderer().setTextProbe(false, false);
         ZEPHADManager::Instance = before;
     }
+    // A tap on a node, then time for what it opens to settle.
+    void tap(const std::string& path, double settle = 0.8) {
+        ASSERT_TRUE(h->tapNode(path)) << path;
+        h->advance(settle);
+    }
+    // A rewarded video, watched for some seconds.
+    void video(double seconds) {
+        ads->ShowReward("test", [](bool) {}, "");
+        h->advance(seconds);
+        ASSERT_EQ(ads->page(), LocalAdManager::Page::Reward);
+    }
     // Play from the home page (Exercise-1), past the house ad that may open first.
     void play() {
         ASSERT_TRUE(h->tapNode("HomePage/play btn"));
@@ -195,29 +206,25 @@ struct Case {
 
 const Case kCases[] = {
     {"home", [](Session&) {}, ""},
-    {"settings", [](Session& s) { ASSERT_TRUE(s.h->tapNode("HomePage/setting btn")); s.h->advance(0.8); }, "SettingPage"},
-    {"groups", [](Session& s) { ASSERT_TRUE(s.h->tapNode("HomePage/levels btn")); s.h->advance(0.8); }, ""},
+    {"settings", [](Session& s) { s.tap("HomePage/setting btn"); }, "SettingPage"},
+    {"groups", [](Session& s) { s.tap("HomePage/levels btn"); }, ""},
     {"levels list",
      [](Session& s) {
-         ASSERT_TRUE(s.h->tapNode("HomePage/levels btn"));
-         s.h->advance(0.8);
-         ASSERT_TRUE(s.h->tapNode("ModelsPage/scroll/content/page0/list/Viewport/Content/group1"));
-         s.h->advance(0.8);
+         s.tap("HomePage/levels btn");
+         s.tap("ModelsPage/scroll/content/page0/list/Viewport/Content/group1");
      },
      ""},
     {"play", [](Session& s) { s.play(); }, ""},
     {"tips dialog",
      [](Session& s) {
          s.play();
-         ASSERT_TRUE(s.h->tapNode("PlayPage/hint btn"));
-         s.h->advance(0.8);
+         s.tap("PlayPage/hint btn");
      },
      "PlayPage/tip"},
     {"more coins",
      [](Session& s) {
          s.play();
-         ASSERT_TRUE(s.h->tapNode("PlayPage/coins/plus btn"));
-         s.h->advance(0.8);
+         s.tap("PlayPage/coins/plus btn");
      },
      "Canvas/moreCoinstips open"},
     {"finish",
@@ -231,13 +238,11 @@ const Case kCases[] = {
      [](Session& s) {
          // The level passed by the skip video, watched to its end.
          s.play();
-         ASSERT_TRUE(s.h->tapNode("PlayPage/skip btn"));
-         s.h->advance(LocalAdManager::kRewardSeconds + 0.5);
+         s.tap("PlayPage/skip btn", LocalAdManager::kRewardSeconds + 0.5);
          s.h->tapScreen(s.ads->closeButton().center());
          s.h->advance(3.5);
          ASSERT_TRUE(s.h->find("FinishPage")->activeSelf());
-         ASSERT_TRUE(s.h->tapNode("FinishPage/show best btn"));
-         s.h->advance(1.5);
+         s.tap("FinishPage/show best btn", 1.5);
          ASSERT_TRUE(s.h->find("ReplayPage")->activeSelf());
      },
      "ReplayPage"},
@@ -274,20 +279,8 @@ const Case kCases[] = {
          ASSERT_EQ(s.ads->page(), LocalAdManager::Page::Inter);
      },
      kTopLayer},
-    {"rewarded video",
-     [](Session& s) {
-         s.ads->ShowReward("test", [](bool) {}, "");
-         s.h->advance(1);
-         ASSERT_EQ(s.ads->page(), LocalAdManager::Page::Reward);
-     },
-     kTopLayer},
-    {"rewarded video done",
-     [](Session& s) {
-         s.ads->ShowReward("test", [](bool) {}, "");
-         s.h->advance(LocalAdManager::kRewardSeconds + 0.5);
-         ASSERT_EQ(s.ads->page(), LocalAdManager::Page::Reward);
-     },
-     kTopLayer},
+    {"rewarded video", [](Session& s) { s.video(1); }, kTopLayer},
+    {"rewarded video done", [](Session& s) { s.video(LocalAdManager::kRewardSeconds + 0.5); }, kTopLayer},
 };
 
 std::string report(const std::vector<Label>& labels) {
