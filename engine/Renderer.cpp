@@ -149,10 +149,14 @@ void Renderer::drawQuad(platform::TextureId tex, const platform::FRect* src, Flo
 
 void Renderer::evict() {
     if (frame_ % 10 != 0) return;
+    // A large picture (a page's background, a veil) goes soon after its
+    // page, so it is not kept while the next page's pictures are made; it
+    // comes back from the disk cache in a millisecond or two. Without a disk
+    // cache (the web build) it would be rasterised again: kept as long as
+    // the others.
+    const uint64_t largeAfter = pictures_.folder().empty() ? kEvictAfterFrames : kEvictLargeAfterFrames;
     for (auto it = spriteTex_.begin(); it != spriteTex_.end();) {
-        // A large picture (a page's background, a veil) goes soon after its
-        // page: the next page's pictures are made while it is still there.
-        if (frame_ - it->second.lastUsed > (isLarge(it->second.tex) ? kEvictLargeAfterFrames : kEvictAfterFrames)) {
+        if (frame_ - it->second.lastUsed > (isLarge(it->second.tex) ? largeAfter : kEvictAfterFrames)) {
             g_.destroyTexture(it->second.tex.id);
             it = spriteTex_.erase(it);
         } else {

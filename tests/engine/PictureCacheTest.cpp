@@ -214,8 +214,9 @@ TEST(Sprite, AFileSpriteKeepsNoTextAndReadsItAgainWhenAsked) {
 // stretched from another size (which would need the renderer's own copy of
 // its pixels); a small one, or a size the cache does not hold, first gets
 // the nearest size it has. Large pictures no page draws go after half a
-// second, small ones after three; a large stand-in's stretched copy goes as
-// soon as the picture is made at the size asked.
+// second when the disk cache can give them back, small ones after three; a
+// large stand-in's stretched copy goes as soon as the picture is made at
+// the size asked.
 TEST(PictureCache, LargePicturesAtANewSizeComeFromTheCacheAndGoSoon) {
     CachedRenderer c;
     ASSERT_TRUE(c.p.ok());
@@ -257,4 +258,10 @@ TEST(PictureCache, LargePicturesAtANewSizeComeFromTheCacheAndGoSoon) {
     frame();
     EXPECT_EQ(r.spriteTexture(*large, 630, 630).width, 630);  // asked two frames running: made
     EXPECT_EQ(g.rendererCopies(), 0u);
+    // With no disk cache to read it back from, a large picture stays as
+    // long as a small one.
+    r.pictureCache().useFolder({});
+    const auto kept = r.spriteTexture(*large, 640, 640);
+    for (int f = 0; f < 60; ++f) frame();
+    EXPECT_EQ(r.spriteTexture(*large, 640, 640).id, kept.id);
 }
