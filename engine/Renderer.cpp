@@ -13,6 +13,10 @@ namespace engine {
 
 namespace {
 constexpr uint64_t kEvictAfterFrames = 180;
+constexpr uint64_t kEvictLargeAfterFrames = 30;
+constexpr int64_t kLargePixels = 512 * 512;  // 1 MB
+
+bool isLarge(const platform::TextureInfo& t) { return static_cast<int64_t>(t.width) * t.height >= kLargePixels; }
 constexpr int kMaxTexture = 4096;
 
 void collectDrawables(Node& n, std::vector<Drawable*>& out) {
@@ -39,7 +43,7 @@ void Renderer::clearCache() {
     textOf_.clear();
 }
 
-platform::TextureInfo Renderer::rasterise(const Sprite& s, int w, int h) {
+platform::TextureInfo Renderer::rasterise(const Sprite& s, int w, int h, bool cachedOnly) {
     // Drawn at its own aspect (to the rounding), the picture is rasterised
     // at a uniform scale; drawn at another one, it is rasterised stretched
     // to the drawn size itself, so that the draw copies it pixel for pixel
@@ -54,11 +58,14 @@ platform::TextureInfo Renderer::rasterise(const Sprite& s, int w, int h) {
         rw = w;
         rh = h;
     }
-    const PictureCache::Key key{s.name(), rw, rh, PictureCache::hash(s.data()) ^ (stretched ? 0x5354524554434844ull : 0)};
+    const PictureCache::Key key{s.name(), rw, rh, s.contentHash() ^ (stretched ? 0x5354524554434844ull : 0)};
     platform::Pixels px = pictures_.load(key);
+    if (!px && cachedOnly) return {};
     if (!px) {
-        px = g_.svgPixels(stretched ? Sprite::svgStretchedTo(s.data(), nat, rw, rh) : s.data(), rw, rh);
-        pictures_.store(key, px);
+        const std::string svg = s.data();
+        px = g_.svgPixels(stretched ? Sprite::svgStretchedTo(svg, nat, rw, rh) : svg, rw, rh);
+        // Kept under the hash of the text it was made from only.
+        if (PictureCache::hash(svg) == s.contentHash()) pictures_.store(key, px);
     }
     return g_.textureFromPixels(std::move(px));
 }
@@ -93,6 +100,15 @@ platform::TextureInfo Renderer::spriteTexture(const Sprite& picture, float pw, f
         }
     }
     bool make = best == spriteTex_.end() || !everyFrame_;
+    if (!make && isLarge(best->second.tex)) {
+        // A large stand-in is drawn stretched through the renderer's own
+        // copy of its pixels (4 MB for a screen's background), made for a
+        // frame: a size the disk cache holds is read at once instead.
+        if (const auto tex = rasterise(s, w, h, true)) {
+            wanted_.erase(key);
+            return spriteTex_.emplace(key, SpriteTex{tex, frame_}).first->second.tex;
+        }
+    }
     if (!make) {
         Wanted& want = wanted_[key];
         if (want.lastFrame + 1 == frame_) ++want.frames;
@@ -102,6 +118,9 @@ platform::TextureInfo Renderer::spriteTexture(const Sprite& picture, float pw, f
     }
     if (make) {
         wanted_.erase(key);
+        // The stand-in is done with: a large one's stretched copy goes now,
+        // before the new picture is made, not a few frames later.
+        if (best != spriteTex_.end() && isLarge(best->second.tex)) g_.dropCopy(best->second.tex.id);
         auto it = spriteTex_.emplace(key, SpriteTex{rasterise(s, w, h), frame_}).first;
         return it->second.tex;
     }
@@ -138,15 +157,22 @@ void Renderer::drawQuad(platform::TextureId tex, const platform::FRect* src, Flo
 }
 
 void Renderer::evict() {
-    if (frame_ % 60 != 0) return;
+    if (frame_ % 10 != 0) return;
+    // A large picture (a page's background, a veil) goes soon after its
+    // page, so it is not kept while the next page's pictures are made; it
+    // comes back from the disk cache in a millisecond or two. Without a disk
+    // cache (the web build) it would be rasterised again: kept as long as
+    // the others.
+    const uint64_t largeAfter = pictures_.folder().empty() ? kEvictAfterFrames : kEvictLargeAfterFrames;
     for (auto it = spriteTex_.begin(); it != spriteTex_.end();) {
-        if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
+        if (frame_ - it->second.lastUsed > (isLarge(it->second.tex) ? largeAfter : kEvictAfterFrames)) {
             g_.destroyTexture(it->second.tex.id);
             it = spriteTex_.erase(it);
         } else {
             ++it;
         }
     }
+    if (frame_ % 60 != 0) return;
     std::erase_if(wanted_, [&](const auto& w) { return frame_ - w.second.lastFrame > 2; });
     for (auto it = textTex_.begin(); it != textTex_.end();) {
         if (frame_ - it->second.lastUsed > kEvictAfterFrames) {

@@ -141,7 +141,8 @@ private:
         uint64_t lastFrame = 0;
         int frames = 0;
     };
-    platform::TextureInfo rasterise(const Sprite& s, int w, int h);
+    // cachedOnly: only from the picture cache, else an empty texture.
+    platform::TextureInfo rasterise(const Sprite& s, int w, int h, bool cachedOnly = false);
     struct TextTex {
         platform::TextureInfo tex;
         uint64_t lastUsed = 0;
