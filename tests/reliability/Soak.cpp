@@ -61,6 +61,7 @@ struct Options {
     uint32_t seed = 0;
     bool seedGiven = false;
     bool plain = false;       // the solver's moves only, no detours
+    bool draw = false;        // every frame drawn (slow), as on a screen
     double maxGrowthMB = -1;  // fail when the memory grows more than this
 };
 
@@ -138,6 +139,7 @@ public:
     }
 
     int levelsPlayed() const { return done_; }
+    size_t cachedTextures() { return h_ ? h_->app().renderer().cachedTextures() : 0; }
     int restarts() const { return restarts_; }
     int finalCoins() const { return coins_; }
     int listScrolls() const { return scrolls_; }
@@ -156,7 +158,7 @@ private:
         GameHarness::Options ho;
         ho.seed = o_.seed;
         ho.buildScene = false;
-        ho.drawing = false;
+        ho.drawing = o_.draw;
         ho.localAds = true;
         ho.analyticsFolder = dir_.path().string();
         ho.captureLog = false;
@@ -636,15 +638,16 @@ int main(int argc, char** argv) {
         long v = 0;
         const bool hasValue = i + 1 < argc;
         if (a == "--help" || a == "-h") {
-            std::puts("usage: glimbrook-soak [--levels N] [--restart-every K] [--seed S] [--plain] [--max-growth MB] [--quiet]\n"
+            std::puts("usage: glimbrook-soak [--levels N] [--restart-every K] [--seed S] [--plain] [--draw] [--max-growth MB] [--quiet]\n"
                       "  Plays the first N catalogue levels (default 2000) headless through the game,\n"
                       "  restarting it on its store file every K levels (default 100) and at the end.\n"
                       "  Besides the solver's moves the player makes wrong moves, undoes, asks for hints\n"
                       "  (coins or video), restarts, skips, leaves for the level list or home and comes\n"
                       "  back, and plays levels again, as the generator seeded with S picks (default: a\n"
                       "  new seed, printed; give it again to replay a run). --plain plays the solver's\n"
-                      "  moves only. --max-growth fails the run when the memory grew more than MB from\n"
-                      "  the first restart to the end. Exit code 0 when all held, 1 on a failure.");
+                      "  moves only; --draw draws every frame as on a screen (slow). --max-growth fails\n"
+                      "  the run when the memory grew more than MB from the first restart to the end.\n"
+                      "  Exit code 0 when all held, 1 on a failure.");
             return 0;
         }
         if (a == "--levels" && hasValue && number(argv[i + 1], 1, 100000, v)) o.levels = static_cast<int>(v), ++i;
@@ -652,6 +655,7 @@ int main(int argc, char** argv) {
         else if (a == "--seed" && hasValue && number(argv[i + 1], 0, 4294967295L, v)) o.seed = static_cast<uint32_t>(v), o.seedGiven = true, ++i;
         else if (a == "--max-growth" && hasValue && number(argv[i + 1], 0, 100000, v)) o.maxGrowthMB = static_cast<double>(v), ++i;
         else if (a == "--plain") o.plain = true;
+        else if (a == "--draw") o.draw = true;
         else if (a == "--quiet") o.quiet = true;
         else {
             std::fprintf(stderr, "glimbrook-soak: bad argument %s (see --help)\n", argv[i]);
@@ -676,6 +680,7 @@ int main(int argc, char** argv) {
                 t.detours, t.undos, t.hints, t.videoHints, t.restarts, t.skips, t.leaves, t.replays);
     std::printf("glimbrook-soak: memory (resident) %.1f MB at the start, %.1f MB after the first restart, %.1f MB at the end, peak %.1f MB\n",
                 soak.startRss(), soak.settledRss(), end, peakMB());
+    if (o.draw) std::printf("glimbrook-soak: %zu textures cached at the end\n", soak.cachedTextures());
     if (failure.empty() && o.maxGrowthMB >= 0 && growth > o.maxGrowthMB) {
         char buf[160];
         std::snprintf(buf, sizeof buf, "the end: memory grew %.1f MB since the first restart, more than %.0f MB", growth, o.maxGrowthMB);
