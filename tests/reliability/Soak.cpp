@@ -117,6 +117,7 @@ public:
             if (std::string e = playToFinish(at); !e.empty()) return at.label() + ": " + e;
             played_.push_back(at);
             ++done_;
+            if (done_ == 100 && settledRss_ == 0) settledRss_ = rssMB();
             auto next = after(at);
             const bool last = n + 1 == o_.levels || !next;
             if (last) {
@@ -145,8 +146,9 @@ public:
     int listScrolls() const { return scrolls_; }
     const Tally& tally() const { return tally_; }
     double startRss() const { return startRss_; }
-    // The memory after the first restart: the game as it runs for good
-    // (store open, pages built, the first lists made).
+    // The memory once settled, after the first restart or 100 levels,
+    // whichever comes first: the game as it runs for good (store open,
+    // pages built, the first long level list made).
     double settledRss() const { return settledRss_ > 0 ? settledRss_ : startRss_; }
 
 private:
@@ -591,7 +593,7 @@ private:
         const bool boxDue = engine::PrefsStore::getInt(BoxResultPage::kBoxDueKey, 0) != 0;
         start();
         ++restarts_;
-        if (restarts_ == 1) settledRss_ = rssMB();
+        if (settledRss_ == 0) settledRss_ = rssMB();
         for (const Place& p : played_)
             if (AM::GetStarNum(p.group, p.index) != bestStars_[p.label()])
                 return "after a restart " + p.label() + " has " + std::to_string(AM::GetStarNum(p.group, p.index)) + " stars";
@@ -646,7 +648,8 @@ int main(int argc, char** argv) {
                       "  back, and plays levels again, as the generator seeded with S picks (default: a\n"
                       "  new seed, printed; give it again to replay a run). --plain plays the solver's\n"
                       "  moves only; --draw draws every frame as on a screen (slow). --max-growth fails\n"
-                      "  the run when the memory grew more than MB from the first restart to the end.\n"
+                      "  the run when the memory grew more than MB from the first restart (or level 100,\n"
+                      "  if sooner) to the end.\n"
                       "  Exit code 0 when all held, 1 on a failure.");
             return 0;
         }
@@ -678,12 +681,13 @@ int main(int argc, char** argv) {
     std::printf("glimbrook-soak: %d wrong moves, %d undos, %d paid hints, %d video hints, %d restarts, %d skips, %d levels left and entered again, "
                 "%d played again\n",
                 t.detours, t.undos, t.hints, t.videoHints, t.restarts, t.skips, t.leaves, t.replays);
-    std::printf("glimbrook-soak: memory (resident) %.1f MB at the start, %.1f MB after the first restart, %.1f MB at the end, peak %.1f MB\n",
+    std::printf("glimbrook-soak: memory (resident) %.1f MB at the start, %.1f MB once settled (first restart or 100 levels), %.1f MB at the end, "
+                "peak %.1f MB\n",
                 soak.startRss(), soak.settledRss(), end, peakMB());
     if (o.draw) std::printf("glimbrook-soak: %zu textures cached at the end\n", soak.cachedTextures());
     if (failure.empty() && o.maxGrowthMB >= 0 && growth > o.maxGrowthMB) {
         char buf[160];
-        std::snprintf(buf, sizeof buf, "the end: memory grew %.1f MB since the first restart, more than %.0f MB", growth, o.maxGrowthMB);
+        std::snprintf(buf, sizeof buf, "the end: memory grew %.1f MB since it settled, more than %.0f MB", growth, o.maxGrowthMB);
         failure = buf;
     }
     if (!failure.empty()) {
