@@ -27,7 +27,7 @@ public:
         // place of the fake, analytics into the game's SQLite file in this
         // folder instead of memory, and no log capture.
         bool localAds = false;
-        std::string analyticsFolder;
+        std::string analyticsFolder = {};
         bool captureLog = true;
     };
 
