@@ -237,7 +237,10 @@ struct SqlitePrefs::Impl {
 
     // Journal, schema and statements on a connection open for writing.
     Check setUp() {
-        for (const char* sql : {kJournalPragma, "PRAGMA synchronous=NORMAL", kSchema}) {
+        // Every value is read into memory at open and each write touches one
+        // row: a small page cache does, where SQLite's default of 2 MB would
+        // fill up as the player's progress grows.
+        for (const char* sql : {kJournalPragma, "PRAGMA synchronous=NORMAL", "PRAGMA cache_size=-256", kSchema}) {
             const int rc = db.exec(sql);
             if (rc != SQLITE_OK) return trouble(rc);
         }

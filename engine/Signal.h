@@ -64,6 +64,10 @@ public:
     ~Signal() { disconnectAll(); }
 
     Connection connect(Handler h) {
+        // Handlers disconnected since the last emit go now: a signal that
+        // rarely fires (a settings switch) would otherwise keep every one
+        // its short-lived listeners ever connected.
+        prune();
         auto alive = std::make_shared<bool>(true);
         slots_.push_back({std::make_shared<Handler>(std::move(h)), alive});
         return Connection(alive);
@@ -94,6 +98,9 @@ public:
         return n;
     }
     bool empty() const { return size() == 0; }
+    // Handlers kept, those disconnected but not yet dropped included: what
+    // the signal holds on to.
+    size_t heldCount() const { return slots_.size(); }
 
 private:
     struct Slot {

@@ -333,9 +333,15 @@ void ApplicationModel::currHighestGroup(std::string& groupN, int& lvId) {
         if (p >= levels && g < count - 1) {
             pick = g + 1;
             index = GetPassedLevelCount(groupsName[static_cast<size_t>(pick)]);
+            // The group after it done too: on to the first later group with a
+            // level left, so the player continues at the next level to play.
+            while (pick < count - 1 && index >= GetLevelsCount(groupsName[static_cast<size_t>(pick)])) {
+                ++pick;
+                index = GetPassedLevelCount(groupsName[static_cast<size_t>(pick)]);
+            }
         }
-        // A group whose levels are all passed continues at its last level, so
-        // the pair always names a level that exists.
+        // The last group with all its levels passed continues at its last
+        // level, so the pair always names a level that exists.
         const int pickLevels = GetLevelsCount(groupsName[static_cast<size_t>(pick)]);
         groupN = groupsName[static_cast<size_t>(pick)];
         lvId = std::clamp(index, 0, std::max(0, pickLevels - 1));

@@ -188,6 +188,9 @@ std::shared_ptr<SqliteAnalytics> SqliteAnalytics::open(const std::string& path, 
     if (db.exec(engine::kJournalPragma) != SQLITE_OK) return fail("journal");
     const char* schema =
         "PRAGMA synchronous=NORMAL;"
+        // Rows are only appended (and the oldest dropped): a small page cache
+        // does, where SQLite's default of 2 MB would fill up over a long session.
+        "PRAGMA cache_size=-128;"
         "CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY, time TEXT NOT NULL, name TEXT NOT NULL, params TEXT NOT NULL);"
         "CREATE TABLE IF NOT EXISTS user_properties (name TEXT PRIMARY KEY, value TEXT NOT NULL);";
     if (db.exec(schema) != SQLITE_OK) return fail("schema");

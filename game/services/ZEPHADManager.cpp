@@ -26,13 +26,18 @@ void ZEPHADManager::restartInterval() {
     lastAdTime_ = clock();
 }
 
+void ZEPHADManager::keep(AdRecord r) {
+    if (records_.size() >= kMaxRecords) records_.erase(records_.begin());
+    records_.push_back(std::move(r));
+}
+
 void ZEPHADManager::recordOpportunity(std::string_view kind, std::string_view position, std::string_view gameType) {
-    records_.push_back({"opportunity", std::string(kind), std::string(position), std::string(gameType)});
+    keep({"opportunity", std::string(kind), std::string(position), std::string(gameType)});
     engine::Log::debug("ad opportunity " + std::string(kind) + " " + std::string(position) + " " + std::string(gameType));
 }
 
 void ZEPHADManager::recordShow(std::string_view kind, std::string_view position, std::string_view gameType) {
-    records_.push_back({"show", std::string(kind), std::string(position), std::string(gameType)});
+    keep({"show", std::string(kind), std::string(position), std::string(gameType)});
     engine::Log::debug("ad show " + std::string(kind) + " " + std::string(position) + " " + std::string(gameType));
 }
 

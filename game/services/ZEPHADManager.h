@@ -62,6 +62,9 @@ public:
     // Raised on the main thread when a shown interstitial closes.
     engine::Signal<ZEPHADManager*, const AdEventArgs&> OnInterClose;
 
+    // The latest opportunities and shows, oldest first; a long session keeps
+    // only the last kMaxRecords (every one is also a debug line).
+    static constexpr size_t kMaxRecords = 256;
     const std::vector<AdRecord>& records() const { return records_; }
     // Seconds until an interstitial may show again (0 when it may now).
     double intervalLeft() const;
@@ -76,6 +79,7 @@ protected:
     virtual double clock() const;
 
 private:
+    void keep(AdRecord r);
     std::vector<AdRecord> records_;
     double lastAdTime_ = 0;
     bool anyAdYet_ = false;

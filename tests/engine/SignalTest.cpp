@@ -57,3 +57,23 @@ TEST(Signal, ScopedConnectionAndDeadSignal) {
     EXPECT_FALSE(c.connected());  // the signal is gone
     c.disconnect();                // and that is harmless
 }
+
+// Listeners that come and go on a signal that never fires (a settings
+// switch heard by every car of every level) must not pile up in it.
+TEST(Signal, DisconnectedHandlersGoWithoutAnEmit) {
+    Signal<bool> s;
+    auto token = std::make_shared<int>(0);
+    engine::ScopedConnection kept = s.connect([token](bool) {});
+    for (int i = 0; i < 1000; ++i) {
+        engine::ScopedConnection c = s.connect([token](bool) {});
+        EXPECT_TRUE(c.connected());
+    }
+    EXPECT_EQ(s.size(), 1u);
+    EXPECT_LE(s.heldCount(), 2u) << "at most the one disconnected since the last connect";
+    EXPECT_LE(token.use_count(), 3) << "the handlers' captures are freed";
+    int heard = 0;
+    s.connect([&](bool) { ++heard; });
+    s.emit(true);
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(s.heldCount(), 2u);
+}

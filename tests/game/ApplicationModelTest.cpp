@@ -299,6 +299,8 @@ TEST_F(Progress, ContinuePlaceAlwaysNamesAPlayableLevel) {
         // One past the end would name no level: continue at the last one.
         {"last group done", {{"Last", 5}}, "Last", 4},
         {"next group done too", {{"Exercise", 12}, {"Last", 5}}, "Last", 4},
+        // Two groups done: the next level to play is in the third.
+        {"first two groups done", {{"First", 30}, {"Exercise", 12}, {"Last", 2}}, "Last", 2},
     };
     for (const auto& c : cases) {
         PrefsStore::use(std::make_unique<MemoryPrefs>());

@@ -70,6 +70,14 @@ TEST_F(LocalAds, RecordsOpportunitiesAndShowsButNotMuteChecks) {
     EXPECT_TRUE(ads->bannerShown());
 }
 
+TEST_F(LocalAds, KeepsOnlyTheLatestRecords) {
+    const size_t n = ZEPHADManager::kMaxRecords + 50;
+    for (size_t i = 0; i < n; ++i) ads->IsInterReady("game_start_" + std::to_string(i), "glimbrook");
+    ASSERT_EQ(ads->records().size(), ZEPHADManager::kMaxRecords);
+    EXPECT_EQ(ads->records().front().position, "game_start_50");
+    EXPECT_EQ(ads->records().back(), (AdRecord{"opportunity", "inter", "game_start_" + std::to_string(n - 1), "glimbrook"}));
+}
+
 TEST_F(LocalAds, RewardOnlyWhenTheVideoRanToTheEnd) {
     std::vector<bool> got;
     ads->ShowReward("doublereward", [&](bool ok) { got.push_back(ok); }, "glimbrook");

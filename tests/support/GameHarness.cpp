@@ -26,7 +26,7 @@ public:
 GameHarness::GameHarness() : GameHarness(Options{}) {}
 
 GameHarness::GameHarness(const Options& o) {
-    log_ = std::make_unique<engine::Log::Capture>();
+    if (o.captureLog) log_ = std::make_unique<engine::Log::Capture>();
     engine::PrefsStore::use(std::make_unique<engine::MemoryPrefs>());
     ApplicationModel::resetForTest();
     if (!ApplicationModel::load()) throw std::runtime_error("the shipped catalogue did not load");
@@ -43,16 +43,34 @@ GameHarness::GameHarness(const Options& o) {
     app_->setDrawing(o.drawing);
     stats_ = std::make_unique<StatisticsController>();
     events_ = std::make_shared<MemoryEvents>();
-    stats_->backendReady(events_);
-    ads_ = std::make_unique<FakeAdManager>();
+    if (o.analyticsFolder.empty()) stats_->backendReady(events_);
+    else stats_->backendReady(SqliteAnalytics::open(o.analyticsFolder + "/" + SqliteAnalytics::kFileName));
+    if (o.localAds) localAds_ = std::make_unique<LocalAdManager>(*app_, true);
+    else ads_ = std::make_unique<FakeAdManager>();
     if (o.buildScene) SceneBuilder::Build(app_->root());
 }
 
 GameHarness::~GameHarness() {
+    localAds_.reset();  // it leaves the app's overlays while the app is there
     app_.reset();  // the scene goes before the services it may call
     ads_.reset();
     stats_.reset();
     platform_.reset();
+}
+
+FakeAdManager& GameHarness::ads() {
+    if (!ads_) throw std::logic_error("this harness runs the shipped ad service, not the fake");
+    return *ads_;
+}
+
+LocalAdManager& GameHarness::localAds() {
+    if (!localAds_) throw std::logic_error("this harness runs the fake ad service");
+    return *localAds_;
+}
+
+const engine::Log::Capture& GameHarness::log() const {
+    if (!log_) throw std::logic_error("this harness keeps no log");
+    return *log_;
 }
 
 const std::vector<AnalyticsEvent>& GameHarness::events() const { return static_cast<MemoryEvents&>(*events_).events; }

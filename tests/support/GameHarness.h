@@ -8,6 +8,7 @@
 #include "engine/App.h"
 #include "engine/Log.h"
 #include "game/services/FakeAdManager.h"
+#include "game/services/LocalAdManager.h"
 #include "game/services/StatisticsController.h"
 #include "platform/headless/HeadlessPlatform.h"
 
@@ -23,6 +24,12 @@ public:
         bool buildScene = true;
         bool drawing = true;  // off for logic-only tests
         bool systemDark = false;  // the platform's answer to "does the system ask for dark colours"
+        // Long runs: the shipped ad service (its pages closed by taps) in
+        // place of the fake, analytics into the game's SQLite file in this
+        // folder instead of memory, and no log capture.
+        bool localAds = false;
+        std::string analyticsFolder = {};
+        bool captureLog = true;
     };
 
     GameHarness();
@@ -32,11 +39,15 @@ public:
     engine::App& app() { return *app_; }
     engine::Node& root() { return app_->root(); }
     platform::HeadlessPlatform& platform() { return *platform_; }
-    FakeAdManager& ads() { return *ads_; }
+    // The fake ad service (not made with localAds).
+    FakeAdManager& ads();
+    // The shipped ad service (made with localAds only).
+    LocalAdManager& localAds();
     StatisticsController& stats() { return *stats_; }
-    // Every event sent to analytics so far.
+    // Every event sent to analytics so far (none with analyticsFolder).
     const std::vector<AnalyticsEvent>& events() const;
-    const engine::Log::Capture& log() const { return *log_; }
+    // The lines logged since start (with captureLog).
+    const engine::Log::Capture& log() const;
 
     engine::Node* find(const std::string& path);
     // Simulated time, frame by frame at 60 frames a second.
@@ -67,4 +78,5 @@ private:
     std::unique_ptr<StatisticsController> stats_;
     std::shared_ptr<AnalyticsBackend> events_;
     std::unique_ptr<FakeAdManager> ads_;
+    std::unique_ptr<LocalAdManager> localAds_;
 };
