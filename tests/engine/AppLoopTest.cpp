@@ -53,7 +53,10 @@ class AppLoop : public ::testing::Test {
 protected:
     platform::HeadlessPlatform plat{{108, 192}};
     App app{plat};
-    void SetUp() override { app.setDrawing(false); }
+    void SetUp() override {
+        Time::resetForTest();  // the clock is global: earlier tests in this binary moved it
+        app.setDrawing(false);
+    }
     void wallClock(double seconds) {
         plat.advanceClock(seconds);
         app.frame();
