@@ -140,6 +140,15 @@ Int2 SdlGraphics::outputSize() const {
 }
 
 void SdlGraphics::beginFrame(RGBA c) {
+    if (layered()) {
+        layer_.beginFrame();
+        issue(soft::DrawCall::of(soft::DrawCall::Kind::Clear, 0, c));
+        return;
+    }
+    beginFrameNow(c);
+}
+
+void SdlGraphics::beginFrameNow(RGBA c) {
     if (soft::PixelTarget px; directPixels(px)) {
         // Cleared by the first draw that needs it: a first picture that
         // hides the whole frame (a background) makes it unneeded.
@@ -153,6 +162,48 @@ void SdlGraphics::beginFrame(RGBA c) {
     SDL_RenderClear(renderer_);
 }
 
+void SdlGraphics::issue(soft::DrawCall call) {
+    switch (layer_.next(call)) {
+    case soft::LayerCache::Step::Hold:
+        return;
+    case soft::LayerCache::Step::Restore:
+        if (soft::PixelTarget px; directPixels(px)) {
+            layer_.restore(px);
+            clearPending_ = false;
+        }
+        return;
+    case soft::LayerCache::Step::Draw:
+        break;
+    }
+    drawHeld();
+    run(call);
+    if (layer_.wantsSnapshot())
+        if (soft::PixelTarget px; directPixels(px)) {
+            settle();
+            layer_.snapshot(px);
+        }
+}
+
+void SdlGraphics::drawHeld() {
+    size_t n = 0;
+    const soft::DrawCall* held = layer_.takeHeld(n);
+    for (size_t i = 0; i < n; ++i) run(held[i]);
+}
+
+void SdlGraphics::run(const soft::DrawCall& c) {
+    using K = soft::DrawCall::Kind;
+    switch (c.kind) {
+    case K::Clear: beginFrameNow(c.color); break;
+    case K::Texture: drawTextureNow(c.texture, c.part ? &c.src : nullptr, c.dst, c.angle, c.color, c.flip); break;
+    case K::Fill: fillRectNow(c.dst, c.color); break;
+    case K::Quad: fillQuadNow(c.points.data(), c.color); break;
+    case K::Triangles:
+        drawTrianglesNow(c.texture, c.points.data(), c.uv.data(), static_cast<int>(c.points.size()), c.indices.data(),
+                         static_cast<int>(c.indices.size()), c.color);
+        break;
+    }
+}
+
 void SdlGraphics::settle() {
     if (!clearPending_) return;
     clearPending_ = false;
@@ -164,6 +215,7 @@ void SdlGraphics::settle() {
 }
 
 void SdlGraphics::present() {
+    drawHeld();
     settle();
     if (offscreen_) {
         // The logical picture, scaled to fit the window; bars around.
@@ -341,6 +393,7 @@ bool SdlGraphics::canRenderText(std::string_view utf8) const {
 }
 
 void SdlGraphics::destroyTexture(TextureId id) {
+    drawHeld();  // they may draw it
     auto it = textures_.find(id);
     if (it == textures_.end()) return;
     if (it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -353,6 +406,20 @@ bool SdlGraphics::textureOpaque(TextureId id) const {
 }
 
 void SdlGraphics::drawTexture(TextureId id, const FRect* src, const FRect& dst, float angle, RGBA tint, Flip flip) {
+    if (!layered()) {
+        drawTextureNow(id, src, dst, angle, tint, flip);
+        return;
+    }
+    soft::DrawCall call = soft::DrawCall::of(soft::DrawCall::Kind::Texture, id, tint);
+    call.part = src != nullptr;
+    if (src) call.src = *src;
+    call.dst = dst;
+    call.angle = angle;
+    call.flip = flip;
+    issue(std::move(call));
+}
+
+void SdlGraphics::drawTextureNow(TextureId id, const FRect* src, const FRect& dst, float angle, RGBA tint, Flip flip) {
     auto it = textures_.find(id);
     if (it == textures_.end() || tint.a == 0) return;
     Tex& tx = it->second;
@@ -412,14 +479,33 @@ void SdlGraphics::drawTexture(TextureId id, const FRect* src, const FRect& dst, 
 
 void SdlGraphics::fillRect(const FRect& r, RGBA c) {
     if (c.a == 0) return;
+    if (!layered()) {
+        fillRectNow(r, c);
+        return;
+    }
+    soft::DrawCall call = soft::DrawCall::of(soft::DrawCall::Kind::Fill, 0, c);
+    call.dst = r;
+    // A popup's dim: see-through, over every pixel of the surface.
+    call.dim = c.a < 255 && filledPixels(r, {surface_->w, surface_->h}) == soft::IRect{0, 0, surface_->w, surface_->h};
+    issue(std::move(call));
+}
+
+soft::IRect SdlGraphics::filledPixels(const FRect& r, Int2 size) {
+    // Whole pixels as SDL's software renderer takes them (cut towards
+    // zero, at least one pixel), clipped to the surface.
+    const auto cut = [](float v) { return v < -1e9f ? -1000000000 : v > 1e9f ? 1000000000 : static_cast<int>(v); };
+    const int x0 = std::max(cut(r.x), 0), y0 = std::max(cut(r.y), 0);
+    const int x1 = std::min(cut(r.x) + std::max(cut(r.w), 1), size.x), y1 = std::min(cut(r.y) + std::max(cut(r.h), 1), size.y);
+    return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+}
+
+void SdlGraphics::fillRectNow(const FRect& r, RGBA c) {
+    if (c.a == 0) return;
     settle();
     if (soft::PixelTarget px; directPixels(px)) {
-        // Whole pixels as SDL's software renderer takes them (cut towards
-        // zero, at least one pixel), clipped to the surface.
-        const auto cut = [](float v) { return v < -1e9f ? -1000000000 : v > 1e9f ? 1000000000 : static_cast<int>(v); };
-        const int x0 = std::max(cut(r.x), 0), y0 = std::max(cut(r.y), 0);
-        const int x1 = std::min(cut(r.x) + std::max(cut(r.w), 1), px.width), y1 = std::min(cut(r.y) + std::max(cut(r.h), 1), px.height);
-        if (x0 >= x1 || y0 >= y1) return;
+        const soft::IRect cut = filledPixels(r, {px.width, px.height});
+        if (cut.w <= 0 || cut.h <= 0) return;
+        const int x0 = cut.x, y0 = cut.y, x1 = cut.x + cut.w, y1 = cut.y + cut.h;
         ++directDraws_;
         const uint32_t argb = (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
         const uint32_t value = c.a == 255 ? argb : soft::premultiply(argb);
@@ -439,6 +525,16 @@ void SdlGraphics::fillRect(const FRect& r, RGBA c) {
 
 void SdlGraphics::fillQuad(const Float2 p[4], RGBA c) {
     if (c.a == 0) return;
+    if (!layered()) {
+        fillQuadNow(p, c);
+        return;
+    }
+    soft::DrawCall call = soft::DrawCall::of(soft::DrawCall::Kind::Quad, 0, c);
+    call.points.assign(p, p + 4);
+    issue(std::move(call));
+}
+
+void SdlGraphics::fillQuadNow(const Float2 p[4], RGBA c) {
     settle();
     const SDL_Color col{c.r, c.g, c.b, c.a};
     SDL_Vertex v[4];
@@ -448,6 +544,18 @@ void SdlGraphics::fillQuad(const Float2 p[4], RGBA c) {
 }
 
 void SdlGraphics::drawTriangles(TextureId id, const Float2* p, const Float2* uv, int count, const int* idx, int nidx, RGBA c) {
+    if (!layered() || count <= 0 || nidx < 0) {
+        drawTrianglesNow(id, p, uv, count, idx, nidx, c);
+        return;
+    }
+    soft::DrawCall call = soft::DrawCall::of(soft::DrawCall::Kind::Triangles, id, c);
+    call.points.assign(p, p + count);
+    call.uv.assign(uv, uv + count);
+    call.indices.assign(idx, idx + nidx);
+    issue(std::move(call));
+}
+
+void SdlGraphics::drawTrianglesNow(TextureId id, const Float2* p, const Float2* uv, int count, const int* idx, int nidx, RGBA c) {
     auto it = textures_.find(id);
     if (it == textures_.end() || c.a == 0 || count <= 0 || !sdlTexture(it->second)) return;
     settle();
@@ -472,6 +580,7 @@ void SdlGraphics::drawTriangles(TextureId id, const Float2* p, const Float2* uv,
 }
 
 bool SdlGraphics::savePng(const std::string& path) {
+    drawHeld();
     settle();
     if (soft::PixelTarget px; directPixels(px)) {
         // The surface itself, made opaque in place (the next frame clears it

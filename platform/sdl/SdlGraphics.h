@@ -5,6 +5,7 @@
 // with DejaVu Sans.
 
 #include "platform/Platform.h"
+#include "platform/soft/LayerCache.h"
 #include "platform/soft/SpanTexture.h"
 
 #include <algorithm>
@@ -68,6 +69,8 @@ public:
     }
     // Sprite draws that went straight into the surface's pixels.
     size_t directDrawCount() const { return directDraws_; }
+    // Frames whose part under a popup's dim was copied back, not drawn.
+    size_t layerRestores() const { return layer_.restores(); }
 
     // The font file used for text ("" when none was found).
     static std::string fontPath(bool bold);
@@ -79,6 +82,18 @@ private:
     TTF_Font* font(int pixelSize, bool bold) const;
     // The surface's pixels when drawing straight into them is possible now.
     bool directPixels(soft::PixelTarget& out) const;
+    // Direct drawing: the frame's calls go through layer_ (LayerCache.h).
+    bool layered() const { return surface_ && !offscreen_; }
+    void issue(soft::DrawCall call);
+    void drawHeld();
+    void run(const soft::DrawCall& c);
+    void beginFrameNow(RGBA clear);
+    void drawTextureNow(TextureId id, const FRect* src, const FRect& dst, float angleDegrees, RGBA tint, Flip flip);
+    void fillRectNow(const FRect& r, RGBA color);
+    void fillQuadNow(const Float2 corners[4], RGBA color);
+    void drawTrianglesNow(TextureId id, const Float2* points, const Float2* uv, int count, const int* indices, int indexCount, RGBA tint);
+    // The pixels a fill of r covers, clipped to size.
+    static soft::IRect filledPixels(const FRect& r, Int2 size);
 
     // Where the logical picture goes in the window's output pixels.
     void letterbox(float& x, float& y, float& w, float& h) const;
@@ -106,6 +121,7 @@ private:
     std::unordered_map<TextureId, Tex> textures_;
     TextureId nextId_ = 1;
     size_t directDraws_ = 0;
+    soft::LayerCache layer_;
     // The clear of the direct surface, put off until something is drawn.
     void settle();
     uint32_t clearValue_ = 0;

@@ -21,6 +21,7 @@ struct PixelTarget {
 
 struct IRect {
     int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const IRect&) const = default;
 };
 
 class SpanTexture {
