@@ -246,13 +246,13 @@ TEST(SpanTexture, SpansCoverEveryVisiblePixelAndCopyOnlyOpaqueOnes) {
 }
 
 // The kernels against the formula they vectorise, over every length up to
-// a few groups of four (the tails) and every alpha.
+// two groups of eight and their tails (four, two, one) and every alpha.
 TEST(PixelBlend, KernelsMatchTheFormula) {
     std::mt19937 rng(5);
     auto channels = [](uint32_t p, int sh) { return static_cast<int>((p >> sh) & 0xFF); };
     // Each channel times the same channel of mul / 255: plain, faded alike,
     // and tinted (colours scaled apart from the alpha).
-    for (int n = 1; n <= 11; ++n)
+    for (int n = 1; n <= 23; ++n)
         for (uint32_t mul : {0xFFFFFFFFu, 0xFEFEFEFEu, 0x80808080u, 0x01010101u, 0xFF804020u, 0x96183C96u, 0xFF000000u}) {
             std::vector<uint32_t> src(static_cast<size_t>(n)), dst(static_cast<size_t>(n) + 1);
             for (int a = 0; a < 256; ++a) {
