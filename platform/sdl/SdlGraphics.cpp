@@ -140,6 +140,7 @@ Int2 SdlGraphics::outputSize() const {
 }
 
 void SdlGraphics::beginFrame(RGBA c) {
+    ++frames_;
     if (layered()) {
         layer_.beginFrame();
         issue(soft::DrawCall::of(soft::DrawCall::Kind::Clear, 0, c));
@@ -278,7 +279,11 @@ TextureInfo SdlGraphics::adopt(void* surfacePtr) {
 TextureInfo SdlGraphics::add(SDL_Texture* tex, int width, int height, bool opaque, std::unique_ptr<const soft::SpanTexture> span) {
     const TextureInfo info{nextId_++, width, height};
     Tex& t = textures_[info.id];
-    t = Tex{nullptr, RGBA{255, 255, 255, 255}, width, height, opaque, !opaque, std::move(span)};
+    t.width = width;
+    t.height = height;
+    t.opaque = opaque;
+    t.blending = !opaque;
+    t.span = std::move(span);
     if (tex) setUp(t, tex);
     return info;
 }
@@ -449,8 +454,11 @@ void SdlGraphics::drawTextureNow(TextureId id, const FRect* src, const FRect& ds
             // Off the target altogether (also keeps the int casts in range).
             if (!(d.x < static_cast<float>(px.width) && d.y < static_cast<float>(px.height) && d.x + d.w > 0 && d.y + d.h > 0)) return;
             const soft::IRect part = src ? soft::IRect{s.x, s.y, s.w, s.h} : soft::IRect{0, 0, tx.width, tx.height};
-            tx.span->draw(px, part, static_cast<int>(d.x), static_cast<int>(d.y), tint.a,
-                          (uint32_t{tint.r} << 16) | (uint32_t{tint.g} << 8) | tint.b);
+            const uint32_t colour = (uint32_t{tint.r} << 16) | (uint32_t{tint.g} << 8) | tint.b;
+            if (const soft::SpanTexture* m = modulatedSpan(tx, soft::SpanTexture::modulation(tint.a, colour)))
+                m->draw(px, part, static_cast<int>(d.x), static_cast<int>(d.y), 255);
+            else
+                tx.span->draw(px, part, static_cast<int>(d.x), static_cast<int>(d.y), tint.a, colour);
             return;
         }
     }
@@ -475,6 +483,23 @@ void SdlGraphics::drawTextureNow(TextureId id, const FRect* src, const FRect& ds
         SDL_RenderCopyF(renderer_, t, src ? &s : nullptr, &d);
     else
         SDL_RenderCopyExF(renderer_, t, src ? &s : nullptr, &d, angle, nullptr, toSdl(flip));
+}
+
+const soft::SpanTexture* SdlGraphics::modulatedSpan(Tex& t, uint32_t mul) {
+    if (mul == 0xFFFFFFFFu) return nullptr;  // drawn as it is
+    if (t.modulated && t.modulatedBy == mul) return t.modulated.get();
+    // Made on the fourth draw with the same look in one frame: the tinted
+    // copy costs one tinted draw, and each draw after it is a plain one.
+    constexpr int kDrawsBeforeCopy = 3;
+    if (t.countedFrame != frames_ || t.countedMul != mul) {
+        t.countedFrame = frames_;
+        t.countedMul = mul;
+        t.counted = 0;
+    }
+    if (++t.counted <= kDrawsBeforeCopy) return nullptr;
+    t.modulated = t.span->modulated(mul);
+    t.modulatedBy = mul;
+    return t.modulated.get();
 }
 
 void SdlGraphics::fillRect(const FRect& r, RGBA c) {

@@ -114,7 +114,17 @@ private:
         bool opaque = false;    // no see-through pixel: copied unless faded
         bool blending = true;   // the blend mode set on it now
         std::unique_ptr<const soft::SpanTexture> span;  // for drawing straight into the surface
+        // span with its pixels tinted or faded once, for a picture drawn
+        // many times a frame with the same look (a grid of locked tiles).
+        std::unique_ptr<const soft::SpanTexture> modulated;
+        uint32_t modulatedBy = 0;
+        uint32_t countedMul = 0;  // draws of this frame with this modulation
+        int counted = 0;
+        uint64_t countedFrame = 0;
     };
+    // t's span tinted and faded by mul, when it is worth having.
+    const soft::SpanTexture* modulatedSpan(Tex& t, uint32_t mul);
+    uint64_t frames_ = 0;
     // The renderer's texture of t, made now if it has none yet.
     SDL_Texture* sdlTexture(Tex& t);
     void setUp(Tex& t, SDL_Texture* tex);

@@ -245,6 +245,47 @@ TEST(SpanTexture, SpansCoverEveryVisiblePixelAndCopyOnlyOpaqueOnes) {
     }
 }
 
+// A picture tinted and faded once (SpanTexture::modulated) and drawn plain
+// gives the bytes of the picture drawn with that tint and fade, whole, in
+// part and over the target's edges.
+TEST(SpanTexture, ATintedCopyDrawsTheBytesOfATintedDraw) {
+    std::mt19937 rng(23);
+    constexpr int tw = 37, th = 9, W = 48, H = 20;
+    std::vector<uint32_t> pic(static_cast<size_t>(tw * th));
+    // Runs of opaque, clear and mixed pixels, as a sprite has.
+    for (size_t i = 0; i < pic.size();) {
+        const uint32_t cls = rng() % 3;
+        for (size_t n = 1 + rng() % 14; n > 0 && i < pic.size(); --n, ++i)
+            pic[i] = (cls == 0 ? 0 : cls == 1 ? 255 : rng() % 256) << 24 | (rng() & 0xFFFFFF);
+    }
+    const platform::soft::SpanTexture t(pic.data(), tw, th, tw);
+    int copies = 0;
+    for (int y = 0; y < th; ++y)
+        for (auto* sp = t.rowBegin(y); sp != t.rowEnd(y); ++sp) copies += sp->kind == platform::soft::SpanTexture::Kind::Copy;
+    ASSERT_GT(copies, 3);
+    struct Look {
+        uint8_t alpha;
+        uint32_t colour;
+    };
+    const Look looks[] = {{179, 0xFFFFFF}, {158, 0x8A90B0}, {255, 0x2A2F73}, {38, 0x2A2F73}, {1, 0xFFFFFF}, {255, 0x000000}};
+    const platform::soft::IRect parts[] = {{0, 0, tw, th}, {5, 2, 20, 6}};
+    const Int2 places[] = {{3, 4}, {-6, -3}, {W - 20, H - 4}};
+    for (const Look& look : looks) {
+        const auto copy = t.modulated(platform::soft::SpanTexture::modulation(look.alpha, look.colour));
+        for (const auto& part : parts)
+            for (Int2 at : places) {
+                std::vector<uint32_t> under(static_cast<size_t>(W * H));
+                for (auto& p : under) p = static_cast<uint32_t>(rng());
+                std::vector<uint32_t> tinted(under), plain(under);
+                t.draw({tinted.data(), W, H, W}, part, at.x, at.y, look.alpha, look.colour);
+                copy->draw({plain.data(), W, H, W}, part, at.x, at.y, 255);
+                ASSERT_EQ(plain, tinted) << std::hex << "alpha " << int{look.alpha} << " colour " << look.colour << std::dec << " part " << part.x
+                                         << " at " << at.x << ", " << at.y;
+                ASSERT_NE(tinted, under);
+            }
+    }
+}
+
 // The kernels against the formula they vectorise, over every length up to
 // two groups of eight and their tails (four, two, one) and every alpha.
 TEST(PixelBlend, KernelsMatchTheFormula) {
