@@ -5,12 +5,14 @@
 // "direct" counts the draws a frame that went straight into the surface's
 // pixels, "draws" all textured draws, "restored" the frames whose part under
 // a popup's dim was copied back instead of drawn (LayerCache).
+// BM_PageFinishOpening: the finish page's frames while it animates.
 // BM_FirstFrameHome: the first frame of the home page of a fresh game, with
 // an empty picture cache (cold) and a filled one (warm).
 
 #include "engine/PrefsStore.h"
 #include "engine/Script.h"
 #include "engine/Sprite.h"
+#include "engine/Time.h"
 #include "game/screens/FinishPage.h"
 #include "platform/sdl/SdlGraphics.h"
 #include "tests/play/PlaySession.h"
@@ -122,6 +124,35 @@ BENCHMARK(BM_PagePlayMidDrag)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageFinishStarBar)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageLevelListScrolled)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageRewardBox)->Unit(benchmark::kMillisecond);
+
+// The finish page as it opens, frame after frame: the stars pop in, the
+// celebration bursts and the bar fills over the still play page (the first
+// 2.2 s after Show, over and over). Only the draws are timed.
+void BM_PageFinishOpening(benchmark::State& state) {
+    auto h = game();
+    play(*h);
+    const size_t restoredBefore = graphics(*h).layerRestores();
+    constexpr double kWindow = 2.2;
+    double at = kWindow;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (at >= kWindow) {
+            engine::PrefsStore::setInt(FinishPage::kProgressKey, 4);
+            FinishPage::Instance->Show(2, 9, 7);
+            at = 0;
+        }
+        // One step of the game, drawn once below, as the main loop does.
+        h->app().setDrawing(false);
+        h->frames(1);
+        h->app().setDrawing(true);
+        at += static_cast<double>(engine::kFixedStep);
+        state.ResumeTiming();
+        h->app().draw();
+    }
+    state.counters["restored"] =
+        static_cast<double>(graphics(*h).layerRestores() - restoredBefore) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+}
+BENCHMARK(BM_PageFinishOpening)->Unit(benchmark::kMillisecond);
 
 // range(0): 0 cold (an empty picture cache each time), 1 warm.
 void BM_FirstFrameHome(benchmark::State& state) {
