@@ -45,20 +45,28 @@ platform::TextureInfo Renderer::rasterise(const Sprite& s, int w, int h) {
     const Float2 nat = s.pixelSize();
     float scale = std::max(static_cast<float>(w) / nat.x, static_cast<float>(h) / nat.y);
     scale = std::min(scale, static_cast<float>(kMaxTexture) / std::max(nat.x, nat.y));
-    int rw = std::max(1, static_cast<int>(std::lround(nat.x * scale)));
-    int rh = std::max(1, static_cast<int>(std::lround(nat.y * scale)));
-    const bool stretched = rw != w || rh != h;
-    if (stretched) {
-        rw = w;
-        rh = h;
+    const int rw = std::max(1, static_cast<int>(std::lround(nat.x * scale)));
+    const int rh = std::max(1, static_cast<int>(std::lround(nat.y * scale)));
+    const bool fits = rw == w && rh == h;
+    if (fits) {
+        platform::Pixels px = picture(s, rw, rh, false);
+        // The rasteriser fits the picture inside the size asked for: an
+        // aspect a pixel or more off the drawn one (a road of 1020 x 170
+        // drawn 854 x 142 comes out 852 wide) would be stretched at every
+        // draw, so it is rasterised stretched instead, like any other.
+        if (px.width == w && px.height == h) return g_.textureFromPixels(std::move(px));
     }
-    const PictureCache::Key key{s.name(), rw, rh, PictureCache::hash(s.data()) ^ (stretched ? 0x5354524554434844ull : 0)};
+    return g_.textureFromPixels(picture(s, w, h, true));
+}
+
+platform::Pixels Renderer::picture(const Sprite& s, int w, int h, bool stretched) {
+    const PictureCache::Key key{s.name(), w, h, PictureCache::hash(s.data()) ^ (stretched ? 0x5354524554434844ull : 0)};
     platform::Pixels px = pictures_.load(key);
     if (!px) {
-        px = g_.svgPixels(stretched ? Sprite::svgStretchedTo(s.data(), nat, rw, rh) : s.data(), rw, rh);
+        px = g_.svgPixels(stretched ? Sprite::svgStretchedTo(s.data(), s.pixelSize(), w, h) : s.data(), w, h);
         pictures_.store(key, px);
     }
-    return g_.textureFromPixels(std::move(px));
+    return px;
 }
 
 platform::TextureInfo Renderer::spriteTexture(const Sprite& s, float pw, float ph) {

@@ -125,6 +125,9 @@ private:
         int frames = 0;
     };
     platform::TextureInfo rasterise(const Sprite& s, int w, int h);
+    // The picture at w x h, fitted at its own aspect or stretched to it,
+    // from the picture cache or rasterised now.
+    platform::Pixels picture(const Sprite& s, int w, int h, bool stretched);
     struct TextTex {
         platform::TextureInfo tex;
         uint64_t lastUsed = 0;
