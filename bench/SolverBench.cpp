@@ -68,10 +68,13 @@ BENCHMARK_CAPTURE(BM_Plain6x6, cluster17039, "BBoLooxJoLDDIJAAMNIEEoMNooKFFNGGKH
 // as a hint near the end of a level pays it.
 constexpr const char* kTrivial = "ooooooooooooAAoBoooooBoooCCooooooooo";
 
-void BM_SolveTrivial(benchmark::State& state) {
+// With reuse, the keys are drawn by the first run and kept (a tool's or a
+// hint's repeated solves on one board size); fresh, every run draws them
+// anew from one generator, as the game's hooks do from the shared one.
+void BM_SolveTrivial(benchmark::State& state, bool reuseKeys) {
     const KlotskiProblem problem = board(kTrivial);
-    // One generator for all runs, as the game draws the keys from its own.
-    const Klotski::SolverHooks hooks = benchHooks();
+    Klotski::SolverHooks hooks = benchHooks();
+    hooks.reuseKeys = reuseKeys;
     for (auto _ : state) {
         KlotskiProblem p = problem;
         KlotskiSolver solver(p, hooks);
@@ -80,7 +83,8 @@ void BM_SolveTrivial(benchmark::State& state) {
         benchmark::DoNotOptimize(r);
     }
 }
-BENCHMARK(BM_SolveTrivial)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SolveTrivial, reuseKeys, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SolveTrivial, freshKeys, false)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainTrivial(benchmark::State& state) {
     const KlotskiProblem problem = board(kTrivial);

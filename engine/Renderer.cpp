@@ -3,6 +3,7 @@
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
+#include "engine/Theme.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +36,7 @@ void Renderer::clearCache() {
     for (auto& [k, t] : textTex_) g_.destroyTexture(t.tex.id);
     spriteTex_.clear();
     textTex_.clear();
+    textOf_.clear();
 }
 
 platform::TextureInfo Renderer::rasterise(const Sprite& s, int w, int h) {
@@ -69,7 +71,8 @@ platform::Pixels Renderer::picture(const Sprite& s, int w, int h, bool stretched
     return px;
 }
 
-platform::TextureInfo Renderer::spriteTexture(const Sprite& s, float pw, float ph) {
+platform::TextureInfo Renderer::spriteTexture(const Sprite& picture, float pw, float ph) {
+    const Sprite& s = Theme::picture(picture);
     if (s.kind() == Sprite::Kind::Image) {
         auto key = std::make_tuple(s.id(), 0, 0);
         auto it = spriteTex_.find(key);
@@ -121,6 +124,7 @@ platform::TextureInfo Renderer::textTexture(std::string_view text, int px, bool 
     auto it = textTex_.find(key);
     if (it == textTex_.end()) it = textTex_.emplace(key, TextTex{g_.textureFromText(text, px, bold), 0}).first;
     it->second.lastUsed = frame_;
+    if (recordText_ || hideText_) textOf_[it->second.tex.id] = std::string(text);
     return it->second.tex;
 }
 
@@ -132,7 +136,12 @@ void Renderer::drawQuad(platform::TextureId tex, const platform::FRect* src, Flo
     float angle = -worldDegrees;
     angle = std::fmod(angle, 360.0f);
     if (std::abs(angle) < 0.01f || std::abs(std::abs(angle) - 360.0f) < 0.01f) angle = 0;
-    g_.drawTexture(tex, src, dst, angle, toRGBA(tint), mirrored ? platform::Flip::Horizontal : platform::Flip::None);
+    if (recordText_ || hideText_)
+        if (auto it = textOf_.find(tex); it != textOf_.end()) {
+            if (recordText_) drawnTexts_.push_back({it->second, {dst.x, dst.y, dst.w, dst.h}, Theme::drawn(tint), layer_});
+            if (hideText_) return;
+        }
+    g_.drawTexture(tex, src, dst, angle, Theme::drawn(tint), mirrored ? platform::Flip::Horizontal : platform::Flip::None);
     ++lastDraws_;
 }
 
@@ -149,6 +158,7 @@ void Renderer::evict() {
     std::erase_if(wanted_, [&](const auto& w) { return frame_ - w.second.lastFrame > 2; });
     for (auto it = textTex_.begin(); it != textTex_.end();) {
         if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
+            textOf_.erase(it->second.tex.id);
             g_.destroyTexture(it->second.tex.id);
             it = textTex_.erase(it);
         } else {
@@ -160,6 +170,7 @@ void Renderer::evict() {
 void Renderer::render(Node& root, const std::vector<Overlay*>& overlays) {
     ++frame_;
     lastDraws_ = 0;
+    drawnTexts_.clear();
     Camera* cam = Camera::main();
     g_.beginFrame(toRGBA(cam ? cam->background : Color::black()));
     std::vector<Overlay*> sorted = overlays;
@@ -180,7 +191,11 @@ void Renderer::render(Node& root, const std::vector<Overlay*>& overlays) {
         for (Drawable* d : list_) d->draw(ctx);
     }
     Painter p(*this);
-    for (size_t i = first == 0 ? 0 : first - 1; i < sorted.size(); ++i) sorted[i]->draw(p);
+    for (size_t i = first == 0 ? 0 : first - 1; i < sorted.size(); ++i) {
+        layer_ = sorted[i]->overlayOrder();
+        sorted[i]->draw(p);
+    }
+    layer_ = kWorldLayer;
     evict();
 }
 
@@ -188,7 +203,7 @@ void Renderer::render(Node& root, const std::vector<Overlay*>& overlays) {
 
 Int2 Painter::screenSize() const { return {Screen::width(), Screen::height()}; }
 
-void Painter::fillRect(const Rect& px, Color c) { r_.graphics().fillRect({px.x, px.y, px.w, px.h}, toRGBA(c)); }
+void Painter::fillRect(const Rect& px, Color c) { r_.graphics().fillRect({px.x, px.y, px.w, px.h}, Theme::drawn(c)); }
 
 void Painter::drawSprite(const Sprite& s, const Rect& px, Color tint, float angle) {
     auto tex = r_.spriteTexture(s, px.w, px.h);

@@ -112,6 +112,23 @@ public:
     // of frames to wait for, and each size asked for is made at once.
     void setEveryFrameDrawn(bool on) { everyFrame_ = on; }
 
+    // For checks of what a player can read: each line of text drawn in a
+    // frame, where and in which colour (after the theme's swap), recorded
+    // while on; and frames drawn with every text left out, which shows what
+    // lies behind the texts.
+    struct DrawnText {
+        std::string text;
+        Rect px;
+        platform::RGBA colour;
+        int layer = 0;  // the overlayOrder of the overlay that drew it; kWorldLayer for the world pass
+    };
+    static constexpr int kWorldLayer = -(1 << 30);
+    void setTextProbe(bool record, bool hideText) {
+        recordText_ = record;
+        hideText_ = hideText;
+    }
+    const std::vector<DrawnText>& drawnTexts() const { return drawnTexts_; }
+
 private:
     struct SpriteTex {
         platform::TextureInfo tex;
@@ -143,6 +160,10 @@ private:
     bool everyFrame_ = true;
     size_t lastDraws_ = 0;
     std::vector<Drawable*> list_;
+    bool recordText_ = false, hideText_ = false;
+    int layer_ = kWorldLayer;
+    std::unordered_map<platform::TextureId, std::string> textOf_;  // text textures' lines, while probing
+    std::vector<DrawnText> drawnTexts_;
 };
 
 } // namespace engine

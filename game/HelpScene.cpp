@@ -92,6 +92,7 @@ void HelpScene::Build(Node& page, Node& overlay, GameManager& g, PlayPage& play)
     Node& bomb = pagewidgets::iconButton(page, "bomb btn", "bomb", "Bomb", ui::at(bottom, {-420, 250}, {140, 140}), [] { if (gm()) gm()->OnBombClick(); });
     Node& skip = pagewidgets::iconButton(page, "skip btn", "skip", "Skip", ui::at(bottom, {420, 250}, {140, 140}), [] { if (gm()) gm()->OnSkipClick(); });
     for (Node* b : {&bomb, &skip}) b->addComponent<IosScreenBottom>();
+    g.bombBtn = &bomb;
     // Shown while an earned bomb waits for its car, just above the buttons.
     Node& bombTip = text(page, "bomb tip", "Tap a car to remove it", 46, ui::at(bottom, {0, 360}, {900, 64}), kGold, true);
     bombTip.addComponent<IosScreenBottom>();

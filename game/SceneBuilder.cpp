@@ -13,6 +13,7 @@
 #include "game/play/GameManager.h"
 #include "game/play/PageWiring.h"
 #include "game/screens/CanvasScreenAutoFix.h"
+#include "game/screens/DarkTheme.h"
 #include "game/screens/FinishScene.h"
 #include "game/screens/HomePage.h"
 #include "game/screens/IosScreenBottom.h"
@@ -229,8 +230,9 @@ void SceneBuilder::Build(Node& root) {
     Node& camNode = root.addChild("Main Camera");
     auto& cam = camNode.addComponent<Camera>();
     cam.halfHeight = kCameraHalfHeight;
-    cam.background = Color::rgb(0x2a2f73);
+    cam.background = Color::rgb(DarkTheme::kLightSky);
     camNode.addComponent<MainCameraAutoFix>();
+    camNode.addComponent<DarkTheme>();
     sheet(root, "Background", "background", kOrderBackground);
 
     Node& gmNode = root.addChild("GameManager");

@@ -2,6 +2,8 @@
 
 #include "platform/PlatformLog.h"
 
+#include <cctype>
+
 namespace platform {
 
 bool Platform::isOpenableLink(std::string_view url) {
@@ -63,6 +65,24 @@ void Platform::openShippedPage(const std::filesystem::path& file) {
 const SystemInfo& Platform::systemInfo() {
     if (!systemInfo_) systemInfo_ = readSystemInfo();
     return *systemInfo_;
+}
+
+bool Platform::prefersDarkTheme() {
+    if (!prefersDark_) prefersDark_ = systemPrefersDark();
+    return *prefersDark_;
+}
+
+bool Platform::gtkThemeIsDark(std::string_view theme) {
+    // "NAME" or "NAME:VARIANT"; dark themes also ship as "NAME-dark".
+    auto lower = [](std::string_view v) {
+        std::string out(v);
+        for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return out;
+    };
+    const size_t colon = theme.rfind(':');
+    if (colon != std::string_view::npos) return lower(theme.substr(colon + 1)) == "dark";
+    const std::string name = lower(theme);
+    return name.size() > 5 && name.ends_with("-dark");
 }
 
 void Platform::hapticSelection() { platform::logDebug("haptic selection"); }

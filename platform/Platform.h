@@ -148,14 +148,28 @@ public:
     const SystemInfo& systemInfo();
     void setSystemInfo(SystemInfo info) { systemInfo_ = std::move(info); }
 
+    // Whether the system asks for dark colours: read on the first ask and
+    // kept; tests put their own answer in. Headless runs answer no, so
+    // their pictures do not depend on the machine's desktop.
+    bool prefersDarkTheme();
+    void setPrefersDarkTheme(bool dark) { prefersDark_ = dark; }
+    // The desktop's answer from its GTK_THEME value ("Adwaita:dark" is
+    // dark; a theme without the ":dark" variant, or none, is light).
+    static bool gtkThemeIsDark(std::string_view gtkTheme);
+    // The game's look changed (and at start): the web build colours its page
+    // around the canvas to match; elsewhere nothing is around the picture.
+    virtual void showLook(bool /*dark*/) {}
+
 protected:
     virtual void systemOpenUrl(const std::string& url) = 0;
     // The shipped page's file; by default its file: link goes to systemOpenUrl.
     virtual void systemOpenPage(const std::filesystem::path& file) { systemOpenUrl(fileUrl(file)); }
+    virtual bool systemPrefersDark() { return false; }
 
 private:
     UrlOpener opener_;
     std::optional<SystemInfo> systemInfo_;
+    std::optional<bool> prefersDark_;
     bool multiTouch_ = false;
 };
 

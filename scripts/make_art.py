@@ -146,19 +146,25 @@ def car_palette():
     return colours, target
 
 
-def board(cols, rows):
+BOARD_LIGHT = {"frame": ("#4a5a9a", "#2a3260"), "well": "#27305c", "cell": ("#5d6cae", "#4c5a96"), "gloss": 0.10}
+# The dark look's board: a deep slate frame and cells a step above the well,
+# so the cars' bright bodies carry the picture.
+BOARD_DARK = {"frame": ("#343c62", "#1a1f38"), "well": "#10142a", "cell": ("#2c3458", "#252c4c"), "gloss": 0.06}
+
+
+def board(cols, rows, look=BOARD_LIGHT):
     cell = 1020 / rows
     border = 40
     w, h = cols * cell + 2 * border, rows * cell + 2 * border
-    defs = vgrad("frame", "#4a5a9a", "#2a3260") + vgrad("cell", "#5d6cae", "#4c5a96")
+    defs = vgrad("frame", *look["frame"]) + vgrad("cell", *look["cell"])
     b = f'<rect x="0" y="8" width="{w:.1f}" height="{h - 8:.1f}" rx="56" ry="56" fill="#0b1026" fill-opacity="0.35"/>\n'
     b += f'<rect x="0" y="0" width="{w:.1f}" height="{h - 8:.1f}" rx="56" ry="56" fill="url(#frame)"/>\n'
-    b += f'<rect x="{border - 8}" y="{border - 8}" width="{cols * cell + 16:.1f}" height="{rows * cell + 16:.1f}" rx="30" ry="30" fill="#27305c"/>\n'
+    b += f'<rect x="{border - 8}" y="{border - 8}" width="{cols * cell + 16:.1f}" height="{rows * cell + 16:.1f}" rx="30" ry="30" fill="{look["well"]}"/>\n'
     for r in range(rows):
         for c in range(cols):
             x, y = border + c * cell + 6, border + r * cell + 6
             b += f'<rect x="{x:.1f}" y="{y:.1f}" width="{cell - 12:.1f}" height="{cell - 12:.1f}" rx="22" ry="22" fill="url(#cell)"/>\n'
-            b += f'<rect x="{x + 10:.1f}" y="{y + 8:.1f}" width="{cell - 32:.1f}" height="{cell * 0.12:.1f}" rx="10" ry="10" fill="#ffffff" fill-opacity="0.10"/>\n'
+            b += f'<rect x="{x + 10:.1f}" y="{y + 8:.1f}" width="{cell - 32:.1f}" height="{cell * 0.12:.1f}" rx="10" ry="10" fill="#ffffff" fill-opacity="{look["gloss"]:.2f}"/>\n'
     return svg(round(w), round(h), b, defs)
 
 
@@ -231,18 +237,33 @@ def square():
     return svg(170, 170, b)
 
 
-def road():
-    defs = vgrad("r", "#9fb0ff", "#7d8fe6")
+def road(top="#9fb0ff", bottom="#7d8fe6"):
+    defs = vgrad("r", top, bottom)
     return svg(1020, 170, '<rect x="0" y="10" width="1020" height="150" rx="20" ry="20" fill="url(#r)" fill-opacity="0.30"/>\n', defs)
 
 
-def button(top, bottom, rim):
+def button(top, bottom, rim, gloss=0.3):
     defs = vgrad("b", top, bottom)
     b = '<rect x="0" y="14" width="600" height="166" rx="83" ry="83" fill="#0b1026" fill-opacity="0.35"/>\n'
     b += f'<rect x="0" y="0" width="600" height="166" rx="83" ry="83" fill="{rim}"/>\n'
     b += '<rect x="8" y="6" width="584" height="148" rx="74" ry="74" fill="url(#b)"/>\n'
-    b += '<rect x="40" y="18" width="520" height="40" rx="20" ry="20" fill="#ffffff" fill-opacity="0.3"/>\n'
+    b += f'<rect x="40" y="18" width="520" height="40" rx="20" ry="20" fill="#ffffff" fill-opacity="{gloss}"/>\n'
     return svg(600, 180, b, defs)
+
+
+def best_button(top="#b69cff", bottom="#7c4dff", rim="#5b32c9", gloss=0.3):
+    """The finish page's "Show best": a violet pill, wider than the others, with
+    a white disc at its left end holding a play sign and a gold star (the best
+    solution, played)."""
+    defs = vgrad("b", top, bottom)
+    b = '<rect x="0" y="14" width="760" height="166" rx="83" ry="83" fill="#0b1026" fill-opacity="0.35"/>\n'
+    b += f'<rect x="0" y="0" width="760" height="166" rx="83" ry="83" fill="{rim}"/>\n'
+    b += '<rect x="8" y="6" width="744" height="148" rx="74" ry="74" fill="url(#b)"/>\n'
+    b += f'<rect x="150" y="18" width="570" height="40" rx="20" ry="20" fill="#ffffff" fill-opacity="{gloss}"/>\n'
+    b += '<circle cx="83" cy="80" r="58" fill="#ffffff"/>\n'
+    b += f'<path d="M 68 52 L 108 80 L 68 108 Z" fill="{bottom}" stroke="{bottom}" stroke-width="10" stroke-linejoin="round"/>\n'
+    b += f'<path d="{star_path(124, 40, 24, 11)}" fill="#ffd23f" stroke="#e39a00" stroke-width="4" stroke-linejoin="round"/>\n'
+    return svg(760, 180, b, defs)
 
 
 def round_button(colour):
@@ -252,38 +273,48 @@ def round_button(colour):
     return svg(120, 120, b, defs)
 
 
-def close_icon():
-    b = '<circle cx="50" cy="50" r="46" fill="#ffffff" fill-opacity="0.9"/>\n'
-    b += '<path d="M 32 32 L 68 68 M 68 32 L 32 68" stroke="#39406b" stroke-width="11" stroke-linecap="round"/>\n'
+def close_icon(disc="#ffffff", ink="#39406b"):
+    b = f'<circle cx="50" cy="50" r="46" fill="{disc}" fill-opacity="0.9"/>\n'
+    b += f'<path d="M 32 32 L 68 68 M 68 32 L 32 68" stroke="{ink}" stroke-width="11" stroke-linecap="round"/>\n'
     return svg(100, 100, b)
 
 
-def background():
-    defs = vgrad("bg", "#5b6ee8", "#2a2f73", "#4150b8")
+def background(top="#5b6ee8", bottom="#2a2f73", mid="#4150b8", glow=1.0):
+    defs = vgrad("bg", top, bottom, mid)
     b = '<rect x="0" y="0" width="1080" height="1920" fill="url(#bg)"/>\n'
     for cx, cy, r, o in ((150, 260, 220, 0.08), (930, 520, 300, 0.06), (200, 1500, 340, 0.05), (880, 1760, 200, 0.07)):
-        b += f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="#ffffff" fill-opacity="{o}"/>\n'
+        b += f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="#ffffff" fill-opacity="{o * glow:.3g}"/>\n'
     return svg(1080, 1920, b, defs)
 
 
-def raised(w, h, r, drop, shadow=0.35, rim=None, rim_width=0):
-    """A white rounded card lifted by `drop` over its shadow, with an optional coloured rim."""
+def raised(w, h, r, drop, shadow=0.35, rim=None, rim_width=0, face="#ffffff"):
+    """A rounded card (white unless face says) lifted by `drop` over its shadow, with an optional coloured rim."""
     body = h - drop
     b = f'<rect x="0" y="{drop}" width="{w}" height="{body}" rx="{r}" ry="{r}" fill="#0b1026" fill-opacity="{shadow}"/>\n'
-    b += f'<rect x="0" y="0" width="{w}" height="{body}" rx="{r}" ry="{r}" fill="{rim or "#ffffff"}"/>\n'
+    b += f'<rect x="0" y="0" width="{w}" height="{body}" rx="{r}" ry="{r}" fill="{rim or face}"/>\n'
     if rim:
         ri = r - rim_width
         b += (f'<rect x="{rim_width}" y="{rim_width}" width="{w - 2 * rim_width}" height="{body - 2 * rim_width}" '
-              f'rx="{ri}" ry="{ri}" fill="#ffffff"/>\n')
+              f'rx="{ri}" ry="{ri}" fill="{face}"/>\n')
     return svg(w, h, b)
 
 
-def panel():
+# The dark look's cards: a slate face with a faint lighter rim, over a
+# deeper shadow.
+DARK_CARD = "#242a48"
+DARK_RIM = "#363d66"
+
+
+def panel(dark=False):
+    if dark:
+        return raised(800, 800, 60, 16, shadow=0.6, rim=DARK_RIM, rim_width=4, face=DARK_CARD)
     return raised(800, 800, 60, 16)
 
 
-def panel_tall():
+def panel_tall(dark=False):
     """The panel of the level's end pages, taller than the square one."""
+    if dark:
+        return raised(820, 1000, 64, 16, shadow=0.6, rim=DARK_RIM, rim_width=4, face=DARK_CARD)
     return raised(820, 1000, 64, 16)
 
 
@@ -293,22 +324,22 @@ def white():
 
 # ---- level and group lists
 
-def level_tile(top, bottom, rim):
+def level_tile(top, bottom, rim, gloss=0.45, shadow=0.3):
     """A rounded square level button (220 x 220)."""
     defs = vgrad("t", top, bottom)
-    b = '<rect x="6" y="16" width="208" height="200" rx="44" ry="44" fill="#0b1026" fill-opacity="0.3"/>\n'
+    b = f'<rect x="6" y="16" width="208" height="200" rx="44" ry="44" fill="#0b1026" fill-opacity="{shadow}"/>\n'
     b += f'<rect x="6" y="4" width="208" height="200" rx="44" ry="44" fill="{rim}"/>\n'
     b += '<rect x="12" y="8" width="196" height="188" rx="40" ry="40" fill="url(#t)"/>\n'
-    b += '<rect x="36" y="18" width="148" height="26" rx="13" ry="13" fill="#ffffff" fill-opacity="0.45"/>\n'
+    b += f'<rect x="36" y="18" width="148" height="26" rx="13" ry="13" fill="#ffffff" fill-opacity="{gloss}"/>\n'
     return svg(220, 220, b, defs)
 
 
-def group_entry():
+def group_entry(top="#ffffff", bottom="#e6eaff", gloss=0.7, shadow=0.3):
     """A wide rounded card for one group (900 x 200)."""
-    defs = vgrad("g", "#ffffff", "#e6eaff")
-    b = '<rect x="4" y="16" width="892" height="180" rx="48" ry="48" fill="#0b1026" fill-opacity="0.3"/>\n'
+    defs = vgrad("g", top, bottom)
+    b = f'<rect x="4" y="16" width="892" height="180" rx="48" ry="48" fill="#0b1026" fill-opacity="{shadow}"/>\n'
     b += '<rect x="4" y="4" width="892" height="180" rx="48" ry="48" fill="url(#g)"/>\n'
-    b += '<rect x="40" y="14" width="820" height="30" rx="15" ry="15" fill="#ffffff" fill-opacity="0.7"/>\n'
+    b += f'<rect x="40" y="14" width="820" height="30" rx="15" ry="15" fill="#ffffff" fill-opacity="{gloss}"/>\n'
     return svg(900, 200, b, defs)
 
 
@@ -355,9 +386,10 @@ def groups_title(page, colour):
 
 # ---- the settings popup: switches, row backdrop and icons
 
-def toggle(on):
-    """A pill switch: green with the knob right when on, grey with the knob left when off."""
-    top, bottom = ("#7cf08e", "#22b455") if on else ("#d5d9ef", "#a9afd0")
+def toggle(on, dark=False):
+    """A pill switch: green with the knob right when on, grey with the knob left when off
+    (in the dark look the off pill is a slate one, sunk into the row)."""
+    top, bottom = ("#7cf08e", "#22b455") if on else (("#4a5178", "#3a4066") if dark else ("#d5d9ef", "#a9afd0"))
     defs = vgrad("t", top, bottom)
     b = '<rect x="0" y="8" width="200" height="104" rx="52" ry="52" fill="#0b1026" fill-opacity="0.25"/>\n'
     b += f'<rect x="0" y="0" width="200" height="104" rx="52" ry="52" fill="{shade(bottom, -0.25)}"/>\n'
@@ -369,8 +401,8 @@ def toggle(on):
     return svg(200, 112, b, defs)
 
 
-def settings_row():
-    return svg(680, 150, '<rect x="0" y="0" width="680" height="150" rx="40" ry="40" fill="#eef0ff"/>\n')
+def settings_row(face="#eef0ff"):
+    return svg(680, 150, f'<rect x="0" y="0" width="680" height="150" rx="40" ry="40" fill="{face}"/>\n')
 
 
 def icon_disc(colour, body):
@@ -415,6 +447,13 @@ def icon_marks():
     return icon_disc("#3a7cf0", body)
 
 
+def icon_moon():
+    """The dark look's switch: a crescent moon and two small stars on a night-blue disc."""
+    body = '<path d="M 70 30 A 31 31 0 1 0 88 80 A 25 25 0 0 1 70 30 Z" fill="#ffffff"/>\n'
+    body += f'<path d="{star_path(84, 40, 8, 3.4)}" fill="#ffe27a"/>\n<path d="{star_path(92, 60, 5, 2.1)}" fill="#ffe27a"/>\n'
+    return icon_disc("#4350b0", body)
+
+
 def icon_vibrate():
     body = '<rect x="42" y="26" width="36" height="64" rx="8" ry="8" fill="#ffffff"/>\n'
     body += '<rect x="48" y="34" width="24" height="42" rx="3" ry="3" fill="#8b5cf6"/>\n'
@@ -433,10 +472,10 @@ GLYPH = 'fill="none" stroke="{ink}" stroke-width="10" stroke-linecap="round" str
 ICON_COLOURS = {"nav": "#f59e0b", "tool": "#3a7cf0", "hint": "#1fb35a", "video": "#8b5cf6", "off": "#9aa0bf"}
 
 
-def icon_button(colour, glyph, off=False):
+def icon_button(colour, glyph, off=False, off_face=None, off_ink="#e4e7f3"):
     """glyph(ink) returns the drawing in a 120 x 120 box around (60, 58)."""
-    face = ICON_COLOURS["off"] if off else colour
-    ink = "#e4e7f3" if off else "#ffffff"
+    face = (off_face or ICON_COLOURS["off"]) if off else colour
+    ink = off_ink if off else "#ffffff"
     defs = vgrad("f", shade(face, 0.35), shade(face, -0.08))
     b = '<circle cx="60" cy="65" r="55" fill="#0b1026" fill-opacity="0.35"/>\n'
     b += f'<circle cx="60" cy="60" r="55" fill="{shade(face, -0.35)}"/>\n'
@@ -548,9 +587,9 @@ def glow_ring():
     return svg(120, 120, b)
 
 
-def price_tag():
-    """The hint's price: a white pill with a gold rim; the coin and the number are laid on it."""
-    return raised(120, 60, 27, 6, shadow=0.3, rim="#e39a00", rim_width=4)
+def price_tag(face="#ffffff"):
+    """The hint's price: a white pill (slate in the dark look) with a gold rim; the coin and the number are laid on it."""
+    return raised(120, 60, 27, 6, shadow=0.3, rim="#e39a00", rim_width=4, face=face)
 
 
 def reward_box():
@@ -626,9 +665,9 @@ def dim_band(dark_top):
     return svg(40, 200, '<rect x="0" y="0" width="40" height="200" fill="url(#d)"/>\n', defs)
 
 
-def bar_track():
-    b = '<rect x="0" y="0" width="240" height="60" rx="30" ry="30" fill="#dfe4ff"/>\n'
-    b += '<rect x="4" y="4" width="232" height="52" rx="26" ry="26" fill="#c9d0f5"/>\n'
+def bar_track(rim="#dfe4ff", face="#c9d0f5"):
+    b = f'<rect x="0" y="0" width="240" height="60" rx="30" ry="30" fill="{rim}"/>\n'
+    b += f'<rect x="4" y="4" width="232" height="52" rx="26" ry="26" fill="{face}"/>\n'
     return svg(240, 60, b)
 
 
@@ -638,6 +677,40 @@ def bar_fill():
     b += '<rect x="3" y="2" width="234" height="52" rx="26" ry="26" fill="url(#f)"/>\n'
     b += '<rect x="24" y="10" width="192" height="12" rx="6" ry="6" fill="#ffffff" fill-opacity="0.5"/>\n'
     return svg(240, 60, b, defs)
+
+
+def dark_pictures():
+    """The dark look's variants ("NAME_dark", each the size of NAME): a night
+    background, slate panels and cards with light ink (the game swaps the ink
+    colours), deeper buttons that keep white labels readable, and dark boards
+    under the same bright cars."""
+    pics = {
+        "background": background("#232a52", "#0c0f20", "#161a36", glow=0.45),
+        "panel": panel(dark=True),
+        "panel_tall": panel_tall(dark=True),
+        "settings_row": settings_row("#2f3558"),
+        "toggle_off": toggle(False, dark=True),
+        "close": close_icon("#363d66", "#e8ebff"),
+        "button_green": button("#2a9653", "#176b37", "#0f4f27", gloss=0.16),
+        "button_blue": button("#3b74d6", "#2352a8", "#183a7a", gloss=0.16),
+        "button_plain": button("#3a4270", "#2c3358", "#4b5489", gloss=0.12),
+        "button_best": best_button("#6d4ad6", "#4f2fb0", "#3a2087", gloss=0.16),
+        "level_white": level_tile("#353d68", "#2a3156", "#47508a", gloss=0.12, shadow=0.5),
+        "level_yellow": level_tile("#9a6a0a", "#7a5000", "#ffc21a", gloss=0.18, shadow=0.5),
+        "group_entry": group_entry("#2c335a", "#232a4a", gloss=0.07, shadow=0.5),
+        "price_tag": price_tag(DARK_CARD),
+        "bar_track": bar_track("#363d66", "#1a1f38"),
+        # The exit lane, an indigo band that reads on the slate board without glaring.
+        "road": road("#46549a", "#39468a"),
+    }
+    # Unavailable buttons sink into the night instead of standing out grey.
+    for name, (role, glyph, has_off) in ICONS.items():
+        if has_off:
+            pics[f"btn_{name}_off"] = icon_button(ICON_COLOURS[role], glyph, off=True, off_face="#4a5176", off_ink="#a6acc9")
+    for cols in range(4, 9):
+        for rows in range(4, 9):
+            pics[f"{cols}X{rows}"] = board(cols, rows, BOARD_DARK)
+    return {f"{name}_dark": text for name, text in pics.items()}
 
 
 def main():
@@ -659,6 +732,7 @@ def main():
         "button_green": button("#7cf08e", "#22b455", "#168a3f"),
         "button_blue": button("#8fc2ff", "#3a7cf0", "#2559b8"),
         "button_plain": button("#ffffff", "#e3e8ff", "#6b74a8"),
+        "button_best": best_button(),
         "round_button": round_button("#f59e0b"),
         "close": close_icon(),
         "background": background(),
@@ -680,6 +754,7 @@ def main():
         "icon_sound": icon_sound(),
         "icon_vibrate": icon_vibrate(),
         "icon_marks": icon_marks(),
+        "icon_moon": icon_moon(),
         "mark_disc": mark_disc(),
         "mark_star": mark_star(),
         "panel_tall": panel_tall(),
@@ -712,6 +787,7 @@ def main():
             pictures[f"{cols}X{rows}"] = board(cols, rows)
     for rows in range(4, 9):
         pictures[f"exit-{rows}"] = exit_marker(rows)
+    pictures.update(dark_pictures())
     for name, text in pictures.items():
         with open(os.path.join(OUT, name + ".svg"), "w") as f:
             f.write(text)

@@ -1,5 +1,6 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/Theme.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiWalk.h"
 
@@ -55,7 +56,7 @@ void UiDraw::solid(const UiRect& local, Color c) const {
             if (!in) return;
             dst = *in;
         }
-        renderer.graphics().fillRect({dst.x, dst.y, dst.w, dst.h}, toRGBA(c));
+        renderer.graphics().fillRect({dst.x, dst.y, dst.w, dst.h}, Theme::drawn(c));
         return;
     }
     const Float2 pts[4] = {local.min(), {local.x + local.w, local.y}, local.max(), {local.x, local.y + local.h}};
@@ -68,7 +69,7 @@ void UiDraw::fan(const Float2* pts, int count, Color c) const {
     for (int i = 1; i + 1 < count; ++i) {
         const Float2 q[4] = {p0, canvas.canvasToScreen(toCanvas.apply(pts[i])), canvas.canvasToScreen(toCanvas.apply(pts[i + 1])),
                              canvas.canvasToScreen(toCanvas.apply(pts[i + 1]))};
-        renderer.graphics().fillQuad(q, toRGBA(c));
+        renderer.graphics().fillQuad(q, Theme::drawn(c));
     }
 }
 
@@ -79,7 +80,7 @@ void UiDraw::texturedFan(platform::TextureId tex, const Float2* pts, const Float
     std::vector<int> idx;
     idx.reserve(static_cast<size_t>(count - 2) * 3);
     for (int i = 1; i + 1 < count; ++i) idx.insert(idx.end(), {0, i, i + 1});
-    renderer.graphics().drawTriangles(tex, screen.data(), uv, count, idx.data(), static_cast<int>(idx.size()), toRGBA(c));
+    renderer.graphics().drawTriangles(tex, screen.data(), uv, count, idx.data(), static_cast<int>(idx.size()), Theme::drawn(c));
 }
 
 } // namespace engine

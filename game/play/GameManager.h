@@ -1,8 +1,9 @@
 #pragma once
 // The play controller: a thin front whose operations the pages and the scene
-// call, over five parts with one job each: input and drag (PlayInput), the
+// call, over six parts with one job each: input and drag (PlayInput), the
 // hints and the tutorial (HintDirector), the props (PlayProps), the level's
-// course (LevelFlow) and the keyboard (KeyboardPlay). The level's grid,
+// course (LevelFlow), the keyboard (KeyboardPlay) and the finish page's
+// replay of the best solution (BestReplay). The level's grid,
 // cars' cells, history and escape test are the pure PlayState; the cars'
 // views are CarBlockDesp.
 
@@ -10,6 +11,7 @@
 #include "engine/Signal.h"
 #include "engine/Sprite.h"
 #include "engine/Timers.h"
+#include "game/play/BestReplay.h"
 #include "game/board/BoardLayout.h"
 #include "game/board/LevelDesp.h"
 #include "game/board/PlayState.h"
@@ -47,6 +49,7 @@ public:
     engine::Node* roard = nullptr;
     engine::Node* adBreakGo = nullptr;
     engine::Node* hintBtn = nullptr;
+    engine::Node* bombBtn = nullptr;
     engine::Node* hintMask = nullptr;
     engine::Node* flyCoinPrefab = nullptr;  // one flying coin (a UI object)
     engine::Node* bombTip = nullptr;  // the play page's line while a bomb is armed
@@ -80,6 +83,7 @@ public:
     PlayProps props{*this};
     LevelFlow flow{*this};
     KeyboardPlay keys{*this};
+    BestReplay replay{*this};
 
     int CurrMoves() const { return play.currMoves; }
     void setCurrMoves(int moves);
@@ -90,6 +94,9 @@ public:
     void OnNextClick() { flow.OnNextClick(); }
     void GotoLevel(const std::string& groupName, int lvId) { flow.GotoLevel(groupName, lvId); }
     void ShowInterAD(const std::string& position) { flow.ShowInterAD(position); }
+    // The finish page's replay of the level's best solution, and its skip.
+    void ShowBest() { replay.Start(); }
+    void SkipBest() { replay.Skip(); }
 
     // Moves and the grid.
     std::array<Float2, 2> getMovableSpace(CarBlockDesp& car) const;

@@ -49,8 +49,6 @@ void hideTutorLine() {
 
 } // namespace
 
-// A shortest solution of the live board: the rest of an earlier one when the
-// player has followed it here, else a fresh search.
 std::optional<std::vector<Klotski::SolveStep>> HintDirector::solveBoard() {
     const PlayState& play = gm_.play;
     if (auto known = hintPlan.find(play.map, play.escapeP)) return known;

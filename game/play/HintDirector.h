@@ -60,9 +60,11 @@ public:
     void runNext();
     // Every pointer and the mask hidden.
     void hideAll();
+    // A shortest solution of the live board: the rest of an earlier one when
+    // the player has followed it here, else a fresh search.
+    std::optional<std::vector<Klotski::SolveStep>> solveBoard();
 
 private:
-    std::optional<std::vector<Klotski::SolveStep>> solveBoard();
     void hintStep(int order, const Klotski::SolveStep& move);
     void endHint();
     void showStepPointer(CarBlockDesp& car, const Klotski::SolveStep& move, bool needOrderUp);

@@ -72,6 +72,12 @@ void KeyboardPlay::update() {
         if (pressed("Escape") || pressed("Return") || pressed("Keypad Enter") || pressed("Space")) ads->closeAdPage();
         return;
     }
+    // The replay of the best solution takes every key, as its page takes
+    // every touch.
+    if (gm_.replay.running()) {
+        if (pressed("Escape") || pressed("Return") || pressed("Keypad Enter") || pressed("Space")) gm_.SkipBest();
+        return;
+    }
     // The pointer takes over: the keyboard's run counts now, before a drag
     // could start from the cells it reached.
     if (Input::getMouseButtonDown()) {
@@ -119,6 +125,7 @@ bool KeyboardPlay::boardKeys() {
     if (pressed("U")) return pressButton(page ? page->undoBtn : nullptr);
     if (pressed("R")) return pressButton(page ? page->restartBtn : nullptr);
     if (pressed("H")) return pressButton(gm_.hintBtn);
+    if (pressed("B")) return pressButton(gm_.bombBtn);
     // The board keys wait, as touches do, while the board is locked or an
     // undo slides a car back.
     if (!gm_.userCanInput() || (gm_.isTutorSolving && !gm_.hints.currTutorCar)) return false;

@@ -6,7 +6,9 @@
 // way, and Enter drives the target car out once its way is free. One car's
 // run of cells is one move, counted when the car is left (another car is
 // chosen, Escape, a pointer press, a button key) or drives out, as one drag
-// over the same cells would be. U, R and H press undo, restart and hint.
+// over the same cells would be. U, R, H and B press undo, restart, hint and
+// the bomb. While the finish page's best-solution replay plays, Escape,
+// Enter and Space end it (as a tap does) and other keys wait.
 // F6 hands the keys to the play page's buttons and back. On every other
 // page, and over a popup, the keys move the focus over the buttons
 // (KeyboardFocus) and Escape presses the page's back or close button. The
@@ -28,8 +30,8 @@ public:
 
     // Every key the game reads (the web page keeps the browser's own use of
     // all others).
-    static constexpr std::array<const char*, 13> kKeys{"Left", "Right", "Up",  "Down", "Tab", "Return", "Keypad Enter",
-                                                       "Space", "Escape", "F6", "U",    "R",   "H"};
+    static constexpr std::array<const char*, 14> kKeys{"Left", "Right", "Up", "Down", "Tab", "Return", "Keypad Enter",
+                                                       "Space", "Escape", "F6", "U",     "R",  "H",  "B"};
     // Back and close buttons by name, the first found on the top layer is
     // what Escape presses.
     static constexpr std::array<const char*, 5> kBackButtons{"close btn", "return btn", "noThanks btn", "later btn", "home btn"};

@@ -56,6 +56,7 @@ void LevelFlow::ReleaseGame() {
     gm_.play.changedMoves.clear();
     gm_.setCurrMoves(0);
     gm_.hints.release();
+    gm_.replay.release();
     for (CarBlockDesp* car : gm_.allBlocks) car->node().destroy();
     gm_.allBlocks.clear();
     gm_.input.startHolders.clear();
@@ -124,21 +125,26 @@ void LevelFlow::FillMap() {
     gm_.layout = BoardLayout::forGrid(gm_.play.width, gm_.play.height, gm_.play.escapeP);
     gm_.offset = gm_.layout.offset;
     gm_._scale = gm_.layout.carScale;
-    if (gm_.carPrefab && gm_.moveZone) {
-        for (const PlayCar& c : gm_.play.cars) {
-            Node& n = gm_.carPrefab->clone(gm_.moveZone);
-            n.setName("car " + std::to_string(c.value));
-            n.setActive(true);
-            auto* car = n.getComponent<CarBlockDesp>();
-            if (!car) continue;
-            car->SetData({c.cells, c.value}, gm_.layout);
-            gm_.allBlocks.push_back(car);
-        }
-    }
+    layCars();
     setEscapPoint(lv.height, gm_.exitPoint, {lv.width, lv.height});
     setArrowPositionAndRotate();
     setRoard();
     fitBoard();
+}
+
+void LevelFlow::layCars() {
+    for (CarBlockDesp* car : gm_.allBlocks) car->node().destroy();
+    gm_.allBlocks.clear();
+    if (!gm_.carPrefab || !gm_.moveZone) return;
+    for (const PlayCar& c : gm_.play.cars) {
+        Node& n = gm_.carPrefab->clone(gm_.moveZone);
+        n.setName("car " + std::to_string(c.value));
+        n.setActive(true);
+        auto* car = n.getComponent<CarBlockDesp>();
+        if (!car) continue;
+        car->SetData({c.cells, c.value}, gm_.layout);
+        gm_.allBlocks.push_back(car);
+    }
 }
 
 void LevelFlow::setEscapPoint(int num, Int2 exit, Int2 boardSize) {

@@ -32,6 +32,8 @@ public:
     void escapeMove();
     Float2 getCarEndPos() const;
     void LogFinish(int stars, const std::string& result);
+    // The cars' views made again from the play state (any earlier ones go).
+    void layCars();
 
 private:
     void onInterAdClosed(ZEPHADManager* sender, const AdEventArgs& args);

@@ -8,6 +8,7 @@
 #include "game/screens/HomePage.h"
 #include "game/screens/LevelsPage.h"
 #include "game/screens/PlayPage.h"
+#include "game/screens/ReplayPage.h"
 
 using namespace engine;
 
@@ -38,6 +39,14 @@ void PageWiring::Connect(Node& root, GameManager& gm) {
             if (GameManager* g = controller()) g->InitGame();
         });
         finish->onNext.connect(next);
+        finish->onShowBest.connect([controller] {
+            if (GameManager* g = controller()) g->ShowBest();
+        });
+    }
+    if (auto* replay = pageAt<ReplayPage>(root, "ReplayPage")) {
+        replay->onSkip.connect([controller] {
+            if (GameManager* g = controller()) g->SkipBest();
+        });
     }
     if (auto* box = pageAt<BoxResultPage>(root, "BoxResultPage")) {
         box->onGrant.connect([controller](int amount, const std::string& origin, std::function<void()> landed) {

@@ -1,5 +1,6 @@
 #include "game/progress/ApplicationModel.h"
 
+#include "engine/App.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
@@ -146,6 +147,16 @@ bool ApplicationModel::carMarks() { return PrefsStore::getInt(std::string(GameCo
 void ApplicationModel::setCarMarks(bool on) {
     PrefsStore::setInt(std::string(GameConstant::gameName) + "_carmarks", on ? 1 : 0);
     MessageCenter::OnCarMarksChange.emit(on);
+}
+bool ApplicationModel::dark() {
+    const int stored = PrefsStore::getInt(std::string(GameConstant::gameName) + "_dark", -1);
+    if (stored == 0 || stored == 1) return stored == 1;
+    engine::App* app = engine::App::current();
+    return app && app->platform().prefersDarkTheme();
+}
+void ApplicationModel::setDark(bool on) {
+    PrefsStore::setInt(std::string(GameConstant::gameName) + "_dark", on ? 1 : 0);
+    MessageCenter::OnDarkChange.emit(on);
 }
 
 std::string ApplicationModel::currModelName() {

@@ -35,6 +35,12 @@ public:
     // MessageCenter::OnCarMarksChange, so the cars on the board follow at once.
     static bool carMarks();
     static void setCarMarks(bool on);
+    // The dark look. Until the player sets it, it follows the system's
+    // answer (Platform::prefersDarkTheme; light with no platform); setting
+    // stores it and then raises MessageCenter::OnDarkChange, so open pages
+    // restyle at once.
+    static bool dark();
+    static void setDark(bool on);
     static std::string currModelName();
     static void setCurrModelName(std::string_view group);
     static int currLevelIndex();

@@ -9,6 +9,8 @@ public:
     static inline engine::Signal<int> OnDiamondCntChange;
     // Carries the car-marks switch after every change.
     static inline engine::Signal<bool> OnCarMarksChange;
+    // Carries the dark-look switch after every change.
+    static inline engine::Signal<bool> OnDarkChange;
 
     // Calls the subscribers in the order they subscribed; nothing when there are none.
     static void sendMsgDiamondCntChange(int to) { OnDiamondCntChange.emit(to); }
@@ -16,5 +18,6 @@ public:
     static void resetForTest() {
         OnDiamondCntChange.disconnectAll();
         OnCarMarksChange.disconnectAll();
+        OnDarkChange.disconnectAll();
     }
 };

@@ -53,6 +53,7 @@ void FinishPage::setCurrStars(int stars) { PrefsStore::setInt(kProgressKey, std:
 void FinishPage::Show(int stars, int movesUsed, int minSteps) {
     if (retry) retry->setActive(false);
     if (next) next->setActive(false);
+    if (showBest) showBest->setActive(false);
     setLabel(moves, std::to_string(movesUsed));
     setLabel(best, std::to_string(minSteps));
     Show();
@@ -186,6 +187,7 @@ void FinishPage::revealButtons() {
                  .appendInterval(kNextAfterRetry)
                  .appendCallback([this] {
                      if (next) next->setActive(true);
+                     if (showBest) showBest->setActive(true);
                  })
                  .setTarget(&node());
 }
@@ -261,6 +263,12 @@ void FinishPage::Next() {
     MusicController::PlayMusicByName("Click");
     Hide();
     onNext.emit();
+}
+
+void FinishPage::ShowBest() {
+    MusicController::PlayMusicByName("Click");
+    Hide();
+    onShowBest.emit();
 }
 
 void FinishPage::OnRatingAnswer(StoreReview::Answer answer) {

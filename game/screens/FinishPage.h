@@ -1,9 +1,10 @@
 #pragma once
 // Shown when a level is solved or skipped: the stars, the moves used and the
 // level's minimum, and the ten-star bar towards the next reward box. The
-// earned stars fill the bar; a bar that is not yet full then offers retry
-// and next (raising onRetry and onNext), a full one hands over to the
-// reward box page. It is also where the game asks for a store rating.
+// earned stars fill the bar; a bar that is not yet full then offers retry,
+// next and a replay of the best solution (raising onRetry, onNext and
+// onShowBest), a full one hands over to the reward box page. It is also
+// where the game asks for a store rating.
 
 #include "engine/Signal.h"
 #include "engine/Sprite.h"
@@ -24,6 +25,7 @@ public:
 
     engine::Node* retry = nullptr;           // button
     engine::Node* next = nullptr;            // button
+    engine::Node* showBest = nullptr;        // button
     engine::Node* boxFill = nullptr;         // box icon: an image filled with the progress
     engine::Node* progressSlider = nullptr;  // the star bar (a slider, 0 to 1)
     engine::Node* progressDesp = nullptr;    // label "3/10"
@@ -38,11 +40,15 @@ public:
     // Raised by the buttons once the page is hidden.
     engine::Signal<> onRetry;
     engine::Signal<> onNext;
+    engine::Signal<> onShowBest;
 
     using PageBase::Show;
     void Show(int stars, int moves, int best);
     void Retry();
     void Next();
+    // Hides the page for the replay of the level's best solution; the replay
+    // brings it back with Show(), as it was (nothing is counted again).
+    void ShowBest();
     // A tap on the card while the bar still fills: the count, the stars and
     // the bar finish at once, and what follows the bar comes as it would.
     void FinishNow();

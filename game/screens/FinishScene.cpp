@@ -6,6 +6,7 @@
 #include "game/screens/FinishPageEffect.h"
 #include "game/screens/PageWidgets.h"
 #include "game/screens/RatingPage.h"
+#include "game/screens/ReplayPage.h"
 #include "game/screens/SettingPage.h"
 #include "game/screens/SupportMail.h"
 #include "game/services/StoreReview.h"
@@ -71,7 +72,8 @@ FinishPage& buildFinishPage(Node& root) {
     tap.addListener([] {
         if (FinishPage::Instance) FinishPage::Instance->FinishNow();
     });
-    panel(page, ui::at(kMid, {0, 30}, {820, 1000}));
+    // Down to below the replay button under retry and next.
+    panel(page, ui::at(kMid, {0, -30}, {820, 1120}));
     // A soft glow behind the stars.
     uiImage(page, "glow", "light", ui::at(kMid, {0, 300}, {700, 380}), kGold.withAlpha(0.8f));
     uiText(page, "title", "Level complete", 74, ui::at(kMid, {0, 445}, {760, 100}), kInk, true);
@@ -97,6 +99,12 @@ FinishPage& buildFinishPage(Node& root) {
     fin.next = &uiButton(page, "next btn", "button_green", "Next", 54, ui::at(kMid, {180, -340}, {320, 100}), [] {
         if (FinishPage::Instance) FinishPage::Instance->Next();
     });
+    // The replay of the best solution: a wider pill under retry and next, its
+    // play sign drawn at the left end of the picture and the words beside it.
+    fin.showBest = &uiButton(page, "show best btn", "button_best", "", 0, ui::at(kMid, {0, -478}, {480, 114}), [] {
+        if (FinishPage::Instance) FinishPage::Instance->ShowBest();
+    });
+    uiText(*fin.showBest, "label", "Show best", 50, ui::stretch(110, 10, 20, 0), Color::white(), true);
     return fin;
 }
 
@@ -152,5 +160,6 @@ void buildRatePrompt(Node& root) {
 void FinishScene::Build(Node& root) {
     FinishPage& fin = buildFinishPage(root);
     fin.boxResultPage = &buildBoxResultPage(root);
+    ReplayPage::Build(root);
     buildRatePrompt(root);
 }

@@ -21,6 +21,7 @@ void SettingPage::Show() {
     showSwitch("vibrations", ApplicationModel::vibrate());
     showSwitch("music", ApplicationModel::music());
     showSwitch("marks", ApplicationModel::carMarks());
+    showSwitch("dark", ApplicationModel::dark());
 }
 
 void SettingPage::OnVibrateClick() {
@@ -44,6 +45,13 @@ void SettingPage::OnMarksClick() {
     const bool on = !ApplicationModel::carMarks();
     ApplicationModel::setCarMarks(on);
     showSwitch("marks", on);
+}
+
+void SettingPage::OnDarkClick() {
+    MusicController::PlayMusicByName("Click");
+    const bool on = !ApplicationModel::dark();
+    ApplicationModel::setDark(on);
+    showSwitch("dark", on);
 }
 
 void SettingPage::OnPrivacyClik() {

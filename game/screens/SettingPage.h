@@ -1,7 +1,7 @@
 #pragma once
 // The settings popup over the home page: the vibration and sound switches
 // (the progress store's flags, which the sound player and the haptic read
-// on every call), the car-marks switch (the cars follow its change signal), the privacy page, the support mail and close. It keeps no
+// on every call), the car-marks and dark-look switches (the cars and the look follow their change signals), the privacy page, the support mail and close. It keeps no
 // state of its own: each switch shows its "toggle_on" or "toggle_off" child
 // as the stored flag says.
 
@@ -18,6 +18,7 @@ public:
     void OnVibrateClick();
     void OnMusicClick();
     void OnMarksClick();
+    void OnDarkClick();
     void OnPrivacyClik();
     void OnContactUs();
     void OnCloseClick();

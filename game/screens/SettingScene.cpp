@@ -1,5 +1,5 @@
 // The settings popup's scene content: a dimmed screen that keeps every
-// touch from the home page below, and a panel with the three switch rows,
+// touch from the home page below, and a panel with the four switch rows,
 // the privacy and contact buttons and the close button.
 
 #include "engine/ui/Popup.h"
@@ -38,16 +38,17 @@ SettingPage& SettingPage::Build(Node& root) {
     auto& setting = page.addComponent<SettingPage>();
     Node& dim = uiImage(page, "dim", "", ui::stretch(), Color::black(0.6f));
     auto& popup = dim.addComponent<Popup>();
-    Node& bg = uiImage(page, "bg", "panel", ui::at(kMid, {0, 20}, {840, 1080}));
+    Node& bg = uiImage(page, "bg", "panel", ui::at(kMid, {0, 20}, {840, 1240}));
     popup.panel = &bg;
 
     uiText(bg, "title", "Settings", 80, ui::at({0.5f, 1}, {0, -100}, {600, 110}), kInk, true);
     uiButton(bg, "close btn", "close", "", 0, ui::at({1, 1}, {-62, -62}, {96, 96}), [&setting] { setting.OnCloseClick(); });
-    switchRow(bg, "vibrations", "icon_vibrate", "Vibration", 230, [&setting] { setting.OnVibrateClick(); });
-    switchRow(bg, "music", "icon_sound", "Sound", 70, [&setting] { setting.OnMusicClick(); });
-    switchRow(bg, "marks", "icon_marks", "Marks", -90, [&setting] { setting.OnMarksClick(); });
-    uiButton(bg, "privacy btn", "button_blue", "Privacy policy", 52, ui::at(kMid, {0, -245}, {560, 130}), [&setting] { setting.OnPrivacyClik(); });
-    uiButton(bg, "contact btn", "button_green", "Contact us", 52, ui::at(kMid, {0, -395}, {560, 130}), [&setting] { setting.OnContactUs(); });
+    switchRow(bg, "vibrations", "icon_vibrate", "Vibration", 310, [&setting] { setting.OnVibrateClick(); });
+    switchRow(bg, "music", "icon_sound", "Sound", 150, [&setting] { setting.OnMusicClick(); });
+    switchRow(bg, "marks", "icon_marks", "Marks", -10, [&setting] { setting.OnMarksClick(); });
+    switchRow(bg, "dark", "icon_moon", "Dark", -170, [&setting] { setting.OnDarkClick(); });
+    uiButton(bg, "privacy btn", "button_blue", "Privacy policy", 52, ui::at(kMid, {0, -325}, {560, 130}), [&setting] { setting.OnPrivacyClik(); });
+    uiButton(bg, "contact btn", "button_green", "Contact us", 52, ui::at(kMid, {0, -475}, {560, 130}), [&setting] { setting.OnContactUs(); });
 
     // The home page's settings button (its cog icon is drawn with the others) opens this popup.
     if (Node* homeNode = root.childNamed("HomePage"))

@@ -13,30 +13,7 @@
 namespace Klotski {
 
 CarExpansion::CarExpansion(const SearchPlan& plan) : plan_(plan), key_(plan.startKey) {
-    small_ = plan.pw <= 8 && plan.height + 2 <= 8;
-    if (small_) {
-        for (int y = 0; y < plan.height + 2; ++y)
-            for (int x = 0; x < plan.pw; ++x)
-                if (plan.base[static_cast<size_t>(y * plan.pw + x)]) {
-                    smallBase_[0] |= uint64_t{1} << (8 * y + x);
-                    smallBase_[1] |= uint64_t{1} << (8 * x + y);
-                }
-        smallAt_.assign(plan.mcount * 16, 0);
-        for (size_t m = 0; m < plan.mcount; ++m) {
-            const Car& car = plan.cars[m];
-            const int line = car.line & (kColumns - 1);
-            for (int v = 0; v < 8 && v <= static_cast<int>(car.field); ++v)
-                for (int i = 0; i < car.len && v + 1 + i < 8; ++i) {
-                    // Cell (along, line) of its own line, rows first.
-                    const int along = v + 1 + i;
-                    const bool row = car.line < kColumns;
-                    const int x = row ? along : line, y = row ? line : along;
-                    smallAt_[m * 16 + static_cast<size_t>(v) * 2] |= uint64_t{1} << (8 * y + x);
-                    smallAt_[m * 16 + static_cast<size_t>(v) * 2 + 1] |= uint64_t{1} << (8 * x + y);
-                }
-        }
-        return;
-    }
+    if (plan.small) return;
     std::copy(std::begin(plan.baseLines), std::end(plan.baseLines), lines_);
     boardKey_ = plan.startKey;
     coord_.assign(plan.mcount, 0);
@@ -105,9 +82,9 @@ void CarExpansion::gather(size_t index, const StateQueue& queue, const VisitedSe
     const size_t mcount = plan_.mcount;
     const int* coord = coord_.data();
     const uint64_t* lines = lines_;
-    uint64_t board[2] = {smallBase_[0], smallBase_[1]}; // Small: by rows, by columns
+    uint64_t board[2] = {plan_.smallBase[0], plan_.smallBase[1]}; // Small: by rows, by columns
     if constexpr (Small) {
-        const uint64_t* at = smallAt_.data();
+        const uint64_t* at = plan_.smallAt.data();
         for (size_t m = 0; m < mcount; ++m) {
             const Car& car = cars[m];
             const size_t v = static_cast<size_t>((key[car.word] >> car.shift) & car.field);

@@ -32,7 +32,7 @@ public:
     // rows and by columns, built afresh for each state from a table of each
     // car's cells at each of its places. No state is carried from one
     // expansion to the next.
-    bool small() const { return small_; }
+    bool small() const { return plan_.small; }
 
 private:
     // Takes the blocks whose key fields differ from the board's off it and
@@ -41,12 +41,9 @@ private:
     void moveBoardTo(const uint64_t* key);
 
     const SearchPlan& plan_;
-    bool small_ = false;
-    uint64_t smallBase_[2] = {}; // border and walls: bit 8 y + x by rows, 8 x + y by columns
-    std::vector<uint64_t> smallAt_; // [car][place][rows, columns]
     // The board gather last worked on: row and column masks, its key and
     // each block's line coordinate.
-    uint64_t lines_[2 * kColumns + 2] = {};
+    uint64_t lines_[2 * kColumns + 2]; // filled by the constructor on boards that are not small
     std::vector<uint64_t> key_, boardKey_;
     std::vector<int> coord_;
     std::vector<uint16_t> moved_;

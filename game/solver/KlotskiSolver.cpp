@@ -11,6 +11,32 @@ namespace {
 
 std::string shapeKey(Int2 shape) { return std::to_string(shape.x) + "-" + std::to_string(shape.y); }
 
+// Whether GameState would place every block of p: each covers at least one
+// cell, inside the board, on none placed before it. Answers only boards of
+// up to 64 cells (all the game's); nullopt for any other.
+std::optional<bool> placesAll(const KlotskiProblem& p) {
+    const int w = p.boardSize.x, h = p.boardSize.y;
+    if (w < 1 || h < 1 || w * h > 64) return std::nullopt;
+    uint64_t taken = 0;
+    for (const BlockDesp& b : p.blocks) {
+        const Int2 at = b.position, size = b.shape;
+        if (size.x < 1 || size.y < 1 || at.x < 0 || at.y < 0 || at.x + size.x > w || at.y + size.y > h) return false;
+        const uint64_t row = size.x == 64 ? ~uint64_t{0} : (uint64_t{1} << size.x) - 1;
+        uint64_t cells = 0;
+        for (int j = 0; j < size.y; ++j) cells |= row << ((at.y + j) * w + at.x);
+        if (taken & cells) return false;
+        taken |= cells;
+    }
+    return true;
+}
+
+// The keys a solver that may reuse them left on this thread.
+struct KeptKeys {
+    int width = 0, height = 0;
+    size_t types = 0;
+    std::shared_ptr<const std::vector<int32_t>> keys;
+};
+
 } // namespace
 
 KlotskiSolver::KlotskiSolver(KlotskiProblem& problem, SolverHooks hooks, SearchPaths paths)
@@ -28,40 +54,47 @@ KlotskiSolver::KlotskiSolver(KlotskiProblem& problem, SolverHooks hooks, SearchP
 
     // initTypes
     // Numbered in order of first appearance; shapes_[type] is the type's shape.
-    types_.clear();
     shapes_.assign(1, Int2{0, 0});
-    types_.emplace("0-0", 0);
     for (const BlockDesp& b : problem_.blocks)
-        if (std::find(shapes_.begin(), shapes_.end(), b.shape) == shapes_.end()) {
-            types_.emplace(shapeKey(b.shape), static_cast<int32_t>(shapes_.size()));
-            shapes_.push_back(b.shape);
-        }
+        if (std::find(shapes_.begin(), shapes_.end(), b.shape) == shapes_.end()) shapes_.push_back(b.shape);
 
     // initZobristHash: row, column, type, type fastest.
-    if (!hooks_.random) {
-        // A host that brings no generator still gets well-spread keys.
-        auto gen = std::make_shared<std::mt19937>(5489u);
-        hooks_.random = [gen] { return static_cast<int32_t>((*gen)()); };
-    }
     const int w = std::max(problem_.boardSize.x, 0);
     const int h = std::max(problem_.boardSize.y, 0);
-    const size_t typeCount = types_.size();
-    zobristHash_.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * typeCount);
-    for (int32_t& key : zobristHash_) key = hooks_.random();
+    const size_t typeCount = shapes_.size();
+    thread_local KeptKeys kept;
+    if (hooks_.reuseKeys && kept.keys && kept.width == w && kept.height == h && kept.types == typeCount) zobristHash_ = kept.keys;
+    if (!zobristHash_) {
+        if (!hooks_.random) {
+            // A host that brings no generator still gets well-spread keys.
+            auto gen = std::make_shared<std::mt19937>(5489u);
+            hooks_.random = [gen] { return static_cast<int32_t>((*gen)()); };
+        }
+        auto keys = std::make_shared<std::vector<int32_t>>(static_cast<size_t>(w) * static_cast<size_t>(h) * typeCount);
+        for (int32_t& key : *keys) key = hooks_.random();
+        zobristHash_ = std::move(keys);
+        if (hooks_.reuseKeys) kept = {w, h, typeCount, zobristHash_};
+    }
 
-    // initGame
-    start_.emplace(problem_, hooks_);
-    start_->hash = getZobrishHash(*start_);
+    // initGame: the start state, built only when some block finds no place
+    // (its error lines are written now); else the blocks are the problem's.
+    if (placesAll(problem_).value_or(false)) {
+        blocks_ = problem_.blocks;
+    } else {
+        start_.emplace(problem_, hooks_);
+        start_->hash = getZobrishHash(*start_);
+        blocks_ = start_->blocks;
+    }
 
     Setup s;
     s.width = w;
     s.height = h;
-    s.blocks = start_->blocks;
+    s.blocks = blocks_;
     s.types.reserve(s.blocks.size());
     for (const BlockDesp& b : s.blocks) s.types.push_back(getType(b.shape));
     s.typeCount = static_cast<int>(typeCount);
     // The same bits read as unsigned (a signed type and its unsigned twin may alias).
-    s.keys = {reinterpret_cast<const uint32_t*>(zobristHash_.data()), zobristHash_.size()};
+    s.keys = {reinterpret_cast<const uint32_t*>(zobristHash_->data()), zobristHash_->size()};
     s.escapePoint = problem_.escapePoint;
     s.paths = paths;
     search_ = std::make_unique<Search>(s);
@@ -84,10 +117,24 @@ int32_t KlotskiSolver::getType(Int2 shape) const {
     return it == shapes_.end() ? 0 : static_cast<int32_t>(it - shapes_.begin());
 }
 
+std::unordered_map<std::string, int32_t> KlotskiSolver::types() const {
+    std::unordered_map<std::string, int32_t> out;
+    for (size_t t = 0; t < shapes_.size(); ++t) out.emplace(shapeKey(shapes_[t]), static_cast<int32_t>(t));
+    return out;
+}
+
+const GameState& KlotskiSolver::startState() const {
+    if (!start_) {
+        start_.emplace(problem_);
+        start_->hash = getZobrishHash(*start_);
+    }
+    return *start_;
+}
+
 int32_t KlotskiSolver::zobristKey(int x, int y, int type) const {
-    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(problem_.boardSize.x) + static_cast<size_t>(x)) * types_.size() +
+    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(problem_.boardSize.x) + static_cast<size_t>(x)) * shapes_.size() +
                      static_cast<size_t>(type);
-    return zobristHash_.at(i);
+    return zobristHash_->at(i);
 }
 
 int32_t KlotskiSolver::getZobrishHash(const GameState& state) const {
@@ -108,7 +155,7 @@ std::optional<std::vector<SolveStep>> KlotskiSolver::solve() {
     }
     solved_ = true;
     if (search_->unsupported()) {
-        hooks_.error("too many movable blocks to solve: " + std::to_string(start_->blocks.size()));
+        hooks_.error("too many movable blocks to solve: " + std::to_string(blocks_.size()));
         return std::nullopt;
     }
     const std::optional<size_t> goal = search_->run();
@@ -118,7 +165,8 @@ std::optional<std::vector<SolveStep>> KlotskiSolver::solve() {
     // outputMoveRecords: one record a slide, from the start to the goal.
     std::vector<SolveStep> records;
     search_->forEachSlideTo(*goal, [&](int32_t depth, int32_t block, Int2 dir) {
-        records.emplace_back(depth, block, start_->blocks[static_cast<size_t>(block)].blockId, dir);
+        if (records.empty()) records.reserve(static_cast<size_t>(depth)); // the goal's depth comes first
+        records.emplace_back(depth, block, blocks_[static_cast<size_t>(block)].blockId, dir);
     });
     std::reverse(records.begin(), records.end());
     return mergeSteps(records);
@@ -127,6 +175,7 @@ std::optional<std::vector<SolveStep>> KlotskiSolver::solve() {
 std::vector<SolveStep> KlotskiSolver::mergeSteps(const std::vector<SolveStep>& list) {
     std::vector<SolveStep> out;
     if (list.empty()) return out;
+    out.reserve(list.size());
     int32_t count = 0;
     SolveStep run = list.front();
     Int2 reference = run.distance;

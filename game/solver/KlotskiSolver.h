@@ -22,6 +22,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -60,10 +61,12 @@ public:
     static std::vector<SolveStep> mergeSteps(const std::vector<SolveStep>& list);
 
     // Inspection, for tests, tools and benchmarks.
-    const std::unordered_map<std::string, int32_t>& types() const { return types_; }
+    // Shape types by "W-H" key, numbered in order of first appearance.
+    std::unordered_map<std::string, int32_t> types() const;
     int32_t zobristKey(int x, int y, int type) const;
     int32_t getZobrishHash(const GameState& state) const;
-    const GameState& startState() const { return *start_; }
+    // Built on the first call when the constructor needed none.
+    const GameState& startState() const;
     size_t stateCount() const;            // states queued so far, the start included
     QueuedState queuedState(size_t index) const;
     size_t searchBytes() const;           // bytes held by the queue and the visited set
@@ -76,10 +79,12 @@ private:
 
     KlotskiProblem& problem_;
     SolverHooks hooks_;
-    std::unordered_map<std::string, int32_t> types_;
     std::vector<Int2> shapes_; // by type: the lookups make no strings
-    std::vector<int32_t> zobristHash_; // [y][x][type], type fastest
-    std::optional<GameState> start_;
+    std::shared_ptr<const std::vector<int32_t>> zobristHash_; // [y][x][type], type fastest
+    // The placed blocks in state order: the problem's own list when every
+    // block finds its place, else those of start_, built at once then.
+    std::span<const BlockDesp> blocks_;
+    mutable std::optional<GameState> start_;
     std::unique_ptr<Search> search_;
     bool solved_ = false;
 };

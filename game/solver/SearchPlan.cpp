@@ -14,7 +14,56 @@ int dirBit(Int2 d) { return d.x > 0 ? 1 : d.x < 0 ? 2 : d.y > 0 ? 4 : 8; }
 
 } // namespace
 
+void SearchPlan::describe(const Setup& s, std::vector<int32_t>& out) const {
+    out.clear();
+    out.insert(out.end(), {s.width, s.height, s.typeCount, static_cast<int32_t>(s.paths), s.escapePoint.x, s.escapePoint.y,
+                           static_cast<int32_t>(s.blocks.size())});
+    for (size_t i = 0; i < s.blocks.size(); ++i) {
+        const BlockDesp& b = s.blocks[i];
+        out.insert(out.end(), {b.shape.x, b.shape.y, s.types[i], b.isEscapeBlock ? 1 : 0, static_cast<int32_t>(b.directions.size())});
+        int dirMask = 0;
+        for (Int2 d : b.directions) {
+            out.insert(out.end(), {d.x, d.y});
+            if (isUnitAxis(d)) dirMask |= dirBit(d);
+        }
+        // A wall is part of the base board; a block moving along one axis
+        // keeps its line.
+        if (dirMask == 0)
+            out.insert(out.end(), {b.position.x, b.position.y});
+        else if ((dirMask & 12) == 0)
+            out.push_back(b.position.y);
+        else if ((dirMask & 3) == 0)
+            out.push_back(b.position.x);
+    }
+}
+
+void SearchPlan::planStart(const Setup& s) {
+    startPositions.clear();
+    for (const BlockDesp& b : s.blocks) startPositions.push_back(b.position);
+    startKey.assign(words, 0);
+    startKey[words - 1] = kUsed;
+    for (size_t m = 0; m < mcount; ++m) {
+        const Mov& mv = movs[m];
+        const Int2 at = s.blocks[static_cast<size_t>(mv.stateIndex)].position;
+        startKey[static_cast<size_t>(mv.word)] |= static_cast<uint64_t>((pad(at.x, at.y) - mv.base) / mv.stride) << mv.shift;
+    }
+}
+
 void SearchPlan::build(const Setup& s) {
+    describe(s, described_);
+    const bool sameKeys = std::equal(s.keys.begin(), s.keys.end(), plannedKeys_.begin(), plannedKeys_.end());
+    if (!sameKeys) {
+        plannedKeys_.assign(s.keys.begin(), s.keys.end());
+        hashesPlanned_ = false;
+    }
+    if (!planned_.empty() && described_ == planned_) {
+        if (!fast) planHashes();
+        planStart(s);
+        return;
+    }
+    planned_.clear(); // until this build is done
+    hashesPlanned_ = false;
+    wallCells_.clear();
     static_cast<PlanShape&>(*this) = PlanShape{};
     width = s.width;
     height = s.height;
@@ -27,19 +76,12 @@ void SearchPlan::build(const Setup& s) {
     startPositions.clear();
     for (auto& members : classMembers) members.clear();
     cars.clear();
+    smallAt.clear();
     const int cellCount = pw * (height + 2);
     cells = static_cast<size_t>(cellCount);
     base.assign(cells, 1);
-    delta.assign(cells * static_cast<size_t>(typeCount), 0);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const int c = pad(x, y);
-            base[static_cast<size_t>(c)] = 0;
-            const size_t k = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * static_cast<size_t>(typeCount);
-            baseHash ^= s.keys[k];
-            for (int t = 0; t < typeCount; ++t)
-                delta[static_cast<size_t>(t) * cells + static_cast<size_t>(c)] = s.keys[k + static_cast<size_t>(t)] ^ s.keys[k];
-        }
+        for (int x = 0; x < width; ++x) base[static_cast<size_t>(pad(x, y))] = 0;
 
     // Classes of truly interchangeable blocks: same shape, same set of
     // directions, same role. Only they may trade places in one arrangement.
@@ -54,7 +96,6 @@ void SearchPlan::build(const Setup& s) {
 
     const size_t n = s.blocks.size();
     movs.reserve(n);
-    startPositions.reserve(n);
     classOfMov.reserve(n);
     size_t cellTotal = 0, dirTotal = 0;
     for (const BlockDesp& b : s.blocks) {
@@ -63,9 +104,6 @@ void SearchPlan::build(const Setup& s) {
     }
     cellRel.reserve(cellTotal);
     dirs.reserve(dirTotal);
-    std::vector<int>& start = start_;
-    start.clear();
-    start.reserve(n);
     std::vector<int32_t>& rel = rel_; // a block's cells
     std::vector<Int2>& units = units_; // and its unit directions
     int word = 0, shift = 0;
@@ -76,7 +114,6 @@ void SearchPlan::build(const Setup& s) {
         for (int j = 0; j < b.shape.y; ++j)
             for (int k = 0; k < b.shape.x; ++k) rel.push_back(k + j * pw);
         const int p = pad(b.position.x, b.position.y);
-        startPositions.push_back(b.position);
 
         units.clear();
         int dirMask = 0;
@@ -89,7 +126,7 @@ void SearchPlan::build(const Setup& s) {
             // Never moves: part of the base board.
             for (int32_t c : rel) {
                 base[static_cast<size_t>(p + c)] = 1;
-                baseHash ^= deltaOf(p + c, t);
+                wallCells_.emplace_back(p + c, t);
             }
             if (static_cast<int>(i) == escapeIndex) staticSolved = b.position == s.escapePoint;
             continue;
@@ -142,7 +179,6 @@ void SearchPlan::build(const Setup& s) {
             escapeCell = escapeReachable ? pad(s.escapePoint.x, s.escapePoint.y) : -1;
         }
         movs.push_back(m);
-        start.push_back(p);
 
         const ClassKey key{b.shape, dirMask, static_cast<int>(i) == escapeIndex};
         auto it = std::find(classKeys.begin(), classKeys.end(), key);
@@ -182,14 +218,28 @@ void SearchPlan::build(const Setup& s) {
     for (const Mov& mv : movs)
         if (mv.dirEnd - mv.dirBegin > 4) fast = false;
 
-    startKey.assign(words, 0);
-    startKey[words - 1] = kUsed;
-    for (size_t m = 0; m < mcount; ++m) {
-        const Mov& mv = movs[m];
-        startKey[static_cast<size_t>(mv.word)] |= static_cast<uint64_t>((start[m] - mv.base) / mv.stride) << mv.shift;
-    }
     if (fast) planCars();
     trackKnown = fast && skipMover && mcount <= 32;
+    if (!fast) planHashes();
+    planStart(s);
+    std::swap(planned_, described_);
+}
+
+void SearchPlan::planHashes() const {
+    if (hashesPlanned_) return;
+    const std::vector<uint32_t>& keys = plannedKeys_;
+    delta.assign(cells * static_cast<size_t>(typeCount), 0);
+    baseHash = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int c = pad(x, y);
+            const size_t k = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * static_cast<size_t>(typeCount);
+            baseHash ^= keys[k];
+            for (int t = 0; t < typeCount; ++t)
+                delta[static_cast<size_t>(t) * cells + static_cast<size_t>(c)] = keys[k + static_cast<size_t>(t)] ^ keys[k];
+        }
+    for (const auto& [cell, type] : wallCells_) baseHash ^= deltaOf(cell, type);
+    hashesPlanned_ = true;
 }
 
 void SearchPlan::planCars() {
@@ -225,6 +275,29 @@ void SearchPlan::planCars() {
         maxCandidates += static_cast<size_t>(mv.dirEnd - mv.dirBegin) * static_cast<size_t>(std::min(std::max(width, height), kMaxSlide));
     }
     if (patternCheck) maxCandidates = 0; // the general path grows its buffers itself
+
+    small = pw <= 8 && height + 2 <= 8;
+    if (!small) return;
+    for (int y = 0; y < height + 2; ++y)
+        for (int x = 0; x < pw; ++x)
+            if (base[static_cast<size_t>(y * pw + x)]) {
+                smallBase[0] |= uint64_t{1} << (8 * y + x);
+                smallBase[1] |= uint64_t{1} << (8 * x + y);
+            }
+    smallAt.assign(mcount * 16, 0);
+    for (size_t m = 0; m < mcount; ++m) {
+        const Car& car = cars[m];
+        const int line = car.line & (kColumns - 1);
+        for (int v = 0; v < 8 && v <= static_cast<int>(car.field); ++v)
+            for (int i = 0; i < car.len && v + 1 + i < 8; ++i) {
+                // Cell (along, line) of its own line, rows first.
+                const int along = v + 1 + i;
+                const bool row = car.line < kColumns;
+                const int x = row ? along : line, y = row ? line : along;
+                smallAt[m * 16 + static_cast<size_t>(v) * 2] |= uint64_t{1} << (8 * y + x);
+                smallAt[m * 16 + static_cast<size_t>(v) * 2 + 1] |= uint64_t{1} << (8 * x + y);
+            }
+    }
 }
 
 Dir SearchPlan::makeDir(Int2 d, Int2 shape, bool lineBound) const {
@@ -256,6 +329,7 @@ void SearchPlan::decode(const uint64_t* key, int* pos) const {
 }
 
 uint32_t SearchPlan::hashOf(const int* pos) const {
+    planHashes();
     uint32_t h = baseHash;
     for (size_t m = 0; m < mcount; ++m) {
         const Mov& mv = movs[m];

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace Klotski {
@@ -85,7 +86,6 @@ struct PlanShape {
     int width = 0, height = 0, pw = 2, typeCount = 1;
     SearchPaths paths = SearchPaths::Native;
     size_t cells = 0;
-    uint32_t baseHash = 0;
     size_t mcount = 0, words = 1;
     // Where interchangeable blocks can trade places, keys are compared by
     // their cells as well.
@@ -108,17 +108,29 @@ struct PlanShape {
     int64_t escapeValue = -1; // the escape block's key value at the goal, -1 when it cannot get there
     bool escapeReachable = false;
     bool staticSolved = false;
+    // Car boards of up to 6 x 6 cells (8 x 8 with the border), whose car
+    // expansion builds each state's board afresh: the border and the walls
+    // by rows (bit 8 y + x) and by columns (bit 8 x + y).
+    bool small = false;
+    uint64_t smallBase[2] = {};
 };
 
 struct SearchPlan : PlanShape {
     SearchPlan() = default;
     explicit SearchPlan(const Setup& s) { build(s); }
-    // Plans the search of s, keeping the tables' memory.
+    // Plans the search of s, keeping the tables' memory. When s differs
+    // from the problem planned last only in where its movable blocks stand
+    // on their lines (a hint's board after some moves, or the same board
+    // again), only the start is planned anew.
     void build(const Setup& s);
 
     int pad(int x, int y) const { return (y + 1) * pw + (x + 1); }
     Int2 unpad(int c) const { return {c % pw - 1, c / pw - 1}; }
     uint32_t deltaOf(int cell, int type) const { return delta[static_cast<size_t>(type) * cells + static_cast<size_t>(cell)]; }
+    // Fills delta and baseHash from the keys. The plan does so itself where
+    // the search reads them (any board but one of cars); the hashes below
+    // call it first.
+    void planHashes() const;
 
     // Block m's padded cell, and each block's, from a key.
     int cellOf(const uint64_t* key, size_t m) const {
@@ -139,7 +151,8 @@ struct SearchPlan : PlanShape {
     }
 
     std::vector<uint8_t> base;    // padded cells: 1 for the border and the walls
-    std::vector<uint32_t> delta;  // [type][cell]: key of the type there ^ key of a free cell
+    mutable std::vector<uint32_t> delta; // [type][cell]: key of the type there ^ key of a free cell
+    mutable uint32_t baseHash = 0;       // of the free board with its walls
     std::vector<Mov> movs;
     std::vector<int32_t> cellRel; // cells of each block relative to its position
     std::vector<Dir> dirs;
@@ -148,10 +161,15 @@ struct SearchPlan : PlanShape {
     std::vector<uint64_t> startKey;
     std::vector<Car> cars;        // car boards
     std::vector<uint16_t> fieldAt; // car boards: each block's key field by bit, [word * 64 + bit]
+    std::vector<uint64_t> smallAt; // small car boards: [car][place][rows, columns], each car's cells
 
 private:
     Dir makeDir(Int2 d, Int2 shape, bool lineBound) const;
     void planCars();
+    // What build reads of s, but for the places of movable blocks along
+    // their lines; and the start from those places.
+    void describe(const Setup& s, std::vector<int32_t>& out) const;
+    void planStart(const Setup& s);
 
     // Working lists of build.
     struct ClassKey {
@@ -161,9 +179,14 @@ private:
         bool operator==(const ClassKey&) const = default;
     };
     std::vector<ClassKey> classKeys_;
-    std::vector<int> classOfMov_, start_;
+    std::vector<int> classOfMov_;
     std::vector<int32_t> rel_;
     std::vector<Int2> units_;
+    // The problem planned last, as describe gives it, and its keys.
+    std::vector<int32_t> planned_, described_;
+    std::vector<uint32_t> plannedKeys_;
+    std::vector<std::pair<int32_t, int32_t>> wallCells_; // padded cell and type of each wall cell
+    mutable bool hashesPlanned_ = false;
 };
 
 } // namespace Klotski

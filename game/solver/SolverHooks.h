@@ -13,6 +13,12 @@ enum class LogLevel { Debug, Error };
 struct SolverHooks {
     // One uniformly drawn 32-bit key per call.
     std::function<int32_t()> random;
+    // The keys change no result, only how states spread over the visited
+    // set. With this set, a solver takes the keys of the last solver on its
+    // thread that drew them for the same board size and number of shape
+    // types, and draws from random only when there are none: a host that
+    // needs no fresh draws per solve spares their cost.
+    bool reuseKeys = false;
     // One log line per call; may be empty to drop the lines.
     std::function<void(LogLevel, std::string_view)> log;
 

@@ -36,7 +36,13 @@ void VisitedSet::wipe(const StateQueue& queue) {
     const size_t bucketWords = slotsPer_ * words_;
     uint64_t* table = table_.data();
     const size_t buckets = mask_ + 1; // a power of two, at least 2048
-    auto clear = [&](size_t b) { std::fill_n(table + b * bucketWords, bucketWords, uint64_t{0}); };
+    auto clear = [&](size_t b) {
+        uint64_t* bucket = table + b * bucketWords;
+        if (bucketWords == kBucketWords)
+            std::fill_n(bucket, kBucketWords, uint64_t{0}); // one cache line, stored in line
+        else
+            std::fill_n(bucket, bucketWords, uint64_t{0});
+    };
     if (!plan_.patternCheck && queue.count() * 8 < buckets) {
         // Few keys: each one's probe run, up to the first bucket with room,
         // holds it (a key goes to the first bucket with room, and full

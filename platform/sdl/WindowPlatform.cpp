@@ -10,6 +10,7 @@
 #endif
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace platform {
@@ -161,7 +162,20 @@ void WindowPlatform::systemOpenUrl(const std::string& url) {
 #endif
 }
 
+bool WindowPlatform::systemPrefersDark() {
 #ifdef __EMSCRIPTEN__
+    return web::prefersDarkColours();
+#else
+    // SDL2 has no theme query; a Linux desktop names its dark variant in
+    // GTK_THEME when it asks for one. Anything else is light.
+    const char* theme = std::getenv("GTK_THEME");
+    return theme && gtkThemeIsDark(theme);
+#endif
+}
+
+#ifdef __EMSCRIPTEN__
+void WindowPlatform::showLook(bool dark) { web::showPageLook(dark); }
+
 // The build puts each shipped page beside index.html (scripts/web).
 void WindowPlatform::systemOpenPage(const std::filesystem::path& file) { web::openLink(file.filename().string()); }
 #endif

@@ -46,6 +46,9 @@ public:
     // the canvas on the web): the inverse of the mapping of pointer events.
     Float2 toWindowPoints(Float2 logical) const;
     void hapticSelection() override;
+#ifdef __EMSCRIPTEN__
+    void showLook(bool dark) override;
+#endif
 
     // Calls frame until it returns false, at the display's pace (vsync), or
     // about 60 times a second when the renderer has no vsync.
@@ -53,6 +56,8 @@ public:
 
 protected:
     void systemOpenUrl(const std::string& url) override;
+    // The browser's prefers-color-scheme on the web; GTK_THEME on the desktop.
+    bool systemPrefersDark() override;
 #ifdef __EMSCRIPTEN__
     void systemOpenPage(const std::filesystem::path& file) override;
 #endif

@@ -26,6 +26,15 @@ EM_JS(char*, gb_page_value, (const char* name), {
     return out;
 });
 
+EM_JS(int, gb_prefers_dark, (), {
+    return window.matchMedia && window.matchMedia("(prefers-color-scheme: dark)").matches ? 1 : 0;
+});
+
+EM_JS(void, gb_page_look, (int dark), {
+    document.documentElement.dataset.look = dark ? "dark" : "light";
+    document.querySelectorAll('meta[name="theme-color"]').forEach(function(m) { m.content = dark ? "#161a36" : "#4150b8"; });
+});
+
 EM_JS(void, gb_canvas_shape, (int* width, int* height, double* ratio), {
     var canvas = Module.canvas || document.getElementById("canvas");
     var r = canvas.getBoundingClientRect();
@@ -150,6 +159,10 @@ CanvasShape canvasShape() {
     gb_canvas_shape(&s.cssWidth, &s.cssHeight, &s.pixelRatio);
     return s;
 }
+
+bool prefersDarkColours() { return gb_prefers_dark() != 0; }
+
+void showPageLook(bool dark) { gb_page_look(dark ? 1 : 0); }
 
 bool pageFlag(const char* name) {
     char* v = gb_page_value(name);

@@ -19,6 +19,12 @@ struct CanvasShape {
 };
 CanvasShape canvasShape();
 
+// Whether the browser asks for dark colours (prefers-color-scheme: dark).
+bool prefersDarkColours();
+// The page around the canvas (the notch and home-bar strips, the browser's
+// bar colour) in the game's look.
+void showPageLook(bool dark);
+
 // A flag of the page's address (?no-ads), or a value (?seed=7).
 bool pageFlag(const char* name);
 std::optional<std::string> pageValue(const char* name);

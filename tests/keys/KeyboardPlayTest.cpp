@@ -10,6 +10,7 @@
 #include "engine/ui/ScrollView.h"
 #include "game/screens/PageBase.h"
 #include "game/screens/PlayPage.h"
+#include "game/progress/ApplicationModel.h"
 #include "game/services/LocalAdManager.h"
 #include "tests/help/HelpSession.h"
 #include "tests/play/PlaySession.h"
@@ -136,6 +137,50 @@ TEST_F(Keys, ArrowsAcrossACarChooseTheNearestThatWay) {
     EXPECT_EQ(gm().CurrMoves(), 0);
 }
 
+// R, H and B press the play page's restart, hint and bomb buttons, after a
+// move by the keys (a run the key itself must first count).
+TEST_F(Keys, LettersPressTheRestartHintAndBombButtons) {
+    struct Case {
+        const char* key;
+        std::function<void(Keys&)> check;
+    };
+    const Case cases[] = {
+        {"r",
+         [](Keys&) {
+             EXPECT_EQ(gm().CurrMoves(), 0);
+             EXPECT_EQ(gm().play.map, gm().currLv.data);
+         }},
+        {"h",
+         [](Keys&) {
+             EXPECT_TRUE(gm().isTutorSolving) << "the walk-through runs";
+             EXPECT_EQ(ApplicationModel::DiamondCnt(), 100 - GameConstant::HintPrice);
+         }},
+        {"b",
+         [](Keys& t) {
+             ASSERT_TRUE(t.h->ads().rewardShowing()) << "the bomb's video";
+             EXPECT_FALSE(gm().props.isBombUsing);
+             t.h->ads().finishReward(true);
+             EXPECT_TRUE(gm().props.isBombUsing);
+             EXPECT_TRUE(gm().bombTip->activeSelf());
+             // The armed bomb takes the car tapped next, as after the button.
+             tapCar(*t.h, 2);
+             t.h->advance(1);
+             EXPECT_EQ(car(2), nullptr);
+             EXPECT_EQ(gridMismatch(), "");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        SetUp();
+        level(0);
+        ApplicationModel::setDiamondCnt(100);
+        keys("key Shift+Tab\nkey Right\n");  // car 3 one cell, its run still open
+        ASSERT_EQ(gm().CurrMoves(), 0);
+        keys(std::string("key ") + c.key + "\n");
+        c.check(*this);
+    }
+}
+
 TEST_F(Keys, LockedBoardsIgnoreTheKeys) {
     struct Case {
         const char* what;
@@ -212,6 +257,37 @@ TEST_F(Keys, TabWalksAPagesButtonsInReadingOrderAndEnterPresses) {
     // Space presses too: Play opens the level to continue with.
     keys("key Tab\nkey Tab\nkey Space\n");
     EXPECT_TRUE(h->find("PlayPage")->activeSelf());
+}
+
+// The settings popup's switch rows, Marks among them, are reached in reading
+// order with Tab like its buttons, and Enter flips the one focused.
+TEST_F(Keys, TabReachesEverySettingsRowAndEnterFlipsMarks) {
+    ASSERT_TRUE(h->tapNode("HomePage/setting btn"));
+    h->advance(0.3);
+    ASSERT_TRUE(h->find("SettingPage")->activeSelf());
+    const char* order[] = {"close btn", "vibrations", "music", "marks", "dark", "privacy btn", "contact btn", "close btn"};
+    for (const char* name : order) {
+        keys("key Tab\n");
+        ASSERT_NE(engine::KeyboardFocus::focused(), nullptr) << name;
+        EXPECT_EQ(engine::KeyboardFocus::focused()->node().name(), name);
+    }
+    keys("key Shift+Tab\nkey Shift+Tab\nkey Shift+Tab\nkey Shift+Tab\n");
+    ASSERT_EQ(engine::KeyboardFocus::focused()->node().name(), "marks");
+    ASSERT_FALSE(ApplicationModel::carMarks());
+    const bool vibrate = ApplicationModel::vibrate(), sound = ApplicationModel::music();
+    for (bool on : {true, false}) {
+        keys("key Return\n");
+        EXPECT_EQ(ApplicationModel::carMarks(), on);
+        EXPECT_EQ(h->find("SettingPage/bg/marks/toggle_on")->activeSelf(), on);
+        EXPECT_EQ(h->find("SettingPage/bg/marks/toggle_off")->activeSelf(), !on);
+        EXPECT_EQ(engine::KeyboardFocus::focused()->node().name(), "marks") << "the focus stays on the row";
+    }
+    // Space presses too; the other rows are left as they were.
+    keys("key Space\n");
+    EXPECT_TRUE(ApplicationModel::carMarks());
+    EXPECT_EQ(ApplicationModel::vibrate(), vibrate);
+    EXPECT_EQ(ApplicationModel::music(), sound);
+    EXPECT_TRUE(h->find("SettingPage")->activeSelf());
 }
 
 // The level list of group T, every level passed: four a row, lv5 under lv1.

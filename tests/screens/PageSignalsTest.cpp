@@ -11,6 +11,7 @@
 #include "game/screens/FinishScene.h"
 #include "game/screens/HomePage.h"
 #include "game/screens/PlayPage.h"
+#include "game/screens/ReplayPage.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ GameHarness::Options noScene() {
 struct FinishButton {
     const char* name;
     const char* button;
-    bool next;  // else retry
+    engine::Signal<> FinishPage::*signal;
 };
 
 class FinishPageButton : public ::testing::TestWithParam<FinishButton> {};
@@ -42,11 +43,16 @@ TEST_P(FinishPageButton, HidesThePageAndRaisesItsSignalOnce) {
     ASSERT_EQ(GameManager::Instance, nullptr);
     FinishPage& page = *FinishPage::Instance;
     int raised = 0, other = 0;
-    (b.next ? page.onNext : page.onRetry).connect([&] {
-        ++raised;
-        EXPECT_FALSE(page.node().activeSelf()) << "hidden before the signal";
-    });
-    (b.next ? page.onRetry : page.onNext).connect([&] { ++other; });
+    for (engine::Signal<> FinishPage::*s : {&FinishPage::onRetry, &FinishPage::onNext, &FinishPage::onShowBest}) {
+        if (s != b.signal) {
+            (page.*s).connect([&] { ++other; });
+            continue;
+        }
+        (page.*s).connect([&] {
+            ++raised;
+            EXPECT_FALSE(page.node().activeSelf()) << "hidden before the signal";
+        });
+    }
     page.Show(1, 9, 7);
     h.advance(2.5);
     ASSERT_TRUE(h.tapNode(std::string("FinishPage/") + b.button));
@@ -56,8 +62,28 @@ TEST_P(FinishPageButton, HidesThePageAndRaisesItsSignalOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, FinishPageButton,
-                         ::testing::Values(FinishButton{"Retry", "retry btn", false}, FinishButton{"Next", "next btn", true}),
+                         ::testing::Values(FinishButton{"Retry", "retry btn", &FinishPage::onRetry}, FinishButton{"Next", "next btn", &FinishPage::onNext},
+                                           FinishButton{"ShowBest", "show best btn", &FinishPage::onShowBest}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The replay's page on its own: a tap anywhere on it, or its skip button,
+// raises onSkip once; hidden, it raises nothing.
+TEST(ReplayPage, ATapAnywhereOrTheSkipButtonRaisesSkip) {
+    for (const char* where : {"ReplayPage", "ReplayPage/skip btn", "ReplayPage/top"}) {
+        GameHarness h(noScene());
+        FinishScene::Build(h.root());
+        ReplayPage& page = *ReplayPage::Instance;
+        int raised = 0;
+        page.onSkip.connect([&] { ++raised; });
+        h.tapNode(where);
+        EXPECT_EQ(raised, 0) << "hidden, " << where;
+        page.Show(2, 9);
+        h.frames(1);
+        EXPECT_EQ(PageBase::labelText(h.find("ReplayPage/counter")), "Best solution: move 2 of 9");
+        ASSERT_TRUE(h.tapNode(where)) << where;
+        EXPECT_EQ(raised, 1) << where;
+    }
+}
 
 // The reward box's no-thanks grant, with and without someone to pay it out.
 TEST(BoxResultPage, AGrantWaitsForItsCoinsToLandUnlessNobodyPaysItOut) {

@@ -171,6 +171,35 @@ TEST(KlotskiSolver, KeysAreDrawnRowColumnTypeAndHashByShape) {
     EXPECT_NE(solver.getZobrishHash(GameState(a)), solver.getZobrishHash(GameState(c)));
 }
 
+TEST(KlotskiSolver, ReusedKeysAreDrawnOncePerBoardKind) {
+    // On a thread of its own, so no earlier solver left keys behind.
+    std::thread([] {
+        int draws = 0;
+        SolverHooks hooks;
+        hooks.random = [&draws] { return ++draws * 7919; };
+        hooks.reuseKeys = true;
+        auto solveOnce = [&hooks](KlotskiProblem p, bool reuse) {
+            SolverHooks h = hooks;
+            h.reuseKeys = reuse;
+            KlotskiSolver solver(p, h);
+            const auto moves = solver.solve();
+            EXPECT_TRUE(moves);
+            return std::make_pair(moves ? moves->size() : 0, solver.zobristKey(3, 2, 1));
+        };
+        const KlotskiProblem harness = KlotskiController::BuildProblem();
+        const auto first = solveOnce(harness, true);
+        EXPECT_EQ(draws, 6 * 6 * 5);
+        EXPECT_EQ(solveOnce(harness, true), first); // the same keys, none drawn
+        EXPECT_EQ(draws, 6 * 6 * 5);
+        solveOnce(lonelyCar(), true); // two shape types: keys of its own
+        EXPECT_EQ(draws, 6 * 6 * 5 + 6 * 6 * 2);
+        const auto fresh = solveOnce(harness, false);
+        EXPECT_EQ(fresh.first, first.first);
+        EXPECT_NE(fresh.second, first.second);
+        EXPECT_EQ(draws, 2 * 6 * 6 * 5 + 6 * 6 * 2);
+    }).join();
+}
+
 TEST(KlotskiSolver, QueuedHashesMatchTheFullHash) {
     KlotskiProblem problem = KlotskiController::BuildProblem();
     Recorder rec;
@@ -373,9 +402,24 @@ TEST(KlotskiSolver, TablesKeptBetweenSearchesChangeNoResult) {
         if (i % 3 == 0) p.escapePoint = {-1, -1};
         boards.push_back(p);
     }
+    // Runs of one board with its blocks moved (as hints after some moves
+    // see it): the kept plan serves them all, with the same keys or new ones.
+    // Cars with and without walls, and blocks that move along both axes.
+    for (size_t from : {size_t{0}, size_t{2}, boards.size()}) {
+        KlotskiProblem start = from < boards.size() ? boards[from] : squaresAndCar();
+        KlotskiProblem ordered = start;
+        Recorder rec;
+        KlotskiSolver solver(ordered, rec.hooks());
+        solver.solve();
+        for (size_t i = 0; i < solver.stateCount(); i += solver.stateCount() / 5 + 1) {
+            for (size_t b = 0; b < ordered.blocks.size(); ++b) ordered.blocks[b].position = solver.queuedState(i).positions[b];
+            boards.push_back(ordered);
+        }
+    }
     struct Outcome {
         std::optional<std::vector<SolveStep>> moves;
         size_t states = 0;
+        bool hashesAgree = false; // queued hashes of some states against the full hash
         bool operator==(const Outcome&) const = default;
     };
     auto solveAll = [&boards] {
@@ -383,10 +427,18 @@ TEST(KlotskiSolver, TablesKeptBetweenSearchesChangeNoResult) {
         for (size_t i = 0; i < boards.size(); ++i) {
             KlotskiProblem p = boards[i];
             Recorder rec;
-            KlotskiSolver solver(p, rec.hooks(static_cast<uint32_t>(i)));
+            SolverHooks hooks = rec.hooks(static_cast<uint32_t>(i));
+            hooks.reuseKeys = i % 2 == 1;
+            KlotskiSolver solver(p, hooks);
             Outcome o;
             o.moves = solver.solve();
             o.states = solver.stateCount();
+            o.hashesAgree = true;
+            for (size_t k : {size_t{0}, o.states / 2, o.states - 1}) {
+                KlotskiProblem at = p;
+                for (size_t b = 0; b < at.blocks.size(); ++b) at.blocks[b].position = solver.queuedState(k).positions[b];
+                o.hashesAgree = o.hashesAgree && solver.queuedState(k).hash == solver.getZobrishHash(GameState(at));
+            }
             out.push_back(std::move(o));
         }
         return out;
@@ -399,7 +451,10 @@ TEST(KlotskiSolver, TablesKeptBetweenSearchesChangeNoResult) {
         fresh = solveAll();
     }
     size_t solvedCount = 0;
-    for (const Outcome& o : fresh) solvedCount += o.moves.has_value();
+    for (const Outcome& o : fresh) {
+        solvedCount += o.moves.has_value();
+        EXPECT_TRUE(o.hashesAgree);
+    }
     ASSERT_GE(solvedCount, 4u);
     EXPECT_EQ(solveAll(), fresh);
     EXPECT_EQ(solveAll(), fresh); // the second round starts from the last board's tables
@@ -432,13 +487,7 @@ TEST(KlotskiSolver, PortablePathsGiveTheSameSearch) {
         boards.push_back(i % 3 == 2 ? randomCarPark(gen, 8, 25) : randomCarPark(gen, 6, 13));
         if (i % 2) boards.back().escapePoint = {-1, -1};
     }
-    const std::vector<Int2> all{{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-    KlotskiProblem both;
-    both.boardSize = {4, 4};
-    both.escapePoint = {3, 3};
-    both.blocks = {BlockDesp({1, 1}, {0, 0}, all, 1, true), BlockDesp({1, 1}, {1, 0}, all, 2, false),
-                   BlockDesp({1, 1}, {2, 0}, all, 3, false), BlockDesp({2, 1}, {0, 2}, kRightLeft, 4, false)};
-    boards.push_back(both);
+    boards.push_back(squaresAndCar());
 
     size_t states = 0;
     for (size_t b = 0; b < boards.size(); ++b) {

@@ -49,4 +49,17 @@ inline KlotskiProblem lonelyCar(Int2 escape = {4, 2}) {
     return p;
 }
 
+// Three one-cell blocks that move along both axes (the escape block among
+// them) and a car, on a 4 x 4 board: the general expansion with its
+// comparison by cells.
+inline KlotskiProblem squaresAndCar() {
+    const std::vector<Int2> all{{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    KlotskiProblem p;
+    p.boardSize = {4, 4};
+    p.escapePoint = {3, 3};
+    p.blocks = {BlockDesp({1, 1}, {0, 0}, all, 1, true), BlockDesp({1, 1}, {1, 0}, all, 2, false),
+                BlockDesp({1, 1}, {2, 0}, all, 3, false), BlockDesp({2, 1}, {0, 2}, kRightLeft, 4, false)};
+    return p;
+}
+
 } // namespace solvertest

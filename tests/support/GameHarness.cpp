@@ -7,6 +7,7 @@
 #include "engine/Random.h"
 #include "engine/Script.h"
 #include "engine/Sprite.h"
+#include "engine/Theme.h"
 #include "engine/Time.h"
 #include "game/SceneBuilder.h"
 #include "game/progress/ApplicationModel.h"
@@ -36,6 +37,8 @@ GameHarness::GameHarness(const Options& o) {
     engine::Input::resetForTest();
     platform_ = std::make_unique<platform::HeadlessPlatform>(o.screen);
     if (!platform_->ok()) throw std::runtime_error("no headless platform");
+    platform_->setPrefersDarkTheme(o.systemDark);
+    engine::Theme::off();
     app_ = std::make_unique<engine::App>(*platform_);
     app_->setDrawing(o.drawing);
     stats_ = std::make_unique<StatisticsController>();

@@ -22,6 +22,7 @@ public:
         uint32_t seed = 1;
         bool buildScene = true;
         bool drawing = true;  // off for logic-only tests
+        bool systemDark = false;  // the platform's answer to "does the system ask for dark colours"
     };
 
     GameHarness();

@@ -1,0 +1,87 @@
+#include "game/screens/ReplayPage.h"
+
+#include "engine/ui/Ui.h"
+#include "game/screens/IosScreenBottom.h"
+#include "game/screens/MusicController.h"
+#include "game/screens/PageWidgets.h"
+#include "game/screens/PlayPage.h"
+
+#include <string>
+
+using namespace engine;
+using namespace pagewidgets;
+
+namespace {
+// Over the finish page's place (20), under the ad break (40).
+constexpr int kReplayOrder = 21;
+// The bands reach over the header and the prop buttons with their labels,
+// short of the board on every screen shape.
+constexpr float kTopBand = 470;
+constexpr float kBottomBand = 460;
+// Darker than the tutorial's: the prop buttons under the skip button are out of use.
+constexpr float kBandAlpha = 0.75f;
+} // namespace
+
+ReplayPage::ReplayPage() {
+    if (!Instance) Instance = this;
+}
+
+ReplayPage::~ReplayPage() {
+    if (Instance == this) Instance = nullptr;
+}
+
+ReplayPage& ReplayPage::Build(Node& root) {
+    Node& page = pageNode(root, "ReplayPage", kReplayOrder);
+    auto& replay = page.addComponent<ReplayPage>();
+    // The whole screen takes the pointer: a tap anywhere skips.
+    uiImage(page, "catch", "", ui::stretch(), Color::rgb(0, 0)).addComponent<ModalLayer>();
+    auto& tap = page.addComponent<Button>();
+    tap.pressedScale = 1;
+    tap.pressedTint = Color::white();
+    tap.addListener([] {
+        if (Instance) Instance->Skip();
+    });
+    Node& top = uiImage(page, "top", "veil_top", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kTopBand}}, Color::black(kBandAlpha));
+    Node& bottom = uiImage(page, "bottom", "veil_bottom", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kBottomBand}}, Color::black(kBandAlpha));
+    for (Node* b : {&top, &bottom})
+        if (auto* img = b->getComponent<Image>()) img->raycastTarget = false;
+    // In the place of the level's goal line, under the header.
+    Node& counter = uiText(page, "counter", "", 48, ui::at({0.5f, 1}, {0, -372}, {1000, 70}), kGold, true);
+    if (auto* t = counter.getComponent<Text>()) {
+        t->bestFit = true;
+        t->minSize = 28;
+    }
+    replay.counter = &counter;
+    // Over the prop buttons, which cannot be used now.
+    Node& skip = uiButton(page, "skip btn", "button_plain", "Skip", 54, ui::at({0.5f, 0}, {0, 260}, {360, 108}), [] {
+        if (Instance) Instance->Skip();
+    });
+    if (auto* t = skip.childNamed("label")->getComponent<Text>()) t->setColor(kInk);
+    skip.addComponent<IosScreenBottom>();
+    replay.skipBtn = &skip;
+    return replay;
+}
+
+void ReplayPage::Show(int shown, int total) {
+    setLabel(counter, "Best solution: move " + std::to_string(shown) + " of " + std::to_string(total));
+    PageBase::Show();
+}
+
+void ReplayPage::onEnable() {
+    Node* goal = PlayPage::Instance ? PlayPage::Instance->node().childNamed("goal") : nullptr;
+    if (goal && goal->activeSelf()) {
+        goal->setActive(false);
+        hiddenGoal_ = NodeRef(goal);
+    }
+}
+
+void ReplayPage::onDisable() {
+    if (Node* goal = hiddenGoal_.get()) goal->setActive(true);
+    hiddenGoal_ = {};
+}
+
+void ReplayPage::Skip() {
+    if (!node().activeInHierarchy()) return;
+    MusicController::PlayMusicByName("Click");
+    onSkip.emit();
+}
