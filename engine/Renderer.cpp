@@ -13,6 +13,10 @@ namespace engine {
 
 namespace {
 constexpr uint64_t kEvictAfterFrames = 180;
+constexpr uint64_t kEvictLargeAfterFrames = 30;
+constexpr int64_t kLargePixels = 512 * 512;  // 1 MB
+
+bool isLarge(const platform::TextureInfo& t) { return static_cast<int64_t>(t.width) * t.height >= kLargePixels; }
 constexpr int kMaxTexture = 4096;
 
 void collectDrawables(Node& n, std::vector<Drawable*>& out) {
@@ -39,7 +43,7 @@ void Renderer::clearCache() {
     textOf_.clear();
 }
 
-platform::TextureInfo Renderer::rasterise(const Sprite& s, int w, int h) {
+platform::TextureInfo Renderer::rasterise(const Sprite& s, int w, int h, bool cachedOnly) {
     // Drawn at its own aspect (to the rounding), the picture is rasterised
     // at a uniform scale; drawn at another one, it is rasterised stretched
     // to the drawn size itself, so that the draw copies it pixel for pixel
@@ -49,24 +53,27 @@ platform::TextureInfo Renderer::rasterise(const Sprite& s, int w, int h) {
     scale = std::min(scale, static_cast<float>(kMaxTexture) / std::max(nat.x, nat.y));
     const int rw = std::max(1, static_cast<int>(std::lround(nat.x * scale)));
     const int rh = std::max(1, static_cast<int>(std::lround(nat.y * scale)));
-    const bool fits = rw == w && rh == h;
-    if (fits) {
-        platform::Pixels px = picture(s, rw, rh, false);
+    if (rw == w && rh == h) {
+        platform::Pixels px = picture(s, rw, rh, false, cachedOnly);
         // The rasteriser fits the picture inside the size asked for: an
         // aspect a pixel or more off the drawn one (a road of 1020 x 170
         // drawn 854 x 142 comes out 852 wide) would be stretched at every
         // draw, so it is rasterised stretched instead, like any other.
         if (px.width == w && px.height == h) return g_.textureFromPixels(std::move(px));
     }
-    return g_.textureFromPixels(picture(s, w, h, true));
+    platform::Pixels px = picture(s, w, h, true, cachedOnly);
+    if (!px) return {};
+    return g_.textureFromPixels(std::move(px));
 }
 
-platform::Pixels Renderer::picture(const Sprite& s, int w, int h, bool stretched) {
-    const PictureCache::Key key{s.name(), w, h, PictureCache::hash(s.data()) ^ (stretched ? 0x5354524554434844ull : 0)};
+platform::Pixels Renderer::picture(const Sprite& s, int w, int h, bool stretched, bool cachedOnly) {
+    const PictureCache::Key key{s.name(), w, h, s.contentHash() ^ (stretched ? 0x5354524554434844ull : 0)};
     platform::Pixels px = pictures_.load(key);
-    if (!px) {
-        px = g_.svgPixels(stretched ? Sprite::svgStretchedTo(s.data(), s.pixelSize(), w, h) : s.data(), w, h);
-        pictures_.store(key, px);
+    if (!px && !cachedOnly) {
+        const std::string svg = s.data();
+        px = g_.svgPixels(stretched ? Sprite::svgStretchedTo(svg, s.pixelSize(), w, h) : svg, w, h);
+        // Kept under the hash of the text it was made from only.
+        if (PictureCache::hash(svg) == s.contentHash()) pictures_.store(key, px);
     }
     return px;
 }
@@ -101,6 +108,15 @@ platform::TextureInfo Renderer::spriteTexture(const Sprite& picture, float pw, f
         }
     }
     bool make = best == spriteTex_.end() || !everyFrame_;
+    if (!make && isLarge(best->second.tex)) {
+        // A large stand-in is drawn stretched through the renderer's own
+        // copy of its pixels (4 MB for a screen's background), made for a
+        // frame: a size the disk cache holds is read at once instead.
+        if (const auto tex = rasterise(s, w, h, true)) {
+            wanted_.erase(key);
+            return spriteTex_.emplace(key, SpriteTex{tex, frame_}).first->second.tex;
+        }
+    }
     if (!make) {
         Wanted& want = wanted_[key];
         if (want.lastFrame + 1 == frame_) ++want.frames;
@@ -110,6 +126,9 @@ platform::TextureInfo Renderer::spriteTexture(const Sprite& picture, float pw, f
     }
     if (make) {
         wanted_.erase(key);
+        // The stand-in is done with: a large one's stretched copy goes now,
+        // before the new picture is made, not a few frames later.
+        if (best != spriteTex_.end() && isLarge(best->second.tex)) g_.dropCopy(best->second.tex.id);
         auto it = spriteTex_.emplace(key, SpriteTex{rasterise(s, w, h), frame_}).first;
         return it->second.tex;
     }
@@ -146,15 +165,22 @@ void Renderer::drawQuad(platform::TextureId tex, const platform::FRect* src, Flo
 }
 
 void Renderer::evict() {
-    if (frame_ % 60 != 0) return;
+    if (frame_ % 10 != 0) return;
+    // A large picture (a page's background, a veil) goes soon after its
+    // page, so it is not kept while the next page's pictures are made; it
+    // comes back from the disk cache in a millisecond or two. Without a disk
+    // cache (the web build) it would be rasterised again: kept as long as
+    // the others.
+    const uint64_t largeAfter = pictures_.folder().empty() ? kEvictAfterFrames : kEvictLargeAfterFrames;
     for (auto it = spriteTex_.begin(); it != spriteTex_.end();) {
-        if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
+        if (frame_ - it->second.lastUsed > (isLarge(it->second.tex) ? largeAfter : kEvictAfterFrames)) {
             g_.destroyTexture(it->second.tex.id);
             it = spriteTex_.erase(it);
         } else {
             ++it;
         }
     }
+    if (frame_ % 60 != 0) return;
     std::erase_if(wanted_, [&](const auto& w) { return frame_ - w.second.lastFrame > 2; });
     for (auto it = textTex_.begin(); it != textTex_.end();) {
         if (frame_ - it->second.lastUsed > kEvictAfterFrames) {

@@ -33,10 +33,21 @@ std::optional<std::string> readTextFile(const fs::path& path, std::string* why) 
     errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) return failed(std::string("cannot be read: ") + (errno ? std::strerror(errno) : "cannot be opened"));
-    std::ostringstream ss;
-    ss << in.rdbuf();
+    // Read in one go at the size the file has (the catalogue is 2 MB); what
+    // it grew by meanwhile, or a file whose size is unknown, is read on.
+    std::string text;
+    if (const auto size = fs::file_size(path, ec); !ec && size > 0) {
+        text.resize(static_cast<size_t>(size));
+        in.read(text.data(), static_cast<std::streamsize>(size));
+        text.resize(static_cast<size_t>(in.gcount()));
+    }
+    if (in.good() && in.peek() != std::char_traits<char>::eof()) {
+        std::ostringstream rest;
+        rest << in.rdbuf();
+        text += rest.str();
+    }
     if (in.bad()) return failed("cannot be read: the read failed");
-    return ss.str();
+    return text;
 }
 
 std::vector<fs::path> Resources::roots() {

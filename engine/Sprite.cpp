@@ -1,6 +1,7 @@
 #include "engine/Sprite.h"
 
 #include "engine/Log.h"
+#include "engine/PictureCache.h"
 #include "engine/Resources.h"
 
 #include <cctype>
@@ -99,6 +100,7 @@ SpritePtr Sprite::fromSvg(std::string name, std::string svg) {
     s->name_ = std::move(name);
     s->kind_ = Kind::Svg;
     s->pixelSize_ = svgSize(svg);
+    s->contentHash_ = PictureCache::hash(svg);
     s->data_ = std::move(svg);
     s->id_ = g_nextId++;
     if (s->pixelSize_.x <= 0 || s->pixelSize_.y <= 0) Log::error("picture " + s->name_ + " has no size (width/height or viewBox)");
@@ -110,7 +112,13 @@ SpritePtr Sprite::load(std::string_view name) {
     SpritePtr s;
     const std::string base = "pictures/" + std::string(name);
     if (auto p = Resources::findFile(base + ".svg"); !p.empty()) {
-        if (auto text = readTextFile(p)) s = fromSvg(std::string(name), std::move(*text));
+        if (auto text = readTextFile(p)) {
+            s = fromSvg(std::string(name), std::move(*text));
+            // Read again from the file when a size is rasterised.
+            s->data_ = {};
+            s->data_.shrink_to_fit();
+            s->path_ = std::move(p);
+        }
     } else if (auto png = Resources::findFile(base + ".png"); !png.empty()) {
         if (auto bytes = readTextFile(png)) {
             s = std::make_shared<Sprite>();
@@ -127,6 +135,19 @@ SpritePtr Sprite::load(std::string_view name) {
     }
     cache().emplace(std::string(name), s);
     return s;
+}
+
+std::string Sprite::data() const {
+    if (path_.empty()) return data_;
+    std::string why;
+    auto text = readTextFile(path_, &why);
+    if (!text) {
+        Log::error("picture " + name_ + ": " + path_.string() + " " + why);
+        return {};
+    }
+    if (PictureCache::hash(*text) != contentHash_)
+        Log::debug("picture " + name_ + ": " + path_.string() + " changed since it was loaded; drawing it as it is now");
+    return std::move(*text);
 }
 
 void Sprite::clearCache() { cache().clear(); }

@@ -5,6 +5,8 @@
 
 #include "engine/Types.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,7 +27,15 @@ public:
 
     const std::string& name() const { return name_; }
     Kind kind() const { return kind_; }
-    const std::string& data() const { return data_; }
+    // The picture's bytes: the SVG text or the PNG file. A picture loaded
+    // from a file does not keep its SVG text once it is read (rasterised
+    // pictures are kept by the renderer and the picture cache): it is read
+    // from the file again when another size is asked for. Empty, with an
+    // error line, when the file can no longer be read.
+    std::string data() const;
+    // A hash of the SVG text as loaded (PictureCache::hash), so the picture
+    // cache finds a rasterised copy without the text.
+    uint64_t contentHash() const { return contentHash_; }
     // Natural size in pixels and in world units.
     Float2 pixelSize() const { return pixelSize_; }
     Float2 size() const { return pixelSize_ / kPixelsPerUnit; }
@@ -42,7 +52,9 @@ public:
 private:
     std::string name_;
     Kind kind_ = Kind::Svg;
-    std::string data_;
+    std::string data_;               // empty for an SVG read from path_
+    std::filesystem::path path_;     // where an SVG without data_ is read from
+    uint64_t contentHash_ = 0;
     Float2 pixelSize_{};
     uint64_t id_ = 0;
 };

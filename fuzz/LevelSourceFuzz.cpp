@@ -20,13 +20,6 @@ void check(bool ok) {
     if (!ok) std::abort();
 }
 
-bool sameCatalogue(const LevelCatalogue& a, const LevelCatalogue& b) {
-    if (a.groups.size() != b.groups.size()) return false;
-    for (size_t i = 0; i < a.groups.size(); ++i)
-        if (a.groups[i].name != b.groups[i].name || a.groups[i].levels != b.groups[i].levels) return false;
-    return true;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -50,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto cat = convert(*source, &why);
     auto direct = convertText(text, &why);
     check(cat.has_value() == direct.has_value());
-    if (cat) check(sameCatalogue(*cat, *direct));
+    if (cat) check(*cat == *direct);
 
     // Written out and read again, the source converts to the same catalogue.
     auto again = readSource(writeSource(*source), &why);
@@ -58,11 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto catAgain = convert(*again, &why);
     check(cat.has_value() == catAgain.has_value());
     if (!cat) return 0;
-    check(sameCatalogue(*cat, *catAgain));
+    check(*cat == *catAgain);
 
     (void)checkCatalogue(*cat);
     (void)checkConversion(*source, *cat);
     auto written = LevelCatalogue::parse(cat->write(), &why);
-    check(written.has_value() && sameCatalogue(*cat, *written));
+    check(written.has_value() && *cat == *written);
     return 0;
 }

@@ -68,6 +68,9 @@ public:
     // False when the font has no glyph for some character of the text.
     virtual bool canRenderText(std::string_view utf8) const = 0;
     virtual void destroyTexture(TextureId id) = 0;
+    // Frees a second copy of the texture's pixels kept for turned or
+    // stretched draws, where there is one; a later such draw makes it again.
+    virtual void dropCopy(TextureId /*id*/) {}
     // True when every pixel of the texture is opaque (false when unknown).
     virtual bool textureOpaque(TextureId /*id*/) const { return false; }
 

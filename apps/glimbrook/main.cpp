@@ -35,6 +35,8 @@ void usage(FILE* to) {
                "                      (default $GLIMBROOK_DATA_DIR, else $XDG_DATA_HOME/glimbrook,\n"
                "                      else ~/.local/share/glimbrook)\n"
                "  --no-ads            no banner, no ad ever ready\n"
+               "  --draw-every-frame  headless: draw every frame as a window does (default: only\n"
+               "                      for screenshots), to measure drawing time and memory\n"
                "  --dump-scene        print the scene tree and exit\n"
                "  --help              this text\n",
                to);
@@ -47,6 +49,7 @@ struct Flags {
     std::optional<Int2> screen;
     std::optional<uint32_t> seed;
     bool noAds = false;
+    bool drawEveryFrame = false;
     bool dumpScene = false;
 };
 
@@ -123,6 +126,8 @@ int main(int argc, char** argv) {
             f.seed = s;
         } else if (a == "--no-ads") {
             f.noAds = true;
+        } else if (a == "--draw-every-frame") {
+            f.drawEveryFrame = true;
         } else if (a == "--dump-scene") {
             f.dumpScene = true;
         } else {
@@ -171,8 +176,9 @@ int main(int argc, char** argv) {
         engine::App& app = session.app();
         // Pictures rasterised in earlier runs are read back instead.
         app.renderer().pictureCache().useFolder(engine::PictureCache::defaultFolder());
-        // Off screen nobody sees a frame: draw only for the screenshots.
-        if (f.headless) app.setDrawing(false);
+        // Off screen nobody sees a frame: draw only for the screenshots,
+        // unless every frame is asked for (to measure what a window costs).
+        if (f.headless && !f.drawEveryFrame) app.setDrawing(false);
 
         if (f.dumpScene) {
             std::fputs(app.root().dump().c_str(), stdout);

@@ -14,6 +14,8 @@
 struct LevelGroup {
     std::string name;
     std::vector<LevelDesp> levels;
+
+    bool operator==(const LevelGroup&) const = default;
 };
 
 class LevelCatalogue {
@@ -24,11 +26,19 @@ public:
     int indexOf(std::string_view name) const; // -1 when missing
     void add(LevelGroup group);
     size_t levelCount() const;
+    bool operator==(const LevelCatalogue&) const = default;
 
     // Parses catalogue text. On a malformed document returns nullopt and sets
     // why to the first problem (with the byte offset or the group and level).
     // Members a level does not know are ignored; missing ones stay 0.
+    // A document in write()'s compact form (the shipped file) is read by
+    // parseCompact, five times faster; any other goes through parseJson.
     static std::optional<LevelCatalogue> parse(std::string_view text, std::string* why);
+    // The general reader: any JSON text, with the problems named as above.
+    static std::optional<LevelCatalogue> parseJson(std::string_view text, std::string* why);
+    // Only write()'s compact form: nullopt for anything else, well formed
+    // or not. What it reads is what parseJson reads.
+    static std::optional<LevelCatalogue> parseCompact(std::string_view text);
     // Reads and parses a catalogue file; why is "cannot be read" or the
     // parse problem.
     static std::optional<LevelCatalogue> readFile(const std::filesystem::path& path, std::string* why);

@@ -23,7 +23,9 @@ HeadlessPlatform::HeadlessPlatform(Int2 screen) : sdl_(true) {
         return;
     }
     graphics_ = std::make_unique<SdlGraphics>(renderer_, surface_);
-    audio_ = std::make_unique<SdlAudio>();
+    // Nobody listens off screen: a short buffer (6 ms instead of 23), so the
+    // end of a run waits 17 ms for the audio thread instead of up to 70.
+    audio_ = std::make_unique<SdlAudio>(256);
 }
 
 HeadlessPlatform::~HeadlessPlatform() {

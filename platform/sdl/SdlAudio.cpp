@@ -15,12 +15,12 @@ constexpr int kMusicChannel = 0;  // reserved: sounds never take it
 int mixVolume(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
 } // namespace
 
-SdlAudio::SdlAudio() {
+SdlAudio::SdlAudio(int bufferSamples) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         platform::logError(std::string("no audio, playing silent: ") + SDL_GetError());
         return;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, bufferSamples) != 0) {
         platform::logError(std::string("no audio device, playing silent: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;

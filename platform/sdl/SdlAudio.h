@@ -12,7 +12,9 @@ namespace platform {
 
 class SdlAudio final : public AudioOut {
 public:
-    SdlAudio();
+    // bufferSamples: the device's buffer, in sample frames. Closing waits
+    // for the audio thread to play out its buffer and two more.
+    explicit SdlAudio(int bufferSamples = 1024);
     ~SdlAudio() override;
     int loadSound(std::string_view wavBytes, std::string_view name) override;
     void play(int sound, float volume) override;

@@ -140,7 +140,7 @@ Int2 SdlGraphics::outputSize() const {
 }
 
 void SdlGraphics::beginFrame(RGBA c) {
-    ++frames_;
+    if (++frames_ % 10 == 0) dropIdleCopies();
     if (layered()) {
         layer_.beginFrame();
         issue(soft::DrawCall::of(soft::DrawCall::Kind::Clear, 0, c));
@@ -296,7 +296,23 @@ void SdlGraphics::setUp(Tex& t, SDL_Texture* tex) {
     t.blending = !t.opaque;
 }
 
+void SdlGraphics::dropCopy(Tex& t) {
+    if (!t.texture || !t.span) return;
+    SDL_DestroyTexture(t.texture);
+    t.texture = nullptr;
+}
+
+void SdlGraphics::dropCopy(TextureId id) {
+    if (auto it = textures_.find(id); it != textures_.end()) dropCopy(it->second);
+}
+
+void SdlGraphics::dropIdleCopies() {
+    for (auto& [id, t] : textures_)
+        if (frames_ - t.copyUsed >= kKeepCopyFrames) dropCopy(t);
+}
+
 SDL_Texture* SdlGraphics::sdlTexture(Tex& t) {
+    t.copyUsed = frames_;
     if (t.texture || !t.span) return t.texture;
     SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(t.span->pixels()), t.width, t.height, 32, t.width * 4,
                                                            SDL_PIXELFORMAT_ARGB8888);

@@ -39,6 +39,7 @@ public:
     TextureInfo textureFromText(std::string_view utf8, int pixelSize, bool bold) override;
     bool canRenderText(std::string_view utf8) const override;
     void destroyTexture(TextureId id) override;
+    void dropCopy(TextureId id) override;
     bool textureOpaque(TextureId id) const override;
     void drawTexture(TextureId id, const FRect* src, const FRect& dst, float angleDegrees, RGBA tint, Flip flip) override;
     void fillRect(const FRect& r, RGBA color) override;
@@ -121,9 +122,17 @@ private:
         uint32_t countedMul = 0;  // draws of this frame with this modulation
         int counted = 0;
         uint64_t countedFrame = 0;
+        uint64_t copyUsed = 0;  // the frame a draw last needed texture (with span)
     };
     // t's span tinted and faded by mul, when it is worth having.
     const soft::SpanTexture* modulatedSpan(Tex& t, uint32_t mul);
+    // The renderer's copies of pictures that also have a span are dropped
+    // once no draw has needed them for this many frames (made again from
+    // the span, the same pixels, when one does): a picture turned or
+    // stretched once, as a page slides in, is not kept in memory twice.
+    static constexpr uint64_t kKeepCopyFrames = 30;
+    void dropIdleCopies();
+    static void dropCopy(Tex& t);
     uint64_t frames_ = 0;
     // The renderer's texture of t, made now if it has none yet.
     SDL_Texture* sdlTexture(Tex& t);

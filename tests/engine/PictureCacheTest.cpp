@@ -3,11 +3,14 @@
 // The renderer draws what the cache holds and fills it on a miss.
 
 #include "engine/App.h"
+#include "engine/Log.h"
 #include "engine/PictureCache.h"
 #include "engine/Renderer.h"
+#include "engine/Resources.h"
 #include "engine/Sprite.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/ImageCompare.h"
+#include "platform/sdl/SdlGraphics.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <tuple>
 
 using namespace engine;
 
@@ -33,6 +37,15 @@ std::string readAll(const std::filesystem::path& f) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 void writeAll(const std::filesystem::path& f, const std::string& bytes) { std::ofstream(f, std::ios::binary | std::ios::trunc) << bytes; }
+
+// A headless app whose renderer keeps its pictures in a folder of its own.
+struct CachedRenderer {
+    CachedRenderer() { app.renderer().pictureCache().useFolder(tmp.path()); }
+    TempDir tmp;
+    platform::HeadlessPlatform p{{64, 64}};
+    App app{p};
+    Renderer& r = app.renderer();
+};
 
 } // namespace
 
@@ -117,12 +130,9 @@ TEST(PictureCache, AFolderThatCannotBeMadeMeansNoDiskCache) {
 }
 
 TEST(PictureCache, TheRendererDrawsWhatTheCacheHoldsAndFillsItOnAMiss) {
-    TempDir tmp;
-    platform::HeadlessPlatform p({64, 64});
-    ASSERT_TRUE(p.ok());
-    App app(p);
-    Renderer& r = app.renderer();
-    r.pictureCache().useFolder(tmp.path());
+    CachedRenderer c;
+    ASSERT_TRUE(c.p.ok());
+    auto& [tmp, p, app, r] = c;
     const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10"><rect width="20" height="10" fill="#00ff00"/></svg>)";
     auto sprite = Sprite::fromSvg("green", svg);
     // A miss: rasterised (green) and stored.
@@ -163,6 +173,97 @@ TEST(Sprite, StretchedDocumentsRasteriseAtExactlyTheSizeAsked) {
         // Filled to every corner: stretched, not fitted inside.
         for (size_t i : {size_t{0}, static_cast<size_t>(k.w - 1), px.argb.size() - 1}) EXPECT_EQ(px.argb[i], 0xFFFF0000u) << k.w << "x" << k.h;
     }
+}
+
+// A picture read from a file keeps no SVG text: it is read again when a size
+// is rasterised, and its hash stays the one it was loaded with.
+TEST(Sprite, AFileSpriteKeepsNoTextAndReadsItAgainWhenAsked) {
+    TempDir tmp;
+    std::filesystem::create_directories(tmp / "pictures");
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10"><rect width="20" height="10" fill="#0000ff"/></svg>)";
+    writeAll(tmp / "pictures" / "blue.svg", svg);
+    Resources::setRootForTest(tmp.path());
+    Sprite::clearCache();
+    const auto sprite = Sprite::load("blue");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->contentHash(), PictureCache::hash(svg));
+    EXPECT_EQ(sprite->pixelSize(), (Float2{20, 10}));
+    EXPECT_EQ(sprite->data(), svg);  // read from the file again
+    // Drawn at two sizes with no disk cache: both rasterised from the file.
+    platform::HeadlessPlatform p({64, 64});
+    ASSERT_TRUE(p.ok());
+    App app(p);
+    EXPECT_TRUE(app.renderer().spriteTexture(*sprite, 20, 10));
+    EXPECT_TRUE(app.renderer().spriteTexture(*sprite, 40, 20));
+    const auto px = p.graphics().svgPixels(sprite->data(), 40, 20);
+    EXPECT_EQ(px.argb.at(0), 0xFF0000FFu);
+    // Gone from the disk: nothing to rasterise, and one error line.
+    std::filesystem::remove(tmp / "pictures" / "blue.svg");
+    {
+        Log::Capture log;
+        EXPECT_EQ(sprite->data(), "");
+        ASSERT_EQ(log.errors().size(), 1u);
+        EXPECT_EQ(log.errors()[0].rfind("picture blue: ", 0), 0u) << log.errors()[0];
+    }
+    Resources::setRootForTest({});
+    Sprite::clearCache();
+}
+
+// Drawing every frame: a large picture asked at a new size is read from the
+// disk cache at once when the cache holds that size, instead of a frame
+// stretched from another size (which would need the renderer's own copy of
+// its pixels); a small one, or a size the cache does not hold, first gets
+// the nearest size it has. Large pictures no page draws go after half a
+// second when the disk cache can give them back, small ones after three; a
+// large stand-in's stretched copy goes as soon as the picture is made at
+// the size asked.
+TEST(PictureCache, LargePicturesAtANewSizeComeFromTheCacheAndGoSoon) {
+    CachedRenderer c;
+    ASSERT_TRUE(c.p.ok());
+    Renderer& r = c.r;
+    auto square = [](const std::string& name, int side) {
+        const std::string n = std::to_string(side);
+        return Sprite::fromSvg(name, R"(<svg xmlns="http://www.w3.org/2000/svg" width=")" + n + R"(" height=")" + n + R"("><rect width=")" + n +
+                                         R"(" height=")" + n + R"(" fill="#ff8800"/></svg>)");
+    };
+    const auto large = square("large", 600), small = square("small", 100);
+    // Both sizes of each once, so the disk cache holds them (drawing only
+    // now and then, every size asked is made).
+    r.setEveryFrameDrawn(false);
+    for (const auto& [s, a, b] : {std::tuple{large, 600, 610}, std::tuple{small, 100, 110}}) {
+        ASSERT_TRUE(r.spriteTexture(*s, static_cast<float>(a), static_cast<float>(a)));
+        ASSERT_TRUE(r.spriteTexture(*s, static_cast<float>(b), static_cast<float>(b)));
+    }
+    r.clearCache();
+    r.setEveryFrameDrawn(true);
+    auto frame = [&] { r.render(c.app.root(), {}); };
+    frame();
+    const auto big = r.spriteTexture(*large, 600, 600);
+    const auto little = r.spriteTexture(*small, 100, 100);
+    frame();
+    EXPECT_EQ(r.spriteTexture(*large, 610, 610).width, 610);   // from the disk cache
+    EXPECT_EQ(r.spriteTexture(*small, 110, 110).width, 100);   // the nearest it has, this frame
+    EXPECT_EQ(r.spriteTexture(*large, 620, 620).width, 610);   // not in the cache: the nearest
+    for (int f = 0; f < 60; ++f) frame();
+    // Unused for a second: the large textures went, the small one stayed.
+    EXPECT_NE(r.spriteTexture(*large, 600, 600).id, big.id);
+    EXPECT_EQ(r.spriteTexture(*small, 100, 100).id, little.id);
+    // A large stand-in drawn stretched gets the renderer's own copy of its
+    // pixels; the copy goes as the picture is made at the size asked.
+    auto& g = static_cast<platform::SdlGraphics&>(c.p.graphics());
+    const auto standIn = r.spriteTexture(*large, 630, 630);
+    EXPECT_EQ(standIn.width, 600);
+    r.drawQuad(standIn.id, nullptr, {32, 32}, {630, 630}, 0, Color::white(), false);
+    EXPECT_EQ(g.rendererCopies(), 1u);
+    frame();
+    EXPECT_EQ(r.spriteTexture(*large, 630, 630).width, 630);  // asked two frames running: made
+    EXPECT_EQ(g.rendererCopies(), 0u);
+    // With no disk cache to read it back from, a large picture stays as
+    // long as a small one.
+    r.pictureCache().useFolder({});
+    const auto kept = r.spriteTexture(*large, 640, 640);
+    for (int f = 0; f < 60; ++f) frame();
+    EXPECT_EQ(r.spriteTexture(*large, 640, 640).id, kept.id);
 }
 
 namespace {

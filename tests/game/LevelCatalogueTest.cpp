@@ -92,6 +92,66 @@ TEST(LevelCatalogue, MalformedDocumentsNameTheProblem) {
     }
 }
 
+// The compact path takes only the writer's own form and reads it as the JSON
+// reader does; everything else (valid or not) goes to the JSON reader, so
+// parse gives the same catalogue or the same error either way.
+TEST(LevelCatalogue, CompactPathTakesOnlyTheWritersFormAndAgreesWithJson) {
+    const std::string w = kWorked;
+    auto with = [&](const std::string& from, const std::string& to) {
+        std::string t = catalogueOf(w);
+        t.replace(t.find(from), from.size(), to);
+        return t;
+    };
+    struct Case {
+        std::string text;
+        bool compact; // read by the compact path
+    };
+    const Case cases[] = {
+        {catalogueOf(w), true},
+        {catalogueOf(w) + "\n", true},
+        {"{}", true},
+        {R"({"A":[],"B b-1":[]})", true},
+        {with("\"x\":6", "\"x\":-6"), true},
+        {with("\"lvid\":1", "\"lvid\":2147483647"), true},
+        {with("\"lvid\":1", "\"lvid\":-2147483648"), true},
+        {with("[0,0,0,0,0,0]]", "[0,0,0,0,0,0],[7,0,0,0,0,0]]"), true},
+        {" " + catalogueOf(w), false},                                  // a space before
+        {with("{\"x\":6,", "{ \"x\":6,"), false},                      // a space inside
+        {catalogueOf(w) + "x", false},                                  // text after the end
+        {with("\"x\":6,\"y\":3", "\"y\":3,\"x\":6"), false},          // members in another order
+        {with("\"minSteps\":3", "\"minSteps\":3,\"extra\":1"), false},   // a member more
+        {with("\"x\":6", "\"x\":-0"), false},
+        {with("\"x\":6", "\"x\":06"), false},                          // not JSON
+        {with("\"x\":6", "\"x\":6.0"), false},
+        {with("\"x\":6", "\"x\":6e0"), false},
+        {with("\"lvid\":1", "\"lvid\":2147483648"), false},            // out of range
+        {with("\"lvid\":1", "\"lvid\":99999999999"), false},
+        {with("[0,0,0,0,0,0]]", "[0,0,0,0,0]]"), false},              // a short row
+        {with("\"data\":[[2,2,0,0,0,3],", "\"data\":[[],"), false},      // an empty row
+        {R"({"A":[{"x":1,"y":1,"width":0,"height":0,"lvid":1,"data":[],"minSteps":0,"blockCount":0}]})", false},
+        {with("Exercise", "Ex\\u0065rcise"), false},                   // an escape in a name
+        {with("Exercise", "Übung"), false},                            // beyond ASCII
+        {R"({"A":[],"A":[]})", false},                                 // a group twice
+        {with("]}", "]"), false},                                      // cut short
+    };
+    for (const auto& c : cases) {
+        const auto fast = LevelCatalogue::parseCompact(c.text);
+        EXPECT_EQ(fast.has_value(), c.compact) << c.text;
+        std::string jsonWhy, parseWhy;
+        const auto json = LevelCatalogue::parseJson(c.text, &jsonWhy);
+        const auto parsed = LevelCatalogue::parse(c.text, &parseWhy);
+        ASSERT_EQ(parsed.has_value(), json.has_value()) << c.text;
+        EXPECT_EQ(parseWhy, jsonWhy) << c.text;
+        if (fast) {
+            ASSERT_TRUE(json) << c.text << " gave " << jsonWhy;
+            EXPECT_TRUE(*fast == *json) << c.text;
+        }
+        if (parsed && json) {
+            EXPECT_TRUE(*parsed == *json) << c.text;
+        }
+    }
+}
+
 TEST(LevelCheck, FindsEachBrokenInvariant) {
     struct Case {
         const char* name;

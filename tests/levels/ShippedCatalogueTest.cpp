@@ -56,6 +56,19 @@ TEST(ShippedCatalogue, IsTheConversionOfTheCommittedSource) {
     EXPECT_EQ(LevelSourceConverter::checkConversion(*data, *converted), std::nullopt);
 }
 
+// The start reads the shipped file by the compact path; it must give what
+// the general JSON reader gives.
+TEST(ShippedCatalogue, ReadsByTheCompactPathAsTheJsonReaderDoes) {
+    auto text = engine::readTextFile(kCatalogue);
+    ASSERT_TRUE(text) << kCatalogue;
+    std::string why;
+    const auto fast = LevelCatalogue::parseCompact(*text);
+    const auto json = LevelCatalogue::parseJson(*text, &why);
+    ASSERT_TRUE(fast) << "the shipped catalogue is not in the writer's compact form";
+    ASSERT_TRUE(json) << why;
+    EXPECT_TRUE(*fast == *json);
+}
+
 TEST(ShippedCatalogue, HasTheGroupsAndOrderThePagesExpect) {
     const LevelCatalogue& cat = shipped();
     EXPECT_EQ(checkCatalogue(cat), std::nullopt);

@@ -136,7 +136,7 @@ TEST_F(DirectDraw, MatchesSdlsBlitterAtEdgesFadedAndInPart) {
     EXPECT_GT(drawn, 800);  // the draws did cover much of the picture
 }
 
-TEST_F(DirectDraw, OtherDrawsStillGoThroughSdl) {
+TEST_F(DirectDraw, OtherDrawsGoThroughSdlOnACopyKeptWhileInUse) {
     ASSERT_TRUE(sdl.ok());
     Canvas c(true);
     ASSERT_TRUE(c.g);
@@ -153,6 +153,32 @@ TEST_F(DirectDraw, OtherDrawsStillGoThroughSdl) {
     EXPECT_EQ(c.g->rendererCopies(), 1u);  // made for the turned draw
     g.drawTexture(soft.id, nullptr, {10.3f, 9.8f, 22.4f, 15.7f}, 0, RGBA{});  // within a pixel of 1:1
     EXPECT_EQ(c.g->directDrawCount(), 2u);
+
+    // The copy goes once no draw has needed it for a second of frames, and
+    // comes back with the same pixels when one does.
+    auto turnedFrame = [&] {
+        g.beginFrame({0, 0, 0, 255});
+        g.drawTexture(soft.id, nullptr, {20, 15, 22, 16}, 30, RGBA{255, 255, 255, 200});
+        g.present();
+        std::vector<uint32_t> px;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) px.push_back(c.at(x, y));
+        return px;
+    };
+    const auto first = turnedFrame();
+    for (int f = 0; f < 30; ++f) turnedFrame();  // in use: kept
+    EXPECT_EQ(c.g->rendererCopies(), 1u);
+    for (int f = 0; f < 130; ++f) {  // drawn 1:1 only
+        g.beginFrame({0, 0, 0, 255});
+        g.drawTexture(soft.id, nullptr, {10, 10, 22, 16}, 0, RGBA{});
+        g.present();
+    }
+    EXPECT_EQ(c.g->rendererCopies(), 0u);
+    EXPECT_EQ(turnedFrame(), first);
+    EXPECT_EQ(c.g->rendererCopies(), 1u);
+    g.dropCopy(soft.id);  // asked for: gone at once
+    EXPECT_EQ(c.g->rendererCopies(), 0u);
+    EXPECT_EQ(turnedFrame(), first);
 }
 
 // Rectangles of colour, opaque and see-through, at fractional, negative and
