@@ -3,13 +3,16 @@
 // finish page with its star bar, a scrolled level list and the reward box.
 // Each iteration draws one frame of the page as it stands (nothing moves).
 // "direct" counts the draws a frame that went straight into the surface's
-// pixels, "draws" all textured draws.
+// pixels, "draws" all textured draws, "restored" the frames whose part under
+// a popup's dim was copied back instead of drawn (LayerCache).
+// BM_PageFinishOpening: the finish page's frames while it animates.
 // BM_FirstFrameHome: the first frame of the home page of a fresh game, with
 // an empty picture cache (cold) and a filled one (warm).
 
 #include "engine/PrefsStore.h"
 #include "engine/Script.h"
 #include "engine/Sprite.h"
+#include "engine/Time.h"
 #include "game/screens/FinishPage.h"
 #include "platform/sdl/SdlGraphics.h"
 #include "tests/play/PlaySession.h"
@@ -18,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -87,30 +91,68 @@ void scrolledLevelList(GameHarness& h) {
     h.advance(1.5);
 }
 
-size_t directDraws(GameHarness& h) { return static_cast<platform::SdlGraphics&>(h.platform().graphics()).directDrawCount(); }
+platform::SdlGraphics& graphics(GameHarness& h) { return static_cast<platform::SdlGraphics&>(h.platform().graphics()); }
 
-void drawPage(benchmark::State& state, const std::function<void(GameHarness&)>& reach) {
+// With PAGES_BENCH_SHOTS set to a folder, each page's last frame is
+// written there as NAME.png, to compare the pictures of two builds.
+void keepShot(GameHarness& h, const std::string& name) {
+    const char* dir = std::getenv("PAGES_BENCH_SHOTS");
+    if (dir && *dir) h.platform().graphics().savePng(std::string(dir) + "/" + name + ".png");
+}
+
+void drawPage(benchmark::State& state, const std::string& name, const std::function<void(GameHarness&)>& reach) {
     auto h = game();
     reach(*h);
     h->app().draw();
     h->app().draw();  // textures of this page made
-    const size_t before = directDraws(*h);
+    const size_t before = graphics(*h).directDrawCount(), restoredBefore = graphics(*h).layerRestores();
     for (auto _ : state) h->app().draw();
     const double frames = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    keepShot(*h, name);
     state.counters["draws"] = static_cast<double>(h->app().renderer().lastDrawCount());
-    state.counters["direct"] = static_cast<double>(directDraws(*h) - before) / frames;
+    state.counters["direct"] = static_cast<double>(graphics(*h).directDrawCount() - before) / frames;
+    state.counters["restored"] = static_cast<double>(graphics(*h).layerRestores() - restoredBefore) / frames;
 }
 
-void BM_PageHome(benchmark::State& s) { drawPage(s, home); }
-void BM_PagePlayMidDrag(benchmark::State& s) { drawPage(s, playMidDrag); }
-void BM_PageFinishStarBar(benchmark::State& s) { drawPage(s, finishWithStarBar); }
-void BM_PageLevelListScrolled(benchmark::State& s) { drawPage(s, scrolledLevelList); }
-void BM_PageRewardBox(benchmark::State& s) { drawPage(s, rewardBox); }
+void BM_PageHome(benchmark::State& s) { drawPage(s, "Home", home); }
+void BM_PagePlayMidDrag(benchmark::State& s) { drawPage(s, "PlayMidDrag", playMidDrag); }
+void BM_PageFinishStarBar(benchmark::State& s) { drawPage(s, "FinishStarBar", finishWithStarBar); }
+void BM_PageLevelListScrolled(benchmark::State& s) { drawPage(s, "LevelListScrolled", scrolledLevelList); }
+void BM_PageRewardBox(benchmark::State& s) { drawPage(s, "RewardBox", rewardBox); }
 BENCHMARK(BM_PageHome)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PagePlayMidDrag)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageFinishStarBar)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageLevelListScrolled)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageRewardBox)->Unit(benchmark::kMillisecond);
+
+// The finish page as it opens, frame after frame: the stars pop in, the
+// celebration bursts and the bar fills over the still play page (the first
+// 2.2 s after Show, over and over). Only the draws are timed.
+void BM_PageFinishOpening(benchmark::State& state) {
+    auto h = game();
+    play(*h);
+    const size_t restoredBefore = graphics(*h).layerRestores();
+    constexpr double kWindow = 2.2;
+    double at = kWindow;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (at >= kWindow) {
+            engine::PrefsStore::setInt(FinishPage::kProgressKey, 4);
+            FinishPage::Instance->Show(2, 9, 7);
+            at = 0;
+        }
+        // One step of the game, drawn once below, as the main loop does.
+        h->app().setDrawing(false);
+        h->frames(1);
+        h->app().setDrawing(true);
+        at += static_cast<double>(engine::kFixedStep);
+        state.ResumeTiming();
+        h->app().draw();
+    }
+    state.counters["restored"] =
+        static_cast<double>(graphics(*h).layerRestores() - restoredBefore) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+}
+BENCHMARK(BM_PageFinishOpening)->Unit(benchmark::kMillisecond);
 
 // range(0): 0 cold (an empty picture cache each time), 1 warm.
 void BM_FirstFrameHome(benchmark::State& state) {

@@ -51,23 +51,31 @@ platform::TextureInfo Renderer::rasterise(const Sprite& s, int w, int h, bool ca
     const Float2 nat = s.pixelSize();
     float scale = std::max(static_cast<float>(w) / nat.x, static_cast<float>(h) / nat.y);
     scale = std::min(scale, static_cast<float>(kMaxTexture) / std::max(nat.x, nat.y));
-    int rw = std::max(1, static_cast<int>(std::lround(nat.x * scale)));
-    int rh = std::max(1, static_cast<int>(std::lround(nat.y * scale)));
-    const bool stretched = rw != w || rh != h;
-    if (stretched) {
-        rw = w;
-        rh = h;
+    const int rw = std::max(1, static_cast<int>(std::lround(nat.x * scale)));
+    const int rh = std::max(1, static_cast<int>(std::lround(nat.y * scale)));
+    if (rw == w && rh == h) {
+        platform::Pixels px = picture(s, rw, rh, false, cachedOnly);
+        // The rasteriser fits the picture inside the size asked for: an
+        // aspect a pixel or more off the drawn one (a road of 1020 x 170
+        // drawn 854 x 142 comes out 852 wide) would be stretched at every
+        // draw, so it is rasterised stretched instead, like any other.
+        if (px.width == w && px.height == h) return g_.textureFromPixels(std::move(px));
     }
-    const PictureCache::Key key{s.name(), rw, rh, s.contentHash() ^ (stretched ? 0x5354524554434844ull : 0)};
+    platform::Pixels px = picture(s, w, h, true, cachedOnly);
+    if (!px) return {};
+    return g_.textureFromPixels(std::move(px));
+}
+
+platform::Pixels Renderer::picture(const Sprite& s, int w, int h, bool stretched, bool cachedOnly) {
+    const PictureCache::Key key{s.name(), w, h, s.contentHash() ^ (stretched ? 0x5354524554434844ull : 0)};
     platform::Pixels px = pictures_.load(key);
-    if (!px && cachedOnly) return {};
-    if (!px) {
+    if (!px && !cachedOnly) {
         const std::string svg = s.data();
-        px = g_.svgPixels(stretched ? Sprite::svgStretchedTo(svg, nat, rw, rh) : svg, rw, rh);
+        px = g_.svgPixels(stretched ? Sprite::svgStretchedTo(svg, s.pixelSize(), w, h) : svg, w, h);
         // Kept under the hash of the text it was made from only.
         if (PictureCache::hash(svg) == s.contentHash()) pictures_.store(key, px);
     }
-    return g_.textureFromPixels(std::move(px));
+    return px;
 }
 
 platform::TextureInfo Renderer::spriteTexture(const Sprite& picture, float pw, float ph) {

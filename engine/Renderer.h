@@ -143,6 +143,9 @@ private:
     };
     // cachedOnly: only from the picture cache, else an empty texture.
     platform::TextureInfo rasterise(const Sprite& s, int w, int h, bool cachedOnly = false);
+    // The picture at w x h, fitted at its own aspect or stretched to it,
+    // from the picture cache or (unless cachedOnly) rasterised now.
+    platform::Pixels picture(const Sprite& s, int w, int h, bool stretched, bool cachedOnly);
     struct TextTex {
         platform::TextureInfo tex;
         uint64_t lastUsed = 0;

@@ -25,6 +25,7 @@ struct RGBA {
 
 struct FRect {
     float x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const FRect&) const = default;
 };
 
 using TextureId = uint32_t;  // 0 is no texture

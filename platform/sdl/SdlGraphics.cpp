@@ -141,6 +141,15 @@ Int2 SdlGraphics::outputSize() const {
 
 void SdlGraphics::beginFrame(RGBA c) {
     if (++frames_ % 10 == 0) dropIdleCopies();
+    if (layered()) {
+        layer_.beginFrame();
+        issue(soft::DrawCall::of(soft::DrawCall::Kind::Clear, 0, c));
+        return;
+    }
+    beginFrameNow(c);
+}
+
+void SdlGraphics::beginFrameNow(RGBA c) {
     if (soft::PixelTarget px; directPixels(px)) {
         // Cleared by the first draw that needs it: a first picture that
         // hides the whole frame (a background) makes it unneeded.
@@ -154,6 +163,48 @@ void SdlGraphics::beginFrame(RGBA c) {
     SDL_RenderClear(renderer_);
 }
 
+void SdlGraphics::issue(soft::DrawCall call) {
+    switch (layer_.next(call)) {
+    case soft::LayerCache::Step::Hold:
+        return;
+    case soft::LayerCache::Step::Restore:
+        if (soft::PixelTarget px; directPixels(px)) {
+            layer_.restore(px);
+            clearPending_ = false;
+        }
+        return;
+    case soft::LayerCache::Step::Draw:
+        break;
+    }
+    drawHeld();
+    run(call);
+    if (layer_.wantsSnapshot())
+        if (soft::PixelTarget px; directPixels(px)) {
+            settle();
+            layer_.snapshot(px);
+        }
+}
+
+void SdlGraphics::drawHeld() {
+    size_t n = 0;
+    const soft::DrawCall* held = layer_.takeHeld(n);
+    for (size_t i = 0; i < n; ++i) run(held[i]);
+}
+
+void SdlGraphics::run(const soft::DrawCall& c) {
+    using K = soft::DrawCall::Kind;
+    switch (c.kind) {
+    case K::Clear: beginFrameNow(c.color); break;
+    case K::Texture: drawTextureNow(c.texture, c.part ? &c.src : nullptr, c.dst, c.angle, c.color, c.flip); break;
+    case K::Fill: fillRectNow(c.dst, c.color); break;
+    case K::Quad: fillQuadNow(c.points.data(), c.color); break;
+    case K::Triangles:
+        drawTrianglesNow(c.texture, c.points.data(), c.uv.data(), static_cast<int>(c.points.size()), c.indices.data(),
+                         static_cast<int>(c.indices.size()), c.color);
+        break;
+    }
+}
+
 void SdlGraphics::settle() {
     if (!clearPending_) return;
     clearPending_ = false;
@@ -165,6 +216,7 @@ void SdlGraphics::settle() {
 }
 
 void SdlGraphics::present() {
+    drawHeld();
     settle();
     if (offscreen_) {
         // The logical picture, scaled to fit the window; bars around.
@@ -227,7 +279,11 @@ TextureInfo SdlGraphics::adopt(void* surfacePtr) {
 TextureInfo SdlGraphics::add(SDL_Texture* tex, int width, int height, bool opaque, std::unique_ptr<const soft::SpanTexture> span) {
     const TextureInfo info{nextId_++, width, height};
     Tex& t = textures_[info.id];
-    t = Tex{nullptr, RGBA{255, 255, 255, 255}, width, height, opaque, !opaque, std::move(span)};
+    t.width = width;
+    t.height = height;
+    t.opaque = opaque;
+    t.blending = !opaque;
+    t.span = std::move(span);
     if (tex) setUp(t, tex);
     return info;
 }
@@ -358,6 +414,7 @@ bool SdlGraphics::canRenderText(std::string_view utf8) const {
 }
 
 void SdlGraphics::destroyTexture(TextureId id) {
+    drawHeld();  // they may draw it
     auto it = textures_.find(id);
     if (it == textures_.end()) return;
     if (it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -370,6 +427,20 @@ bool SdlGraphics::textureOpaque(TextureId id) const {
 }
 
 void SdlGraphics::drawTexture(TextureId id, const FRect* src, const FRect& dst, float angle, RGBA tint, Flip flip) {
+    if (!layered()) {
+        drawTextureNow(id, src, dst, angle, tint, flip);
+        return;
+    }
+    soft::DrawCall call = soft::DrawCall::of(soft::DrawCall::Kind::Texture, id, tint);
+    call.part = src != nullptr;
+    if (src) call.src = *src;
+    call.dst = dst;
+    call.angle = angle;
+    call.flip = flip;
+    issue(std::move(call));
+}
+
+void SdlGraphics::drawTextureNow(TextureId id, const FRect* src, const FRect& dst, float angle, RGBA tint, Flip flip) {
     auto it = textures_.find(id);
     if (it == textures_.end() || tint.a == 0) return;
     Tex& tx = it->second;
@@ -399,8 +470,11 @@ void SdlGraphics::drawTexture(TextureId id, const FRect* src, const FRect& dst, 
             // Off the target altogether (also keeps the int casts in range).
             if (!(d.x < static_cast<float>(px.width) && d.y < static_cast<float>(px.height) && d.x + d.w > 0 && d.y + d.h > 0)) return;
             const soft::IRect part = src ? soft::IRect{s.x, s.y, s.w, s.h} : soft::IRect{0, 0, tx.width, tx.height};
-            tx.span->draw(px, part, static_cast<int>(d.x), static_cast<int>(d.y), tint.a,
-                          (uint32_t{tint.r} << 16) | (uint32_t{tint.g} << 8) | tint.b);
+            const uint32_t colour = (uint32_t{tint.r} << 16) | (uint32_t{tint.g} << 8) | tint.b;
+            if (const soft::SpanTexture* m = modulatedSpan(tx, soft::SpanTexture::modulation(tint.a, colour)))
+                m->draw(px, part, static_cast<int>(d.x), static_cast<int>(d.y), 255);
+            else
+                tx.span->draw(px, part, static_cast<int>(d.x), static_cast<int>(d.y), tint.a, colour);
             return;
         }
     }
@@ -427,16 +501,52 @@ void SdlGraphics::drawTexture(TextureId id, const FRect* src, const FRect& dst, 
         SDL_RenderCopyExF(renderer_, t, src ? &s : nullptr, &d, angle, nullptr, toSdl(flip));
 }
 
+const soft::SpanTexture* SdlGraphics::modulatedSpan(Tex& t, uint32_t mul) {
+    if (mul == 0xFFFFFFFFu) return nullptr;  // drawn as it is
+    if (t.modulated && t.modulatedBy == mul) return t.modulated.get();
+    // Made on the fourth draw with the same look in one frame: the tinted
+    // copy costs one tinted draw, and each draw after it is a plain one.
+    constexpr int kDrawsBeforeCopy = 3;
+    if (t.countedFrame != frames_ || t.countedMul != mul) {
+        t.countedFrame = frames_;
+        t.countedMul = mul;
+        t.counted = 0;
+    }
+    if (++t.counted <= kDrawsBeforeCopy) return nullptr;
+    t.modulated = t.span->modulated(mul);
+    t.modulatedBy = mul;
+    return t.modulated.get();
+}
+
 void SdlGraphics::fillRect(const FRect& r, RGBA c) {
+    if (c.a == 0) return;
+    if (!layered()) {
+        fillRectNow(r, c);
+        return;
+    }
+    soft::DrawCall call = soft::DrawCall::of(soft::DrawCall::Kind::Fill, 0, c);
+    call.dst = r;
+    // A popup's dim: see-through, over every pixel of the surface.
+    call.dim = c.a < 255 && filledPixels(r, {surface_->w, surface_->h}) == soft::IRect{0, 0, surface_->w, surface_->h};
+    issue(std::move(call));
+}
+
+soft::IRect SdlGraphics::filledPixels(const FRect& r, Int2 size) {
+    // Whole pixels as SDL's software renderer takes them (cut towards
+    // zero, at least one pixel), clipped to the surface.
+    const auto cut = [](float v) { return v < -1e9f ? -1000000000 : v > 1e9f ? 1000000000 : static_cast<int>(v); };
+    const int x0 = std::max(cut(r.x), 0), y0 = std::max(cut(r.y), 0);
+    const int x1 = std::min(cut(r.x) + std::max(cut(r.w), 1), size.x), y1 = std::min(cut(r.y) + std::max(cut(r.h), 1), size.y);
+    return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+}
+
+void SdlGraphics::fillRectNow(const FRect& r, RGBA c) {
     if (c.a == 0) return;
     settle();
     if (soft::PixelTarget px; directPixels(px)) {
-        // Whole pixels as SDL's software renderer takes them (cut towards
-        // zero, at least one pixel), clipped to the surface.
-        const auto cut = [](float v) { return v < -1e9f ? -1000000000 : v > 1e9f ? 1000000000 : static_cast<int>(v); };
-        const int x0 = std::max(cut(r.x), 0), y0 = std::max(cut(r.y), 0);
-        const int x1 = std::min(cut(r.x) + std::max(cut(r.w), 1), px.width), y1 = std::min(cut(r.y) + std::max(cut(r.h), 1), px.height);
-        if (x0 >= x1 || y0 >= y1) return;
+        const soft::IRect cut = filledPixels(r, {px.width, px.height});
+        if (cut.w <= 0 || cut.h <= 0) return;
+        const int x0 = cut.x, y0 = cut.y, x1 = cut.x + cut.w, y1 = cut.y + cut.h;
         ++directDraws_;
         const uint32_t argb = (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
         const uint32_t value = c.a == 255 ? argb : soft::premultiply(argb);
@@ -456,6 +566,16 @@ void SdlGraphics::fillRect(const FRect& r, RGBA c) {
 
 void SdlGraphics::fillQuad(const Float2 p[4], RGBA c) {
     if (c.a == 0) return;
+    if (!layered()) {
+        fillQuadNow(p, c);
+        return;
+    }
+    soft::DrawCall call = soft::DrawCall::of(soft::DrawCall::Kind::Quad, 0, c);
+    call.points.assign(p, p + 4);
+    issue(std::move(call));
+}
+
+void SdlGraphics::fillQuadNow(const Float2 p[4], RGBA c) {
     settle();
     const SDL_Color col{c.r, c.g, c.b, c.a};
     SDL_Vertex v[4];
@@ -465,6 +585,18 @@ void SdlGraphics::fillQuad(const Float2 p[4], RGBA c) {
 }
 
 void SdlGraphics::drawTriangles(TextureId id, const Float2* p, const Float2* uv, int count, const int* idx, int nidx, RGBA c) {
+    if (!layered() || count <= 0 || nidx < 0) {
+        drawTrianglesNow(id, p, uv, count, idx, nidx, c);
+        return;
+    }
+    soft::DrawCall call = soft::DrawCall::of(soft::DrawCall::Kind::Triangles, id, c);
+    call.points.assign(p, p + count);
+    call.uv.assign(uv, uv + count);
+    call.indices.assign(idx, idx + nidx);
+    issue(std::move(call));
+}
+
+void SdlGraphics::drawTrianglesNow(TextureId id, const Float2* p, const Float2* uv, int count, const int* idx, int nidx, RGBA c) {
     auto it = textures_.find(id);
     if (it == textures_.end() || c.a == 0 || count <= 0 || !sdlTexture(it->second)) return;
     settle();
@@ -489,6 +621,7 @@ void SdlGraphics::drawTriangles(TextureId id, const Float2* p, const Float2* uv,
 }
 
 bool SdlGraphics::savePng(const std::string& path) {
+    drawHeld();
     settle();
     if (soft::PixelTarget px; directPixels(px)) {
         // The surface itself, made opaque in place (the next frame clears it

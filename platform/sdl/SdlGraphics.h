@@ -5,6 +5,7 @@
 // with DejaVu Sans.
 
 #include "platform/Platform.h"
+#include "platform/soft/LayerCache.h"
 #include "platform/soft/SpanTexture.h"
 
 #include <algorithm>
@@ -69,6 +70,8 @@ public:
     }
     // Sprite draws that went straight into the surface's pixels.
     size_t directDrawCount() const { return directDraws_; }
+    // Frames whose part under a popup's dim was copied back, not drawn.
+    size_t layerRestores() const { return layer_.restores(); }
 
     // The font file used for text ("" when none was found).
     static std::string fontPath(bool bold);
@@ -80,6 +83,18 @@ private:
     TTF_Font* font(int pixelSize, bool bold) const;
     // The surface's pixels when drawing straight into them is possible now.
     bool directPixels(soft::PixelTarget& out) const;
+    // Direct drawing: the frame's calls go through layer_ (LayerCache.h).
+    bool layered() const { return surface_ && !offscreen_; }
+    void issue(soft::DrawCall call);
+    void drawHeld();
+    void run(const soft::DrawCall& c);
+    void beginFrameNow(RGBA clear);
+    void drawTextureNow(TextureId id, const FRect* src, const FRect& dst, float angleDegrees, RGBA tint, Flip flip);
+    void fillRectNow(const FRect& r, RGBA color);
+    void fillQuadNow(const Float2 corners[4], RGBA color);
+    void drawTrianglesNow(TextureId id, const Float2* points, const Float2* uv, int count, const int* indices, int indexCount, RGBA tint);
+    // The pixels a fill of r covers, clipped to size.
+    static soft::IRect filledPixels(const FRect& r, Int2 size);
 
     // Where the logical picture goes in the window's output pixels.
     void letterbox(float& x, float& y, float& w, float& h) const;
@@ -100,8 +115,17 @@ private:
         bool opaque = false;    // no see-through pixel: copied unless faded
         bool blending = true;   // the blend mode set on it now
         std::unique_ptr<const soft::SpanTexture> span;  // for drawing straight into the surface
+        // span with its pixels tinted or faded once, for a picture drawn
+        // many times a frame with the same look (a grid of locked tiles).
+        std::unique_ptr<const soft::SpanTexture> modulated;
+        uint32_t modulatedBy = 0;
+        uint32_t countedMul = 0;  // draws of this frame with this modulation
+        int counted = 0;
+        uint64_t countedFrame = 0;
         uint64_t copyUsed = 0;  // the frame a draw last needed texture (with span)
     };
+    // t's span tinted and faded by mul, when it is worth having.
+    const soft::SpanTexture* modulatedSpan(Tex& t, uint32_t mul);
     // The renderer's copies of pictures that also have a span are dropped
     // once no draw has needed them for this many frames (made again from
     // the span, the same pixels, when one does): a picture turned or
@@ -116,6 +140,7 @@ private:
     std::unordered_map<TextureId, Tex> textures_;
     TextureId nextId_ = 1;
     size_t directDraws_ = 0;
+    soft::LayerCache layer_;
     // The clear of the direct surface, put off until something is drawn.
     void settle();
     uint32_t clearValue_ = 0;

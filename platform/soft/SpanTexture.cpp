@@ -73,13 +73,51 @@ SpanTexture::SpanTexture(std::vector<uint32_t> argb, int width, int height)
     }
 }
 
-void SpanTexture::draw(const PixelTarget& t, const IRect& src, int x, int y, uint8_t alpha, uint32_t colorMod) const {
-    if (alpha == 0) return;
+uint32_t SpanTexture::modulation(uint8_t alpha, uint32_t colorMod) {
     // Faded and tinted: every channel scaled (colours by tint and fade,
     // alpha by the fade) as the pixels are premultiplied.
-    colorMod &= 0xFFFFFF;
     auto scaled = [&](int shift) { return (((colorMod >> shift) & 0xFF) * alpha / 255) << shift; };
-    const uint32_t mul = (uint32_t{alpha} << 24) | scaled(16) | scaled(8) | scaled(0);
+    return (uint32_t{alpha} << 24) | scaled(16) | scaled(8) | scaled(0);
+}
+
+std::unique_ptr<const SpanTexture> SpanTexture::modulated(uint32_t mul) const {
+    auto times = [mul](uint32_t p) {
+        uint32_t out = 0;
+        for (int sh = 0; sh < 32; sh += 8) out |= (((p >> sh) & 0xFF) * ((mul >> sh) & 0xFF) / 255) << sh;
+        return out;
+    };
+    // Opaque pixels stay opaque (and copied) only when nothing fades them.
+    const bool keepsCopies = (mul >> 24) == 0xFF;
+    std::unique_ptr<SpanTexture> m(new SpanTexture());
+    m->width_ = width_;
+    m->height_ = height_;
+    m->pixels_.assign(pixels_.size(), 0);
+    m->rowStart_.reserve(rowStart_.size());
+    m->rowStart_.push_back(0);
+    m->spans_.reserve(spans_.size());
+    for (int y = 0; y < height_; ++y) {
+        const size_t row = static_cast<size_t>(y) * static_cast<size_t>(width_);
+        for (const Span* s = rowBegin(y); s != rowEnd(y); ++s) {
+            Span out = *s;
+            if (s->kind == Kind::Copy && keepsCopies) {
+                for (int x = s->x; x < s->x + s->length; ++x) m->pixels_[row + static_cast<size_t>(x)] = times(pixels_[row + static_cast<size_t>(x)]);
+            } else {
+                // Opaque pixels are their own premultiplied form.
+                const uint32_t* from = s->kind == Kind::Copy ? pixels_.data() + row + s->x : premultiplied_.data() + s->premultipliedAt;
+                out.kind = Kind::Blend;
+                out.premultipliedAt = static_cast<uint32_t>(m->premultiplied_.size());
+                for (int i = 0; i < s->length; ++i) m->premultiplied_.push_back(times(from[i]));
+            }
+            m->spans_.push_back(out);
+        }
+        m->rowStart_.push_back(static_cast<uint32_t>(m->spans_.size()));
+    }
+    return m;
+}
+
+void SpanTexture::draw(const PixelTarget& t, const IRect& src, int x, int y, uint8_t alpha, uint32_t colorMod) const {
+    if (alpha == 0) return;
+    const uint32_t mul = modulation(alpha, colorMod & 0xFFFFFF);
     const bool plain = mul == 0xFFFFFFFFu;
     const int sx0 = std::max({src.x, 0, src.x - x});
     const int sx1 = std::min({src.x + src.w, width_, src.x + (t.width - x)});

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace platform::soft {
@@ -21,6 +22,7 @@ struct PixelTarget {
 
 struct IRect {
     int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const IRect&) const = default;
 };
 
 class SpanTexture {
@@ -40,6 +42,15 @@ public:
     // colorMod (0xRRGGBB, each / 255); clipped to the target.
     void draw(const PixelTarget& target, const IRect& src, int x, int y, uint8_t alpha, uint32_t colorMod = 0xFFFFFF) const;
 
+    // What draw multiplies the premultiplied pixels by, channel by channel
+    // (0xAARRGGBB, each / 255): alpha, and colorMod's colours times alpha.
+    static uint32_t modulation(uint8_t alpha, uint32_t colorMod);
+    // The picture with its pixels multiplied by mul once, here: drawn plain
+    // it gives the very bytes this one gives drawn with that modulation (the
+    // kernels multiply the same way), at the cost of a plain draw. Its
+    // pixels() hold only what it copies.
+    std::unique_ptr<const SpanTexture> modulated(uint32_t mul) const;
+
     enum class Kind : uint8_t { Copy, Blend };
     struct Span {
         int x = 0, length = 0;
@@ -51,6 +62,7 @@ public:
     const Span* rowEnd(int y) const { return spans_.data() + rowStart_[static_cast<std::size_t>(y) + 1]; }
 
 private:
+    SpanTexture() = default;
     int width_ = 0, height_ = 0;
     std::vector<uint32_t> pixels_;  // straight alpha, width_ a row
     std::vector<uint32_t> premultiplied_;  // the Blend spans' pixels, one after the other

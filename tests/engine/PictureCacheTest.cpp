@@ -265,3 +265,35 @@ TEST(PictureCache, LargePicturesAtANewSizeComeFromTheCacheAndGoSoon) {
     for (int f = 0; f < 60; ++f) frame();
     EXPECT_EQ(r.spriteTexture(*large, 640, 640).id, kept.id);
 }
+
+namespace {
+// A picture comes out at the size it is drawn, so that drawing it copies it
+// pixel for pixel: also when its own aspect is a pixel or two off the drawn
+// one, which the rasteriser, fitting it inside, would make smaller.
+TEST(Sprite, PicturesComeOutAtTheSizeTheyAreDrawn) {
+    platform::HeadlessPlatform p({64, 64});
+    ASSERT_TRUE(p.ok());
+    App app(p);
+    Renderer& r = app.renderer();
+    struct Case {
+        int natW, natH;
+        float drawnW, drawnH;
+        int w, h;
+    };
+    const Case cases[] = {
+        {1020, 170, 854.1f, 142.4f, 854, 142},  // the road: fitted it is 852 wide
+        {40, 170, 33.4f, 142.4f, 33, 142},      // the exit mark: fitted 141 tall
+        {100, 50, 200, 100, 200, 100},          // its own aspect
+        {765, 255, 192, 64, 192, 64},           // a float error rounds the rasteriser's size up
+        {100, 50, 37, 40, 37, 40},              // another aspect altogether
+    };
+    for (const Case& c : cases) {
+        const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(c.natW) + "\" height=\"" +
+                                std::to_string(c.natH) + "\"><rect width=\"100%\" height=\"100%\" fill=\"#ff0000\"/></svg>";
+        auto sprite = Sprite::fromSvg("s" + std::to_string(c.natW) + "x" + std::to_string(c.natH), svg);
+        const auto tex = r.spriteTexture(*sprite, c.drawnW, c.drawnH);
+        EXPECT_EQ(tex.width, c.w) << c.natW << "x" << c.natH << " drawn " << c.drawnW << "x" << c.drawnH;
+        EXPECT_EQ(tex.height, c.h) << c.natW << "x" << c.natH << " drawn " << c.drawnW << "x" << c.drawnH;
+    }
+}
+} // namespace

@@ -1,6 +1,7 @@
 // Sprites drawn straight into the software renderer's surface: the same
 // pixels as SDL's own blitters give (within their rounding), at the edges,
-// faded and in part; the span tables and the row kernels behind them.
+// faded and in part; the span tables and the row kernels behind them; the
+// frame under a popup kept and copied back.
 
 #include "platform/sdl/SdlGraphics.h"
 #include "platform/sdl/SdlSystem.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -71,10 +73,15 @@ struct Draw {
     RGBA tint{};  // its colour (alpha comes from `alpha`)
 };
 
-// A striped, partly see-through background, then the draws in order.
-void paint(platform::Graphics& g, const std::vector<Draw>& draws) {
+// A striped, partly see-through background.
+void stripes(platform::Graphics& g) {
     g.beginFrame({32, 48, 96, 255});
     for (int i = 0; i < 8; ++i) g.fillRect({static_cast<float>(i * 8), 0, 4, kH}, {static_cast<uint8_t>(40 + i * 25), 200, 90, 160});
+}
+
+// The stripes, then the draws in order.
+void paint(platform::Graphics& g, const std::vector<Draw>& draws) {
+    stripes(g);
     const auto soft = g.textureFromSvg(kSoft, 22, 16);
     const auto solid = g.textureFromSvg(kSolid, 12, 10);
     ASSERT_TRUE(soft && solid);
@@ -264,14 +271,55 @@ TEST(SpanTexture, SpansCoverEveryVisiblePixelAndCopyOnlyOpaqueOnes) {
     }
 }
 
+// A picture tinted and faded once (SpanTexture::modulated) and drawn plain
+// gives the bytes of the picture drawn with that tint and fade, whole, in
+// part and over the target's edges.
+TEST(SpanTexture, ATintedCopyDrawsTheBytesOfATintedDraw) {
+    std::mt19937 rng(23);
+    constexpr int tw = 37, th = 9, W = 48, H = 20;
+    std::vector<uint32_t> pic(static_cast<size_t>(tw * th));
+    // Runs of opaque, clear and mixed pixels, as a sprite has.
+    for (size_t i = 0; i < pic.size();) {
+        const uint32_t cls = rng() % 3;
+        for (size_t n = 1 + rng() % 14; n > 0 && i < pic.size(); --n, ++i)
+            pic[i] = (cls == 0 ? 0 : cls == 1 ? 255 : rng() % 256) << 24 | (rng() & 0xFFFFFF);
+    }
+    const platform::soft::SpanTexture t(pic.data(), tw, th, tw);
+    int copies = 0;
+    for (int y = 0; y < th; ++y)
+        for (auto* sp = t.rowBegin(y); sp != t.rowEnd(y); ++sp) copies += sp->kind == platform::soft::SpanTexture::Kind::Copy;
+    ASSERT_GT(copies, 3);
+    struct Look {
+        uint8_t alpha;
+        uint32_t colour;
+    };
+    const Look looks[] = {{179, 0xFFFFFF}, {158, 0x8A90B0}, {255, 0x2A2F73}, {38, 0x2A2F73}, {1, 0xFFFFFF}, {255, 0x000000}};
+    const platform::soft::IRect parts[] = {{0, 0, tw, th}, {5, 2, 20, 6}};
+    const Int2 places[] = {{3, 4}, {-6, -3}, {W - 20, H - 4}};
+    for (const Look& look : looks) {
+        const auto copy = t.modulated(platform::soft::SpanTexture::modulation(look.alpha, look.colour));
+        for (const auto& part : parts)
+            for (Int2 at : places) {
+                std::vector<uint32_t> under(static_cast<size_t>(W * H));
+                for (auto& p : under) p = static_cast<uint32_t>(rng());
+                std::vector<uint32_t> tinted(under), plain(under);
+                t.draw({tinted.data(), W, H, W}, part, at.x, at.y, look.alpha, look.colour);
+                copy->draw({plain.data(), W, H, W}, part, at.x, at.y, 255);
+                ASSERT_EQ(plain, tinted) << std::hex << "alpha " << int{look.alpha} << " colour " << look.colour << std::dec << " part " << part.x
+                                         << " at " << at.x << ", " << at.y;
+                ASSERT_NE(tinted, under);
+            }
+    }
+}
+
 // The kernels against the formula they vectorise, over every length up to
-// a few groups of four (the tails) and every alpha.
+// two groups of eight and their tails (four, two, one) and every alpha.
 TEST(PixelBlend, KernelsMatchTheFormula) {
     std::mt19937 rng(5);
     auto channels = [](uint32_t p, int sh) { return static_cast<int>((p >> sh) & 0xFF); };
     // Each channel times the same channel of mul / 255: plain, faded alike,
     // and tinted (colours scaled apart from the alpha).
-    for (int n = 1; n <= 11; ++n)
+    for (int n = 1; n <= 23; ++n)
         for (uint32_t mul : {0xFFFFFFFFu, 0xFEFEFEFEu, 0x80808080u, 0x01010101u, 0xFF804020u, 0x96183C96u, 0xFF000000u}) {
             std::vector<uint32_t> src(static_cast<size_t>(n)), dst(static_cast<size_t>(n) + 1);
             for (int a = 0; a < 256; ++a) {
@@ -340,5 +388,102 @@ TEST(DirectDrawClear, AFullFramePictureStandsInForTheClear) {
         EXPECT_EQ(c.at(0, 0), at > 0 ? clear : green) << at;
         EXPECT_EQ(c.at(kW - 1, kH - 1), green) << at;
     }
+}
+} // namespace
+
+namespace {
+// The part of a frame under a popup's dim, kept and copied back (LayerCache):
+// each frame of a run must have the very bytes that a fresh renderer drawing
+// that frame alone gives, whether the kept layer was used, kept anew, given
+// up halfway or never there.
+struct LayerFrame {
+    const char* what;
+    float spriteX;  // the page under the popup
+    int dims;       // full-screen translucent fills, each with a card over it
+    float cardX;
+    float underCardX;  // the card under the top popup's dim
+    bool destroyHalfway;  // a texture destroyed after the page is drawn
+    size_t restores;      // frames restored so far, after this one
+};
+
+struct Pictures {
+    explicit Pictures(platform::Graphics& g) : soft(g.textureFromSvg(kSoft, 22, 16)), solid(g.textureFromSvg(kSolid, 12, 10)) {}
+    platform::TextureInfo soft, solid;
+};
+
+void paintLayered(platform::Graphics& g, const Pictures& p, const LayerFrame& f) {
+    const auto& soft = p.soft;
+    const auto& solid = p.solid;
+    const auto spare = g.textureFromSvg(kSolid, 6, 5);
+    ASSERT_TRUE(soft && solid && spare);
+    stripes(g);
+    g.drawTexture(soft.id, nullptr, {f.spriteX, 14, 22, 16}, 0, RGBA{});
+    g.drawTexture(solid.id, nullptr, {30, 20, 12, 10}, 30, RGBA{});  // turned: through SDL
+    const Float2 quad[4] = {{2, 40}, {12, 38}, {14, 46}, {3, 47}};
+    g.fillQuad(quad, {250, 250, 0, 200});
+    if (f.destroyHalfway) g.destroyTexture(spare.id);
+    for (int d = 0; d < f.dims; ++d) {
+        g.fillRect({-0.5f, -0.5f, kW + 1.0f, kH + 1.0f}, {0, 0, 0, 140});
+        // Only the topmost card moves with cardX; the one under it is part of its page.
+        const float x = d + 1 == f.dims ? f.cardX : f.underCardX;
+        g.drawTexture(soft.id, nullptr, {x, 20, 22, 16}, 0, RGBA{255, 255, 255, 200});
+    }
+    g.present();
+}
+
+TEST(LayerCache, FramesAreTheBytesOfAFreshDraw) {
+    platform::SdlSystem sdl{true};
+    ASSERT_TRUE(sdl.ok());
+    const LayerFrame frames[] = {
+        {"a popup opens", 10, 1, 30, 0, false, 0},
+        {"the same again: its page is kept", 10, 1, 30, 0, false, 0},
+        {"the card moves: the page copied back", 10, 1, 34, 0, false, 1},
+        {"and again", 10, 1, 38, 0, false, 2},
+        {"the page under it moves", 12, 1, 38, 0, false, 2},
+        {"kept anew", 12, 1, 38, 0, false, 2},
+        {"copied back", 12, 1, 30, 0, false, 3},
+        {"a texture destroyed while the page matches", 12, 1, 30, 0, true, 3},
+        {"the popup closes: the page alone", 12, 0, 0, 0, false, 3},
+        {"a popup over a popup", 12, 2, 20, 5, false, 3},
+        {"the same again", 12, 2, 20, 5, false, 3},
+        {"the top card moves: both copied back", 12, 2, 24, 5, false, 4},
+        {"the card between the dims moves", 12, 2, 24, 9, false, 4},
+    };
+    Canvas run(true);
+    ASSERT_TRUE(run.g);
+    const Pictures pictures(*run.g);
+    for (const LayerFrame& f : frames) {
+        paintLayered(*run.g, pictures, f);
+        Canvas fresh(true);
+        ASSERT_TRUE(fresh.g);
+        paintLayered(*fresh.g, Pictures(*fresh.g), f);
+        EXPECT_EQ(run.g->layerRestores(), f.restores) << f.what;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                ASSERT_EQ(run.at(x, y), fresh.at(x, y)) << f.what << " at " << x << ", " << y;
+    }
+}
+
+// Pixels read in the middle of a frame that so far repeats the kept layer
+// (a screenshot) show the draws held back.
+TEST(LayerCache, AScreenshotDrawsWhatWasHeldBack) {
+    platform::SdlSystem sdl{true};
+    ASSERT_TRUE(sdl.ok());
+    Canvas run(true), fresh(true);
+    ASSERT_TRUE(run.g && fresh.g);
+    const LayerFrame popup{"popup", 10, 1, 30, 0, false, 0};
+    const Pictures pictures(*run.g);
+    for (int i = 0; i < 3; ++i) paintLayered(*run.g, pictures, popup);
+    ASSERT_EQ(run.g->layerRestores(), 1u);
+    stripes(*run.g);
+    const auto file = testing::TempDir() + "layer_held.png";
+    ASSERT_TRUE(run.g->savePng(file));
+    std::remove(file.c_str());
+    // The same stripes drawn for sure.
+    stripes(*fresh.g);
+    ASSERT_TRUE(fresh.g->savePng(file));
+    std::remove(file.c_str());
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) ASSERT_EQ(run.at(x, y), fresh.at(x, y)) << "at " << x << ", " << y;
 }
 } // namespace
