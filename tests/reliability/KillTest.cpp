@@ -5,7 +5,8 @@
 // kill the store must open with no damage (SQLite's integrity check, and not
 // moved aside when the game's store opens it), and progress never goes back:
 // every level the player was told was finished keeps at least its stars and
-// its best move count, the place to continue is not before the place reached,
+// its best move count, the level the game is at and the place to continue
+// (home's) are not before those reached,
 // and the coins are at least those reached (this player never spends any).
 // "Reached" is what the killed player reported after each level (its writes
 // are committed one by one) and what the store held after the kill before.
@@ -180,6 +181,8 @@ struct Reached {
     int coins = 0;
     int place = -1;  // catalogue position of the place to continue
     std::string placeName;
+    int level = -1;  // catalogue position of the level the game is at
+    std::string levelName;
 };
 
 // Position of a level in catalogue order.
@@ -218,6 +221,10 @@ std::string takeLine(const std::string& line, const LevelCatalogue& cat, Reached
     s = std::max(s, static_cast<int>(stars));
     b = std::min(b, static_cast<int>(best));
     r.coins = std::max(r.coins, static_cast<int>(coins));
+    if (const int at = positionOf(cat, group, static_cast<int>(index)); at > r.level) {
+        r.level = at;
+        r.levelName = group + "-" + std::to_string(index + 1);
+    }
     const int place = positionOf(cat, placeGroup, static_cast<int>(placeIndex));
     if (place > r.place) {
         r.place = place;
@@ -227,11 +234,13 @@ std::string takeLine(const std::string& line, const LevelCatalogue& cat, Reached
     return {};
 }
 
-// SQLite's own verdict on the file, read-only, before the game touches it.
+// SQLite's own verdict on the file, before the game touches it. Opened for
+// writing (never made) so that SQLite recovers from the killed writer's
+// journal or log first, as any open by the game would.
 std::string integrity(const fs::path& file) {
     if (!fs::exists(file)) return "ok";  // killed before the store was made
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         return "cannot be opened";
     }
@@ -273,7 +282,13 @@ std::string checkStore(const fs::path& dir, const LevelCatalogue& cat, Reached& 
     if (place < r.place) return "the game continues at " + group + "-" + std::to_string(index + 1) + ", " + r.placeName + " before";
     r.place = place;
     r.placeName = group + "-" + std::to_string(index + 1);
-    checks += 2;
+    const std::string atGroup = AM::currModelName();
+    const int atIndex = AM::currLevelIndex();
+    const int at = positionOf(cat, atGroup, atIndex);
+    if (at < r.level) return "the game is at " + atGroup + "-" + std::to_string(atIndex + 1) + ", " + r.levelName + " before";
+    r.level = at;
+    r.levelName = atGroup + "-" + std::to_string(atIndex + 1);
+    checks += 3;
     AM::resetForTest();
     engine::PrefsStore::use(nullptr);
     return {};
@@ -377,11 +392,12 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (!o.quiet && (k + 1) % 50 == 0)
-            std::fprintf(stderr, "glimbrook-killtest: %d kills, %d levels reported, at %s\n", k + 1, levels, reached.placeName.c_str());
+            std::fprintf(stderr, "glimbrook-killtest: %d kills, %d levels reported, at %s\n", k + 1, levels, reached.levelName.c_str());
     }
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::printf("glimbrook-killtest: %d kills (seed %u, 0..%d ms after each start), %d levels finished and reported, "
-                "%zu levels checked after each kill (%d checks), continues at %s with %d coins, no damage, nothing lost, %.1f s\n",
-                o.kills, o.seed, o.maxDelayMs, levels, reached.levels.size(), checks, reached.placeName.c_str(), reached.coins, s);
+                "%zu levels checked after each kill (%d checks), at %s (home continues at %s) with %d coins, no damage, nothing lost, %.1f s\n",
+                o.kills, o.seed, o.maxDelayMs, levels, reached.levels.size(), checks, reached.levelName.c_str(), reached.placeName.c_str(),
+                reached.coins, s);
     return 0;
 }
