@@ -28,7 +28,9 @@ using AM = ApplicationModel;
 
 namespace {
 
-std::string g_catalogueText;
+// Parsed once per process: the model's load from a parsed catalogue runs
+// the same version mark and checks on every input without the parsing.
+LevelCatalogue g_catalogue;
 
 void check(bool ok) {
     if (!ok) std::abort();
@@ -37,7 +39,7 @@ void check(bool ok) {
 // The shipped catalogue cut to three levels in each of its first two groups
 // and one in every other: the same groups and names as in the game, small
 // enough to load in every run.
-std::string smallCatalogue() {
+LevelCatalogue smallCatalogue() {
     std::string why;
     auto cat = LevelCatalogue::readFile(GLIMBROOK_SOURCE_ASSETS "/Resources/tessaroo/levelsData.json", &why);
     if (!cat) {
@@ -48,7 +50,7 @@ std::string smallCatalogue() {
         auto& levels = cat->groups[i].levels;
         levels.resize(std::min<size_t>(levels.size(), i < 2 ? 3 : 1));
     }
-    return cat->write();
+    return std::move(*cat);
 }
 
 void fillStore(std::string_view text, engine::PrefsBackend& store) {
@@ -80,7 +82,7 @@ void checkPlace() {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    g_catalogueText = smallCatalogue();
+    g_catalogue = smallCatalogue();
     return 0;
 }
 
@@ -91,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fillStore(std::string_view(reinterpret_cast<const char*>(data), size), *store);
     PrefsStore::use(std::move(store));
 
-    check(AM::loadFromText(g_catalogueText, "fuzz catalogue"));
+    check(AM::loadCatalogue(g_catalogue, "fuzz catalogue"));
     check(AM::isLoaded());
 
     // The home page: settings, coins, the place to continue.

@@ -1,4 +1,4 @@
-// glimbrook-levels check FILE [--threads N]
+// glimbrook-levels check FILE [--threads N] [--sample N --seed S]
 
 #include "apps/levels/Commands.h"
 
@@ -34,13 +34,15 @@ namespace LevelsTool {
 namespace {
 
 const char* kCheckUsage =
-    "usage: glimbrook-levels check FILE [--threads N]\n"
+    "usage: glimbrook-levels check FILE [--threads N] [--sample N] [--seed S]\n"
     "Checks every level of the catalogue FILE: the catalogue rules (group not\n"
     "empty, lvid = place + 1, grid and cars well formed, exit on the border in\n"
     "the target car's line) and that minSteps equals the optimal number of moves\n"
     "the solver finds. Lists each failing level by group and index, in catalogue\n"
     "order; exit code 1 when any fails. The levels are solved on N threads (1 to\n"
-    "1024, default: one per core); the output is the same for any N.\n";
+    "1024, default: one per core); the output is the same for any N.\n"
+    "--sample N solves a seeded sample of about one level in N (the rules are\n"
+    "still checked on every level); --seed S picks it (default 1).\n";
 
 // One level's solve: the optimum (-1 when the target car cannot get out)
 // and the solver's error lines, kept for the listing in catalogue order.
@@ -68,6 +70,8 @@ Solved solveLevel(const LevelDesp& lv, std::mt19937& keys) {
 struct Args {
     std::string path;
     unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    long sample = 1;
+    long seed = 1;
 };
 
 // nullopt on a usage error.
@@ -81,6 +85,13 @@ std::optional<Args> parseArgs(const std::vector<std::string>& args, std::ostream
                 return std::nullopt;
             }
             a.threads = static_cast<unsigned>(n);
+        } else if ((args[i] == "--sample" || args[i] == "--seed") && i + 1 < args.size()) {
+            const bool sample = args[i] == "--sample";
+            long& to = sample ? a.sample : a.seed;
+            if (!parseCount(args[++i].c_str(), sample ? 1 : 0, sample ? 1000000 : 4294967295L, to)) {
+                err << "glimbrook-levels check: " << args[i - 1] << (sample ? " needs a number from 1 to 1000000\n" : " needs a number from 0 to 4294967295\n");
+                return std::nullopt;
+            }
         } else if (a.path.empty() && !(args[i].size() > 1 && args[i][0] == '-')) {
             a.path = args[i];
         } else {
@@ -117,10 +128,16 @@ int check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 
     // The levels that pass the rules are solved, on several threads, each
     // with its own search tables; the listing below is in catalogue order.
+    // With --sample, a level is solved when its draw (one per level, in
+    // catalogue order, whatever the rules say of it) falls on the sample.
+    std::mt19937 pick(static_cast<uint32_t>(parsed->seed));
+    std::vector<char> picked;
     std::vector<const LevelDesp*> toSolve;
     for (const LevelGroup& g : cat->groups)
-        for (const LevelDesp& lv : g.levels)
-            if (!checkLevel(lv)) toSolve.push_back(&lv);
+        for (const LevelDesp& lv : g.levels) {
+            picked.push_back(parsed->sample == 1 || pick() % static_cast<uint32_t>(parsed->sample) == 0);
+            if (picked.back() && !checkLevel(lv)) toSolve.push_back(&lv);
+        }
     std::vector<Solved> solved(toSolve.size());
     std::atomic<size_t> next{0}, done{total - toSolve.size()};
     std::mutex reportMutex;
@@ -144,7 +161,7 @@ int check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     work(5489u);
     for (std::thread& t : pool) t.join();
 
-    size_t failing = 0, solvedIndex = 0;
+    size_t failing = 0, solvedIndex = 0, levelIndex = 0;
     auto fail = [&](const std::string& where, const std::string& what) {
         out << path << ": " << where << ": " << what << '\n';
         ++failing;
@@ -158,10 +175,12 @@ int check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
             // The rules of checkCatalogue, level by level, so every failure is listed.
             if (lv.lvid != static_cast<int>(i) + 1)
                 fail(where, "\"lvid\" is " + std::to_string(lv.lvid) + ", expected " + std::to_string(i + 1));
+            const bool solve = picked[levelIndex++];
             if (auto bad = checkLevel(lv)) {
                 fail(where, *bad);
                 continue;
             }
+            if (!solve) continue;
             const Solved& s = solved[solvedIndex++];
             for (const std::string& line : s.errors) engine::Log::error(line);
             if (s.optimum < 0)
@@ -175,7 +194,9 @@ int check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
         if (auto bad = checkCatalogue(*cat)) fail("catalogue", *bad);
     }
     const double secs = std::chrono::duration<double>(Clock::now() - started).count();
-    out << path << ": " << total << " levels in " << cat->groups.size() << " groups, " << failing
+    out << path << ": " << total << " levels in " << cat->groups.size() << " groups";
+    if (parsed->sample > 1) out << " (" << toSolve.size() << " solved: a sample of one in " << parsed->sample << ", seed " << parsed->seed << ")";
+    out << ", " << failing
         << (failing == 1 ? " failure" : " failures") << " (" << static_cast<long long>(secs * 1000) << " ms)\n";
     return failing ? 1 : 0;
 }

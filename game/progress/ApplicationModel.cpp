@@ -52,6 +52,19 @@ bool ApplicationModel::load() {
 }
 
 bool ApplicationModel::loadFromText(std::string_view text, std::string_view sourceName) {
+    beginLoad();
+    std::string why;
+    auto cat = LevelCatalogue::parse(text, &why);
+    if (!cat) return failLoad(sourceName, why);
+    return finishLoad(std::move(*cat), sourceName);
+}
+
+bool ApplicationModel::loadCatalogue(const LevelCatalogue& catalogue, std::string_view sourceName) {
+    beginLoad();
+    return finishLoad(catalogue, sourceName);
+}
+
+void ApplicationModel::beginLoad() {
     groupsName = {"Easy", "Normal", "Hard", "Expert"};
     Groups = {};
 
@@ -68,21 +81,21 @@ bool ApplicationModel::loadFromText(std::string_view text, std::string_view sour
         PrefsStore::deleteAll();
         PrefsStore::setInt(GameConstant::GameVersionCode, 1);
     }
+}
 
-    auto fail = [&](const std::string& why) {
-        g_loadError = "level catalogue " + std::string(sourceName) + ": " + why;
-        Log::error(g_loadError);
-        g_state = LoadState::Failed;
-        return false;
-    };
-    std::string why;
-    auto cat = LevelCatalogue::parse(text, &why);
-    if (!cat) return fail(why);
-    if (auto problem = checkCatalogue(*cat)) return fail(*problem);
-    const LevelGroup* exercise = cat->find("Exercise");
-    if (!exercise || exercise->levels.empty()) return fail("no group \"Exercise\" with a level");
+bool ApplicationModel::failLoad(std::string_view sourceName, const std::string& why) {
+    g_loadError = "level catalogue " + std::string(sourceName) + ": " + why;
+    Log::error(g_loadError);
+    g_state = LoadState::Failed;
+    return false;
+}
 
-    Groups = std::move(*cat);
+bool ApplicationModel::finishLoad(LevelCatalogue cat, std::string_view sourceName) {
+    if (auto problem = checkCatalogue(cat)) return failLoad(sourceName, *problem);
+    const LevelGroup* exercise = cat.find("Exercise");
+    if (!exercise || exercise->levels.empty()) return failLoad(sourceName, "no group \"Exercise\" with a level");
+
+    Groups = std::move(cat);
     currLevel = Groups.find("Exercise")->levels.front();
     groupsName.clear();
     for (const auto& g : Groups.groups) groupsName.push_back(g.name);

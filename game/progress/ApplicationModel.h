@@ -16,6 +16,9 @@ public:
     static bool load();
     // The same from text already in memory; sourceName names it in errors.
     static bool loadFromText(std::string_view text, std::string_view sourceName);
+    // The same from a catalogue already parsed (a copy is kept): the store's
+    // version mark and the catalogue's checks as above, no parsing.
+    static bool loadCatalogue(const LevelCatalogue& catalogue, std::string_view sourceName);
     static bool isLoaded();
     static const std::string& loadError();
     // Forgets the catalogue and all state, so a test can load again.
@@ -92,6 +95,11 @@ private:
     static bool checkUnlockNewGroup(int g);
     static std::string firstGroupName();
     static void writeOpenedGroups();
+    // The parts of a load around the parsing: the version mark first, then
+    // the checks and the catalogue taken in; failLoad logs the one line.
+    static void beginLoad();
+    static bool failLoad(std::string_view sourceName, const std::string& why);
+    static bool finishLoad(LevelCatalogue cat, std::string_view sourceName);
     static void readOpenedGroups();
     // One error line per bad stored value and run, not one per read.
     static void warnOnce(const std::string& key, const std::string& text);

@@ -365,7 +365,43 @@ TEST_F(Progress, BrokenCataloguesFailWithOneLine) {
         ASSERT_EQ(log.errors().size(), 1u) << c.text;
         EXPECT_EQ(log.errors()[0].rfind(c.error, 0), 0u) << log.errors()[0];
         EXPECT_FALSE(AM::isLoaded());
+        // A catalogue that parses but breaks the rules fails the same way
+        // when it comes already parsed.
+        if (auto parsed = LevelCatalogue::parse(c.text, nullptr)) {
+            AM::resetForTest();
+            Log::Capture again;
+            EXPECT_FALSE(AM::loadCatalogue(*parsed, "bad.json"));
+            ASSERT_EQ(again.errors().size(), 1u) << c.text;
+            EXPECT_EQ(again.errors()[0], log.errors()[0]);
+            EXPECT_FALSE(AM::isLoaded());
+        }
     }
+}
+
+// The parsed entry loads as the text one does: the same groups and place,
+// and the version mark read first (an unversioned store starts empty).
+TEST_F(Progress, ParsedCatalogueLoadsAsItsText) {
+    const std::string text = catalogue({{"Welcome", 3}, {"Exercise", 4}, {"Easy", 2}});
+    const auto parsed = LevelCatalogue::parse(text, nullptr);
+    ASSERT_TRUE(parsed);
+    PrefsStore::setInt("passedLevel_Welcome", 2);
+    ASSERT_TRUE(AM::loadCatalogue(*parsed, "parsed")) << AM::loadError();
+    EXPECT_EQ(AM::GetPassedLevelCount("Welcome"), 0) << "an unversioned store starts from nothing";
+    EXPECT_EQ(AM::GroupCount(), 3);
+    EXPECT_EQ(AM::GetLevelsCount("Exercise"), 4);
+    finish("Welcome", 1, 3);
+    std::string group;
+    int index = -1;
+    AM::currHighestGroup(group, index);
+
+    AM::resetForTest();
+    ASSERT_TRUE(AM::loadFromText(text, "text"));
+    std::string group2;
+    int index2 = -1;
+    AM::currHighestGroup(group2, index2);
+    EXPECT_EQ(group2, group);
+    EXPECT_EQ(index2, index);
+    EXPECT_EQ(AM::GetStarNum("Welcome", 1), 3);
 }
 
 TEST_F(Progress, ShippedCatalogueLoads) {

@@ -168,11 +168,12 @@ TEST(ShippedCatalogue, EndsWithTheHardestSixBySixPuzzle) {
 
 TEST(ShippedCatalogue, LevelsHoldTheirOptimumAndNoneRepeats) {
     // Every 8th level of each group (the whole catalogue takes about 55 s of
-    // one core: `glimbrook-levels verify`, README): minSteps is the optimum,
-    // the level is its cluster's hardest arrangement, the cluster has at most
+    // one core: `glimbrook-levels verify`, README; the sanitizer tree walks
+    // every 8 x GLIMBROOK_SWEEP_SAMPLE-th): minSteps is the optimum, the
+    // level is its cluster's hardest arrangement, the cluster has at most
     // 50,000 arrangements. No two of all levels are the same puzzle turned or
     // mirrored.
-    std::vector<std::string> args{"verify", kCatalogue.string(), "--sample", "8", "--threads", "2"};
+    std::vector<std::string> args{"verify", kCatalogue.string(), "--sample", std::to_string(8 * GLIMBROOK_SWEEP_SAMPLE), "--threads", "2"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     EXPECT_EQ(runVerify(static_cast<int>(args.size()), argv.data()), 0);

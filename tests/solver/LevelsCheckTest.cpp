@@ -73,6 +73,38 @@ TEST(LevelsCheck, SameListingOnAnyNumberOfThreads) {
     for (const char* threads : {"2", "5", "64"}) EXPECT_EQ(listing(threads), one) << threads << " threads";
 }
 
+// A sample solves about one level in N, picked by the seed; the rules are
+// still checked on every level.
+TEST(LevelsCheck, SampleSolvesSeededLevelsAndChecksEveryRule) {
+    TempDir dir;
+    const auto path = dir / "cat.json";
+    // 60 levels, each claiming 2 moves (the optimum is 3); level 30 has the wrong lvid.
+    const std::string body = R"("data":[[2,2,0,0,0,3],[0,0,0,0,0,3],[0,1,1,0,0,3],[4,0,0,0,0,0],[4,0,0,5,5,5],[0,0,0,0,0,0]],"blockCount":5,"minSteps":2)";
+    std::string text = "{\"G\":[";
+    for (int i = 0; i < 60; ++i)
+        text += std::string(i ? "," : "") + R"({"x":6,"y":3,"width":6,"height":6,"lvid":)" + std::to_string(i == 30 ? 99 : i + 1) + "," + body + "}";
+    std::ofstream(path) << text << "]}";
+    auto run = [&](const char* seed) {
+        ToolRun r = check({path.string(), "--sample", "4", "--seed", seed, "--threads", "2"});
+        EXPECT_EQ(r.code, 1);
+        return r.out.substr(0, r.out.rfind(" ("));
+    };
+    const std::string a = run("1");
+    EXPECT_NE(a.find("group \"G\" level 30: \"lvid\" is 99, expected 31"), std::string::npos) << a;
+    size_t wrong = 0;
+    for (size_t at = 0; (at = a.find("the optimum is 3", at)) != std::string::npos; ++at) ++wrong;
+    EXPECT_GT(wrong, 5u) << a;
+    EXPECT_LT(wrong, 25u) << a;
+    EXPECT_NE(a.find("(" + std::to_string(wrong) + " solved: a sample of one in 4, seed 1), " + std::to_string(wrong + 1) + " failures"), std::string::npos) << a;
+    EXPECT_EQ(run("1"), a);
+    EXPECT_NE(run("2"), a);
+    // The whole catalogue without --sample: every level fails its optimum.
+    const ToolRun all = check({path.string(), "--threads", "2"});
+    EXPECT_NE(all.out.find("60 levels in 1 groups, 61 failures"), std::string::npos) << all.out;
+    for (const char* bad : {"0", "x"}) EXPECT_EQ(check({path.string(), "--sample", bad}).code, 2) << bad;
+    EXPECT_EQ(check({path.string(), "--seed", "-1"}).code, 2);
+}
+
 TEST(LevelsCheck, UsageAndUnreadableFiles) {
     EXPECT_EQ(check({}).code, 2);
     EXPECT_EQ(check({"a", "b"}).code, 2);

@@ -1,6 +1,10 @@
 #include "tests/support/FaultVfs.h"
 
+#include <gtest/gtest.h>
+
 #include <cassert>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -13,6 +17,7 @@ struct Faults {
     bool readOnly = false;
     bool unreadable = false;
     int refusedOpens = 0;
+    int injected = 0;  // every fault: refused writes, opens, creates, deletes, read-only opens
     bool installed = false;
 
     bool writeFails() {
@@ -22,6 +27,7 @@ struct Faults {
             return false;
         }
         ++refused;
+        ++injected;
         return true;
     }
 };
@@ -83,12 +89,14 @@ int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
         g.real->xAccess(g.real, name, SQLITE_ACCESS_EXISTS, &exists);
         if (exists) {
             ++g.refusedOpens;
+            ++g.injected;
             return SQLITE_CANTOPEN;
         }
     }
     if (g.readOnly && name) {
         int exists = 0;
         g.real->xAccess(g.real, name, SQLITE_ACCESS_EXISTS, &exists);
+        ++g.injected;
         if (!exists) return SQLITE_CANTOPEN;
         flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_DELETEONCLOSE)) | SQLITE_OPEN_READONLY;
     }
@@ -98,7 +106,10 @@ int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
 }
 
 int xDelete(sqlite3_vfs*, const char* name, int sync) {
-    if (g.readOnly) return SQLITE_IOERR_DELETE;
+    if (g.readOnly) {
+        ++g.injected;
+        return SQLITE_IOERR_DELETE;
+    }
     return g.real->xDelete(g.real, name, sync);
 }
 int xAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
@@ -146,6 +157,15 @@ FaultVfs::FaultVfs() {
 }
 
 FaultVfs::~FaultVfs() {
+    // scripts/reliability counts the faults each test injected (and the test
+    // survived) from these lines: test name, a tab, the count.
+    if (const char* log = std::getenv("GLIMBROOK_FAULT_LOG"); log && *log) {
+        const auto* t = ::testing::UnitTest::GetInstance()->current_test_info();
+        if (FILE* f = std::fopen(log, "a")) {
+            std::fprintf(f, "%s.%s\t%d\n", t ? t->test_suite_name() : "?", t ? t->name() : "?", g.injected);
+            std::fclose(f);
+        }
+    }
     // A connection still open keeps working through it, with no faults.
     sqlite3_vfs_unregister(&g.vfs);
     g.installed = false;
