@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/Theme.h"
+#include "platform/Memory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -191,6 +192,10 @@ void Renderer::evict() {
             ++it;
         }
     }
+    // Pictures, nodes and strings freed as pages and levels come and go lie
+    // between live blocks; their pages go back to the system once a second
+    // instead of staying resident as holes (about 0.15 ms a call).
+    platform::releaseFreeMemory();
 }
 
 void Renderer::render(Node& root, const std::vector<Overlay*>& overlays) {
