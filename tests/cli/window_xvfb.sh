@@ -18,8 +18,19 @@ EOS
 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
   "$1" --data-dir "$2/data" --script "$2/play.txt" > "$2/out" 2>&1 &
   pid=$!
-  sleep 3
-  import -window root "$2/x.png"
+  # Grab the X screen every half second until something is drawn or the
+  # game has ended: a slow start (a sanitizer build on a busy machine) may
+  # show its first frame after several seconds.
+  i=0
+  while [ $i -lt 60 ] && kill -0 $pid 2>/dev/null; do
+    sleep 0.5
+    if import -window root "$2/shot.png" 2>/dev/null; then
+      mv "$2/shot.png" "$2/x.png"
+      m=$(identify -format "%[fx:mean]" "$2/x.png")
+      awk -v m="$m" "BEGIN { exit !(m > 0.05) }" && break
+    fi
+    i=$((i + 1))
+  done
   wait $pid
 ' sh "$game" "$dir"
 rc=$?
