@@ -4,6 +4,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/MainQueue.h"
+#include "engine/PrefsStore.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/Timers.h"
@@ -100,6 +101,8 @@ void App::frame() {
         ++steps;
     }
     if (steps == kMaxStepsPerFrame) acc_ = std::min(acc_, static_cast<double>(kFixedStep));
+    // Writes another program's lock held back are tried again, a few ms at most.
+    PrefsStore::tick();
     if (drawing_) {
         draw();
     } else {

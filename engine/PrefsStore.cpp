@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/SqliteDb.h"
 #include "engine/UserData.h"
+#include "platform/Files.h"
 
 #include <algorithm>
 #include <chrono>
@@ -116,6 +117,15 @@ bool damageCode(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+// Another connection (another process) holds the lock we need.
+bool busyCode(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// The store's file and the journal files SQLite keeps beside it.
+constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
+
 struct Entry {
     std::optional<int64_t> i;
     bool iDamaged = false;  // int_value holds something that is not an integer
@@ -135,6 +145,12 @@ struct SqlitePrefs::Impl {
     fs::path file;
     State state = State::NotCreated;
     SqliteDb db;
+    // The file we opened or made; a write first checks the path still names it.
+    std::optional<platform::FileId> identity;
+    int openBusyMs = 2000;  // at start; a few ms once the game plays
+    int batchDepth = 0;
+    // Since when writes find the file locked by another process.
+    std::optional<std::chrono::steady_clock::time_point> busySince;
     Stmt put, del, delAll;
 
     std::map<std::string, Entry, std::less<>> values;
@@ -202,15 +218,22 @@ struct SqlitePrefs::Impl {
             }
             name = uri + "?immutable=1";
         }
-        int rc = db.open(name, flags, 2000);
+        int rc = db.open(name, flags, openBusyMs);
         if (rc != SQLITE_OK) return trouble(rc);
 
-        // The first read: a file that is not a database fails here.
-        bool foreign = false, hasPrefs = false;
-        rc = query("SELECT type, name, tbl_name FROM sqlite_schema", [&](const Stmt& st) {
-            const std::string t = st.columnText(2).value_or("");
-            if (t == "prefs") hasPrefs = true;
-            else if (t.rfind("sqlite_", 0) != 0) foreign = true;
+        // The first read: a file that is not a database fails here. Our
+        // store is the one table "prefs" and what SQLite keeps for itself
+        // (names starting "sqlite_", which no one else may take); a trigger
+        // or a view, on our table or not, could drop or change every write.
+        bool hasPrefs = false;
+        std::string foreign;
+        rc = query("SELECT type, name FROM sqlite_schema", [&](const Stmt& st) {
+            const std::string type = st.columnText(0).value_or(""), name = st.columnText(1).value_or("");
+            if (type == "table" && name == "prefs") hasPrefs = true;
+            else if (name.rfind("sqlite_", 0) == 0) return;
+            else if (foreign.empty() || type != "table")
+                foreign = type == "table" ? "a SQLite file with other tables than our store's"
+                                          : "a SQLite file with the " + type + " \"" + name + "\", which our store never has";
         });
         if (rc != SQLITE_OK) return confirmDamage(rc);
         if (hasPrefs) {
@@ -219,9 +242,10 @@ struct SqlitePrefs::Impl {
                 cols.push_back(st.columnText(1).value_or(""));
             });
             if (rc != SQLITE_OK) return confirmDamage(rc);
-            if (cols != std::vector<std::string>{"key", "int_value", "text_value"}) foreign = true;
+            if (cols != std::vector<std::string>{"key", "int_value", "text_value"} && foreign.empty())
+                foreign = "a SQLite file with other tables than our store's";
         }
-        if (foreign) return {Verdict::NotOurs, "a SQLite file with other tables than our store's"};
+        if (!foreign.empty()) return {Verdict::NotOurs, foreign};
 
         std::string verdict;
         rc = query("PRAGMA quick_check", [&](const Stmt& st) {
@@ -232,7 +256,9 @@ struct SqlitePrefs::Impl {
 
         if (readOnly) return {};
         if (db.readOnly()) return {Verdict::Trouble, "the file is read-only"};
-        return setUp();
+        Check c = setUp();
+        if (c.verdict == Verdict::Ok) identity = platform::fileId(file);
+        return c;
     }
 
     // Journal, schema and statements on a connection open for writing.
@@ -251,14 +277,18 @@ struct SqlitePrefs::Impl {
                                {&del, "DELETE FROM prefs WHERE key=?1"},
                                {&delAll, "DELETE FROM prefs"}})
             if (const int rc = prepare(*st, sql); rc != SQLITE_OK) return trouble(rc);
+        // From here a write never waits long for another process's lock.
+        db.setBusyTimeout(SqlitePrefs::kWriteBusyMs);
         return {};
     }
 
     Check create() {
         close();
-        const int rc = db.open(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, 2000);
+        const int rc = db.open(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, openBusyMs);
         if (rc != SQLITE_OK) return trouble(rc);
-        return setUp();
+        Check c = setUp();
+        if (c.verdict == Verdict::Ok) identity = platform::fileId(file);
+        return c;
     }
 
     int loadValues() {
@@ -288,7 +318,7 @@ struct SqlitePrefs::Impl {
                        " (" + ec.message() + "); progress is kept in memory only");
             return false;
         }
-        for (const char* suffix : {"-wal", "-shm"}) {
+        for (const char* suffix : kSideFiles) {
             fs::path side = file;
             side += suffix;
             if (fs::exists(side, ec)) {
@@ -318,19 +348,15 @@ struct SqlitePrefs::Impl {
         if (dirty.insert(std::string(key)).second) dirtyOrder.emplace_back(key);
     }
 
-    bool step(Stmt& st, std::string& why) {
+    // SQLITE_OK, or the statement's error code.
+    int step(Stmt& st) {
         const int rc = st.step();
         st.reset();
         st.clearBindings();
-        if (rc == SQLITE_DONE) {
-            UserData::noteWritten();
-            return true;
-        }
-        why = errmsg(rc);
-        return false;
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
     }
 
-    bool writeKey(const std::string& key, std::string& why) {
+    int writeKey(const std::string& key) {
         auto it = values.find(key);
         Stmt& st = it == values.end() ? del : put;
         st.bind(1, key);
@@ -338,7 +364,84 @@ struct SqlitePrefs::Impl {
             if (it->second.i) st.bind(2, *it->second.i);
             if (it->second.s) st.bind(3, *it->second.s);
         }
-        return step(st, why);
+        return step(st);
+    }
+
+    // Every pending change in one transaction: all of them reach the file
+    // or none (a level's result never half stored).
+    bool commitPending(int& rc, std::string& why) {
+        if (!wipePending && dirtyOrder.empty()) return true;
+        rc = db.exec("BEGIN IMMEDIATE");
+        if (rc == SQLITE_OK && wipePending) rc = step(delAll);
+        for (size_t i = 0; rc == SQLITE_OK && i < dirtyOrder.size(); ++i) rc = writeKey(dirtyOrder[i]);
+        if (rc == SQLITE_OK) rc = db.exec("COMMIT");
+        if (rc != SQLITE_OK) {
+            why = errmsg(rc);
+            if (db.inTransaction()) db.exec("ROLLBACK");
+            return false;
+        }
+        wipePending = false;
+        dirty.clear();
+        dirtyOrder.clear();
+        UserData::noteWritten();
+        return true;
+    }
+
+    // The file we write must still be the one at the path. One deleted or
+    // renamed under the game (its folder too) would take every later write
+    // into a file no one will open again; one replaced is someone else's.
+    // Then the store is made again at the path from the values in memory,
+    // which are the whole truth, and an error line says so.
+    bool stillAtPath(std::string& why) {
+        if (state != State::Writable || !identity) return true;
+        const auto now = platform::fileId(file);
+        if (now == identity) return true;
+        close();
+        identity.reset();
+        state = State::NotCreated;
+        const std::string what = now ? "replaced by another file" : "deleted or moved away";
+        if (!UserData::folderStillClaimed(why)) {
+            state = State::Untouchable;
+            return false;
+        }
+        std::error_code ec;
+        fs::create_directories(file.parent_path(), ec);
+        // What lies at the path now is kept aside byte for byte, and so are
+        // journal files of the old file that a new one must not take as its own.
+        std::string kept;
+        const fs::path aside = besideName(file, ".replaced-");
+        if (now) {
+            fs::rename(file, aside, ec);
+            kept = ec ? "; the file there could not be moved aside (" + ec.message() + ")" : "; the file there is kept as " + aside.string();
+            if (ec) {
+                state = State::Untouchable;
+                why = "the store was " + what + kept;
+                return false;
+            }
+        }
+        // Journal files at the path: with the file found there, they are its
+        // own and go aside with it; with none, they are the old file's (ours,
+        // closed now) and hold nothing the values in memory lack.
+        for (const char* suffix : kSideFiles) {
+            fs::path side = file, sideAside = aside;
+            side += suffix;
+            sideAside += suffix;
+            if (!fs::exists(fs::symlink_status(side, ec))) continue;
+            if (now) fs::rename(side, sideAside, ec);
+            else fs::remove(side, ec);
+        }
+        for (const auto& [k, e] : values) markDirty(k);
+        wipePending = false;
+        backupPending = false;
+        if (Check c = create(); c.verdict != Verdict::Ok) {
+            close();
+            why = "the store was " + what + " and cannot be made again: " + c.why;
+            return false;
+        }
+        state = State::Writable;
+        Log::error("prefs store " + file.string() + " was " + what + " while the game ran; made it again there from the progress in memory" +
+                   kept);
+        return true;
     }
 
     // A connection that can write, opening one when there is none yet.
@@ -348,7 +451,7 @@ struct SqlitePrefs::Impl {
         case State::Writable: return true;
         case State::Untouchable: why = problem; return false;
         case State::NotCreated:
-            if (fs::exists(file, ec)) {
+            if (fs::exists(fs::symlink_status(file, ec))) {
                 // Someone made the file meanwhile: we have not read it, so we never write over it.
                 state = State::Untouchable;
                 why = "the file appeared while it could not be made";
@@ -396,24 +499,37 @@ struct SqlitePrefs::Impl {
     // Writes everything pending, in order; stops at the first failure.
     void flush() {
         std::string why;
-        bool ok = ensureWritable(why);
+        bool ok = ensureWritable(why) && stillAtPath(why);
         if (ok && backupPending) ok = backup(why), backupPending = !ok;
-        if (ok && wipePending) ok = step(delAll, why), wipePending = !ok;
-        size_t done = 0;
-        while (ok && done < dirtyOrder.size()) {
-            if (!(ok = writeKey(dirtyOrder[done], why))) break;
-            dirty.erase(dirtyOrder[done]);
-            ++done;
+        int rc = SQLITE_OK;
+        if (ok) ok = commitPending(rc, why);
+        if (!ok && busyCode(rc)) {
+            waitForLock(why);
+            return;
         }
-        dirtyOrder.erase(dirtyOrder.begin(), dirtyOrder.begin() + static_cast<std::ptrdiff_t>(done));
         if (!ok) {
             setProblem(why);
             return;
         }
+        busySince.reset();
         if (!problem.empty()) {
             problem.clear();
             Log::debug("prefs store " + file.string() + ": saving works again; the changes kept meanwhile are saved");
         }
+    }
+
+    // Another process holds the file's lock: the changes wait, tried again
+    // each frame; a lock held for long is said as a failed write is.
+    void waitForLock(const std::string& why) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!busySince) {
+            busySince = now;
+            Log::debug("prefs store " + file.string() + ": the file is locked by another program (" + why +
+                       "); the changes wait and are tried again each frame");
+            return;
+        }
+        if (std::chrono::duration<double>(now - *busySince).count() >= SqlitePrefs::kBusyNoticeSeconds)
+            setProblem(why + ": another program has held the file's lock for over a second");
     }
 
     // ---- reading
@@ -436,6 +552,7 @@ struct SqlitePrefs::Impl {
 SqlitePrefs::SqlitePrefs(std::unique_ptr<Impl> impl, fs::path path) : impl_(std::move(impl)), path_(std::move(path)) {}
 SqlitePrefs::~SqlitePrefs() {
     // A last try for changes still waiting (the game is closing).
+    impl_->batchDepth = 0;
     if (pendingWrites() > 0 && impl_->state != Impl::State::Untouchable) impl_->flush();
 }
 
@@ -443,7 +560,11 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::open(const fs::path& file) {
     using State = Impl::State;
     auto impl = std::make_unique<Impl>();
     impl->file = file;
-    auto made = [&] { return std::unique_ptr<SqlitePrefs>(new SqlitePrefs(std::move(impl), file)); };
+    auto made = [&] {
+        // Waiting for a lock was fine at start; from now on a frame waits for it.
+        impl->openBusyMs = kWriteBusyMs;
+        return std::unique_ptr<SqlitePrefs>(new SqlitePrefs(std::move(impl), file));
+    };
     auto fresh = [&] {
         if (Check c = impl->create(); c.verdict != Verdict::Ok) {
             impl->close();
@@ -455,8 +576,21 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::open(const fs::path& file) {
         return made();
     };
 
+    // A FIFO would block the open for ever, a device would take or give
+    // anything: only a regular file (or none) is a store.
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        fs::path p = file;
+        p += suffix;
+        if (auto odd = platform::notARegularFile(p)) {
+            impl->state = State::Untouchable;
+            impl->setProblem((*suffix ? p.filename().string() + " beside it" : std::string("it")) + " is " + *odd +
+                             ", not a regular file; it is left as it is and never opened");
+            return made();
+        }
+    }
+
     std::error_code ec;
-    if (!fs::exists(file, ec)) return fresh();
+    if (!fs::exists(fs::symlink_status(file, ec))) return fresh();
 
     Check c = impl->openExisting(false);
     if (c.verdict == Verdict::Ok) {
@@ -478,13 +612,17 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::open(const fs::path& file) {
     const Check writeProblem = c;
     for (bool immutable : {false, true}) {
         c = impl->openExisting(true, immutable);
-        if (c.verdict == Verdict::Ok && impl->loadValues() == SQLITE_OK) {
+        if (c.verdict != Verdict::Ok) continue;
+        if (const int rc = impl->loadValues(); rc != SQLITE_OK) {
+            c = impl->trouble(rc);
+        } else {
             impl->close();
             impl->state = State::ReadOnly;
             impl->setProblem("cannot open it for writing: " + writeProblem.why + "; it was opened read-only");
             return made();
         }
     }
+    if (c.why.empty()) c.why = "no reason given";
     impl->close();
     impl->values.clear();
     impl->state = State::Untouchable;
@@ -504,13 +642,13 @@ void SqlitePrefs::setInt(std::string_view key, int value) {
     e.i = value;
     e.iDamaged = false;
     impl_->markDirty(key);
-    impl_->flush();
+    if (!impl_->batchDepth) impl_->flush();
 }
 
 void SqlitePrefs::setString(std::string_view key, std::string_view value) {
     impl_->values[std::string(key)].s = std::string(value);
     impl_->markDirty(key);
-    impl_->flush();
+    if (!impl_->batchDepth) impl_->flush();
 }
 
 bool SqlitePrefs::hasKey(std::string_view key) { return impl_->values.find(key) != impl_->values.end(); }
@@ -518,7 +656,7 @@ bool SqlitePrefs::hasKey(std::string_view key) { return impl_->values.find(key) 
 void SqlitePrefs::deleteKey(std::string_view key) {
     if (auto it = impl_->values.find(key); it != impl_->values.end()) impl_->values.erase(it);
     impl_->markDirty(key);
-    impl_->flush();
+    if (!impl_->batchDepth) impl_->flush();
 }
 
 void SqlitePrefs::deleteAll() {
@@ -528,7 +666,17 @@ void SqlitePrefs::deleteAll() {
     impl_->dirty.clear();
     impl_->dirtyOrder.clear();
     impl_->wipePending = true;
-    impl_->flush();
+    if (!impl_->batchDepth) impl_->flush();
+}
+
+void SqlitePrefs::beginBatch() { ++impl_->batchDepth; }
+
+void SqlitePrefs::endBatch() {
+    if (impl_->batchDepth > 0 && --impl_->batchDepth == 0 && pendingWrites() > 0) impl_->flush();
+}
+
+void SqlitePrefs::tick() {
+    if (impl_->busySince && !impl_->batchDepth && pendingWrites() > 0) impl_->flush();
 }
 
 std::string SqlitePrefs::saveProblem() const { return impl_->problem; }
@@ -576,5 +724,9 @@ void PrefsStore::setString(std::string_view key, std::string_view value) { backe
 bool PrefsStore::hasKey(std::string_view key) { return backend().hasKey(key); }
 void PrefsStore::deleteKey(std::string_view key) { backend().deleteKey(key); }
 void PrefsStore::deleteAll() { backend().deleteAll(); }
+void PrefsStore::tick() { backend().tick(); }
+
+PrefsStore::Batch::Batch() : backend_(&backend()) { backend_->beginBatch(); }
+PrefsStore::Batch::~Batch() { backend_->endBatch(); }
 
 } // namespace engine

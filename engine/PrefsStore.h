@@ -25,6 +25,13 @@ public:
     // Empty while every change is saved; else why changes cannot be saved
     // right now (they are still kept and read back).
     virtual std::string saveProblem() const { return {}; }
+    // Changes made between beginBatch and the matching endBatch reach the
+    // file together, in one transaction at the end (batches nest).
+    virtual void beginBatch() {}
+    virtual void endBatch() {}
+    // Once a frame: writes left for later (the file locked by another
+    // process) are tried again.
+    virtual void tick() {}
 };
 
 class MemoryPrefs final : public PrefsBackend {
@@ -52,10 +59,15 @@ private:
 
 // One table "prefs" (key, int_value, text_value); prepared statements only,
 // WAL journal. Every value is kept in memory, which is the truth the game
-// reads; each change is written through at once as its own committed
-// transaction. A write that fails (full disk, I/O error, read-only file) is
-// kept pending and tried again, with every other pending change, at the next
-// write, so a failed write never changes what is read back.
+// reads; each change (or batch of changes) is written through at once as its
+// own committed transaction. A write that fails (full disk, I/O error,
+// read-only file) is kept pending and tried again, with every other pending
+// change, at the next write, so a failed write never changes what is read
+// back. A write that finds the file locked by another process waits a few
+// milliseconds at most and is tried again from the frame loop (tick), so it
+// never stalls a frame. Before each write the file at the path must still be
+// the one opened: a store deleted, renamed or replaced under the game is
+// made again at its path from the values in memory, with one error line.
 class SqlitePrefs final : public PrefsBackend {
 public:
     // Opens or creates the file; never returns null.
@@ -67,7 +79,8 @@ public:
     //   error, full disk, read-only) is read read-only: its values are shown
     //   and played from, and changes wait in memory until writing works.
     // - A file that cannot be read at all is left alone: the run keeps its
-    //   values in memory only.
+    //   values in memory only, and so is anything at the path that is not a
+    //   regular file (a FIFO, a device, a link to one), which is never opened.
     static std::unique_ptr<SqlitePrefs> open(const std::filesystem::path& file);
     ~SqlitePrefs() override;
 
@@ -82,6 +95,15 @@ public:
     // is made.
     void deleteAll() override;
     std::string saveProblem() const override;
+    void beginBatch() override;
+    void endBatch() override;
+    void tick() override;
+
+    // How long a write waits for another process's lock before it is left
+    // for the next frame.
+    static constexpr int kWriteBusyMs = 4;
+    // A lock held longer than this is said (the notice line), as a failed write is.
+    static constexpr double kBusyNoticeSeconds = 1.0;
 
     // True when the file's values were read (read-write or read-only).
     bool usesFile() const;
@@ -109,6 +131,20 @@ public:
     static bool hasKey(std::string_view key);
     static void deleteKey(std::string_view key);
     static void deleteAll();
+    static void tick();
+
+    // The changes made while one lives reach the file in one transaction
+    // when the outermost one goes (a level's result with its star bar).
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        PrefsBackend* backend_;
+    };
 
     // Installs a backend; without one the store keeps values in memory.
     static void use(std::unique_ptr<PrefsBackend> backend);

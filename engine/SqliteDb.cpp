@@ -65,4 +65,10 @@ bool SqliteDb::readOnly() const { return db_ && sqlite3_db_readonly(db_, "main")
 
 int64_t SqliteDb::changes() const { return db_ ? sqlite3_changes(db_) : 0; }
 
+bool SqliteDb::inTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
+
+void SqliteDb::setBusyTimeout(int ms) {
+    if (db_) sqlite3_busy_timeout(db_, ms);
+}
+
 } // namespace engine

@@ -80,6 +80,10 @@ public:
     bool readOnly() const;
     // Rows changed by the last statement.
     int64_t changes() const;
+    // True inside an open transaction (BEGIN without COMMIT or ROLLBACK yet).
+    bool inTransaction() const;
+    // How long a statement waits for another connection's lock.
+    void setBusyTimeout(int ms);
 
 private:
     sqlite3* db_ = nullptr;

@@ -1,6 +1,7 @@
 #include "engine/UserData.h"
 
 #include "engine/Log.h"
+#include "platform/Files.h"
 
 #include <cstdlib>
 #include <system_error>
@@ -12,6 +13,8 @@ namespace fs = std::filesystem;
 namespace {
 fs::path g_override;
 std::function<void()> g_writeListener;
+platform::FolderLock g_lock;
+fs::path g_claimed;
 
 fs::path fromEnv(const char* name) {
     const char* v = std::getenv(name);
@@ -23,6 +26,32 @@ void UserData::setWriteListener(std::function<void()> listener) { g_writeListene
 
 void UserData::noteWritten() {
     if (g_writeListener) g_writeListener();
+}
+
+bool UserData::claimFolder(const fs::path& dir, std::string& why) {
+    releaseFolder();
+    switch (g_lock.lock(dir, kLockName, why)) {
+    case platform::FolderLock::Result::Locked: g_claimed = dir; return true;
+    case platform::FolderLock::Result::HeldElsewhere: return false;
+    case platform::FolderLock::Result::Failed: break;
+    }
+    Log::error("the data folder " + dir.string() + " cannot be locked against a second copy of the game (" + why + ")");
+    return true;
+}
+
+void UserData::releaseFolder() {
+    g_lock.unlock();
+    g_claimed.clear();
+}
+
+bool UserData::folderStillClaimed(std::string& why) {
+    if (g_claimed.empty() || g_lock.stillInPlace()) return true;
+    std::error_code ec;
+    fs::create_directories(g_claimed, ec);
+    const fs::path dir = g_claimed;
+    if (g_lock.lock(dir, kLockName, why) != platform::FolderLock::Result::HeldElsewhere) return true;
+    why = "the data folder " + dir.string() + " is now used by another copy of the game (" + why + ")";
+    return false;
 }
 
 void UserData::setOverride(const fs::path& dir) { g_override = dir; }

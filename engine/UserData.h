@@ -23,6 +23,21 @@ public:
     // it cannot be created.
     static std::filesystem::path ensureDir();
 
+    // Keeps a second copy of the game off the folder: an exclusive lock on
+    // kLockName in it, held until releaseFolder or the end of the process (a
+    // crash or SIGKILL included: the kernel drops it). False with why when
+    // another process holds it. A lock that cannot be taken at all (a
+    // read-only folder) is logged and not in the way: the stores say what
+    // they can and cannot do there.
+    static constexpr const char* kLockName = "glimbrook.lock";
+    static bool claimFolder(const std::filesystem::path& dir, std::string& why);
+    static void releaseFolder();
+    // Before a store makes its file again (the folder was deleted or renamed
+    // under the game): a claim whose lock file went with it is taken again
+    // on a new one. True when there is no claim or it holds; false with why
+    // when another copy of the game took the folder meanwhile.
+    static bool folderStillClaimed(std::string& why);
+
     // The stores in the folder call noteWritten after each committed write;
     // the listener (the web build's flush to the browser's storage) hears it.
     // Main thread only.

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/SqliteDb.h"
+#include "platform/Files.h"
 #include "engine/UserData.h"
 
 #include <algorithm>
@@ -183,6 +184,12 @@ std::shared_ptr<SqliteAnalytics> SqliteAnalytics::open(const std::string& path, 
                            "; events go to the log only");
         return nullptr;
     };
+    // A FIFO would block the open for ever; a device is no events file.
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        if (auto odd = platform::notARegularFile(path + suffix)) {
+            engine::Log::error("analytics file " + path + suffix + " is " + *odd + ", not a regular file; it is left as it is and events go to the log only");
+            return nullptr;
+        }
     engine::SqliteDb& db = impl->db;
     if (db.open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, 200) != SQLITE_OK) return fail("open");
     if (db.exec(engine::kJournalPragma) != SQLITE_OK) return fail("journal");

@@ -13,8 +13,11 @@
 #include <functional>
 #include <map>
 #include <variant>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -384,6 +387,16 @@ TEST(PrefsFaults, FilesThatAreNotOurStoreAreMovedAsideUntouched) {
         {"a prefs table of another shape", "CREATE TABLE prefs(k TEXT, v TEXT); INSERT INTO prefs VALUES('game_coin', '5');"},
         {"our table beside others", "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT) WITHOUT ROWID;"
                                     "CREATE TABLE notes(t TEXT);"},
+        // A trigger that drops every write would let the game "save" into nothing.
+        {"our table with a trigger", "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT) WITHOUT ROWID;"
+                                     "INSERT INTO prefs(key,int_value) VALUES('game_coin', 5);"
+                                     "CREATE TRIGGER keep BEFORE INSERT ON prefs BEGIN SELECT RAISE(IGNORE); END;"},
+        {"our table with an update trigger", "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT) WITHOUT ROWID;"
+                                             "INSERT INTO prefs(key,int_value) VALUES('game_coin', 5);"
+                                             "CREATE TRIGGER keep BEFORE UPDATE ON prefs BEGIN SELECT RAISE(IGNORE); END;"},
+        {"our table with a view", "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT) WITHOUT ROWID;"
+                                  "INSERT INTO prefs(key,int_value) VALUES('game_coin', 5);"
+                                  "CREATE VIEW coins AS SELECT int_value FROM prefs WHERE key='game_coin';"},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -520,4 +533,192 @@ TEST(PrefsFaults, IntegrityCheckFailureIsReportedOnOneLine) {
     EXPECT_NE(line.find("integrity check says On tree page 3 cell"), std::string::npos) << line;
     EXPECT_NE(line.find(" more"), std::string::npos) << line;
     EXPECT_LT(line.size(), 600u) << line;
+}
+
+// ---------------------------------------------------------------- batches
+
+// A batch reaches the file in one transaction: a write refused in the middle
+// of it leaves none of its changes in the file, and it tells the write
+// listener once.
+TEST(PrefsFaults, ABatchIsStoredWholeOrNotAtAll) {
+    for (int from : {0, 1, 2, 3}) {
+        TempDir dir;
+        const fs::path file = dir / "prefs.sqlite3";
+        Expected want = seed(file);
+        {
+            FaultVfs vfs;
+            auto s = SqlitePrefs::open(file);
+            int writes = 0;
+            UserData::setWriteListener([&] { ++writes; });
+            vfs.failWritesFrom(from, SQLITE_IOERR_WRITE);
+            s->beginBatch();
+            s->setInt("passedLevel_Easy", 5);
+            s->setInt("passed_star_Easy4", 3);
+            s->setInt("curr_progress", 7);
+            EXPECT_EQ(vfs.refused(), 0) << "nothing is written before the batch ends";
+            s->endBatch();
+            UserData::setWriteListener(nullptr);
+            EXPECT_EQ(writes, 0) << from;
+            EXPECT_EQ(s->pendingWrites(), 3u) << from;
+            EXPECT_EQ(s->findInt("curr_progress"), 7);
+            // The game is killed now: nothing more is written.
+            vfs.failWritesFrom(0, SQLITE_IOERR_WRITE);
+        }
+        auto s = SqlitePrefs::open(file);
+        expectHolds(*s, want, "after a refused batch, from write " + std::to_string(from));
+        EXPECT_FALSE(s->hasKey("passed_star_Easy4")) << from;
+        EXPECT_FALSE(s->hasKey("curr_progress")) << from;
+    }
+    TempDir dir;
+    auto s = SqlitePrefs::open(dir / "prefs.sqlite3");
+    int writes = 0;
+    UserData::setWriteListener([&] { ++writes; });
+    {
+        PrefsStore::use(std::move(s));
+        PrefsStore::Batch outer;
+        PrefsStore::setInt("a", 1);
+        {
+            PrefsStore::Batch inner;
+            PrefsStore::setInt("b", 2);
+        }
+        EXPECT_EQ(writes, 0) << "an inner batch joins the outer one";
+        PrefsStore::setInt("c", 3);
+    }
+    EXPECT_EQ(writes, 1);
+    UserData::setWriteListener(nullptr);
+    PrefsStore::use(nullptr);
+    auto again = SqlitePrefs::open(dir / "prefs.sqlite3");
+    expectHolds(*again, {{"a", 1}, {"b", 2}, {"c", 3}}, "reopened");
+}
+
+// ---------------------------------------------------------------- the file under the game
+
+namespace {
+
+// What a test does to the store's file (or its folder) while the game plays.
+struct Meddling {
+    const char* name;
+    std::function<void(const fs::path& folder)> act;
+    bool keepsOther;  // a file of someone else's at the path is kept beside
+};
+
+} // namespace
+
+// The store deleted, renamed or replaced while the game runs: the next write
+// notices, makes the store again at its path with everything in memory, says
+// so in one error line, and loses nothing of the run.
+TEST(PrefsFaults, StoreDeletedOrMovedMidPlayIsMadeAgainFromMemory) {
+    const Meddling cases[] = {
+        {"file deleted", [](const fs::path& d) { fs::remove(d / "prefs.sqlite3"); }, false},
+        {"file renamed", [](const fs::path& d) { fs::rename(d / "prefs.sqlite3", d / "old.sqlite3"); }, false},
+        {"folder deleted", [](const fs::path& d) { fs::remove_all(d); }, false},
+        {"folder renamed", [](const fs::path& d) { fs::rename(d, fs::path(d.string() + "-moved")); }, false},
+        {"file replaced", [](const fs::path& d) {
+             fs::remove(d / "prefs.sqlite3");
+             std::ofstream(d / "prefs.sqlite3", std::ios::binary) << "someone else's file";
+         }, true},
+    };
+    for (const auto& c : cases) {
+        TempDir root;
+        const fs::path dir = root / "data";
+        fs::create_directories(dir);
+        const fs::path file = dir / "prefs.sqlite3";
+        Expected want = seed(file);
+        auto s = SqlitePrefs::open(file);
+        s->setInt("passedLevel_Easy", 5);
+        want["passedLevel_Easy"] = 5;
+        c.act(dir);
+        Log::Capture log;
+        s->setInt("game_coin", 150);
+        s->setInt("game_Level", 6);
+        want["game_coin"] = 150;
+        want["game_Level"] = 6;
+        EXPECT_EQ(s->saveProblem(), "") << c.name;
+        EXPECT_EQ(s->pendingWrites(), 0u) << c.name;
+        ASSERT_EQ(log.errors().size(), 1u) << c.name << ": said once";
+        EXPECT_NE(log.errors()[0].find("made it again there from the progress in memory"), std::string::npos) << log.errors()[0];
+        std::vector<fs::path> others;
+        for (const auto& f : filesStarting(dir, "prefs.sqlite3.replaced-"))
+            if (f.string().find("-wal") == std::string::npos && f.string().find("-shm") == std::string::npos) others.push_back(f);
+        EXPECT_EQ(others.size(), c.keepsOther ? 1u : 0u) << c.name;
+        if (c.keepsOther && !others.empty()) {
+            EXPECT_EQ(fileBytes(others[0]), "someone else's file");
+        }
+        s.reset();
+        auto again = SqlitePrefs::open(file);
+        EXPECT_EQ(again->saveProblem(), "") << c.name;
+        expectHolds(*again, want, std::string(c.name) + ", reopened");
+    }
+}
+
+// Anything at the store's path that is not a regular file is never opened:
+// a FIFO would block the start for ever, a device would swallow the
+// progress. The run plays from memory and the reason is named.
+TEST(PrefsFaults, StoreThatIsNoRegularFileIsNeverOpened) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0644), 0); }, "it is a FIFO (named pipe), not a regular file"},
+        {"a FIFO as its log", [](const fs::path& f) { ASSERT_EQ(mkfifo((f.string() + "-wal").c_str(), 0644), 0); },
+         "prefs.sqlite3-wal beside it is a FIFO (named pipe)"},
+        {"a link to /dev/null", [](const fs::path& f) { fs::create_symlink("/dev/null", f); }, "it is a link to /dev/null, a character device"},
+        {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, "it is a link to /dev/zero, a character device"},
+        {"a link to /dev/full", [](const fs::path& f) { fs::create_symlink("/dev/full", f); }, "it is a link to /dev/full, a character device"},
+        {"a folder", [](const fs::path& f) { fs::create_directory(f); }, "it is a folder, not a regular file"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const fs::path file = dir / "prefs.sqlite3";
+        c.make(file);
+        // A child, so that a regression that blocks fails here instead of hanging.
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(5);
+            Log::Capture log;
+            auto s = SqlitePrefs::open(file);
+            s->setInt("game_coin", 40);
+            const bool ok = !s->usesFile() && s->findInt("game_coin") == 40 && log.errors().size() == 1 &&
+                            log.errors()[0].find(c.said) != std::string::npos && s->saveProblem().find(c.said) != std::string::npos;
+            if (!ok) std::fprintf(stderr, "%s: %s\n", c.name, log.errors().empty() ? "no error line" : log.errors()[0].c_str());
+            _exit(ok ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.name << (WIFSIGNALED(status) ? ": blocked or crashed" : "");
+        EXPECT_TRUE(filesStarting(dir.path(), "prefs.sqlite3.").empty() || std::string(c.name) == "a FIFO as its log") << c.name;
+    }
+}
+
+// Another program holding the store's write lock: a write waits a few
+// milliseconds at most (it once waited 2 s each), the changes stay pending
+// and read back, and the frame loop's tick saves them once the lock goes.
+TEST(PrefsFaults, AWriteLockHeldElsewhereNeverStallsAWrite) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.sqlite3";
+    Expected want = seed(file);
+    auto s = SqlitePrefs::open(file);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Log::Capture log;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < 3; ++i) s->setInt("passedLevel_Easy", 5 + i);
+    s->tick();
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_LT(took, 0.5) << "three writes and a tick under another program's lock";
+    EXPECT_EQ(s->findInt("passedLevel_Easy"), 7);
+    EXPECT_GT(s->pendingWrites(), 0u);
+    EXPECT_TRUE(log.errors().empty()) << "a short wait is not a failure";
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    s->tick();
+    EXPECT_EQ(s->pendingWrites(), 0u);
+    want["passedLevel_Easy"] = 7;
+    s.reset();
+    auto again = SqlitePrefs::open(file);
+    expectHolds(*again, want, "reopened");
 }
