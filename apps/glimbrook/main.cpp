@@ -20,6 +20,8 @@
 #include <string>
 #include <string_view>
 
+#include <unistd.h>
+
 namespace {
 
 void usage(FILE* to) {
@@ -71,11 +73,23 @@ bool parseSeed(std::string_view s, uint32_t& out) {
 
 // SIGTERM and SIGINT (Ctrl-C) end the run at the next frame, so a headless
 // run busy in a long wait stops too and the stores close as at a normal end.
-// The handler only notes the signal; the frame loop looks at it. SDL sees a
-// handler in place and installs none of its own.
+// Once the frame loop runs, the handler only notes the signal and the loop
+// looks at it. Before that (the script read, the stores opened, the
+// catalogue loaded) there is no frame to stop at, and a call blocked in the
+// system would never reach one: the run ends in the handler, which the
+// stores survive as they survive a kill. SDL sees a handler in place and
+// installs none of its own.
 volatile std::sig_atomic_t g_stopSignal = 0;
+volatile std::sig_atomic_t g_looping = 0;
 
-extern "C" void onStopSignal(int sig) { g_stopSignal = sig; }
+extern "C" void onStopSignal(int sig) {
+    if (!g_looping) {
+        const char* line = sig == SIGINT ? "glimbrook: stopped by SIGINT during start-up\n" : "glimbrook: stopped by SIGTERM during start-up\n";
+        (void)!write(STDERR_FILENO, line, std::strlen(line));
+        _exit(128 + sig);
+    }
+    g_stopSignal = sig;
+}
 
 void installStopSignals() {
     struct sigaction sa{};
@@ -89,6 +103,7 @@ void installStopSignals() {
 } // namespace
 
 int main(int argc, char** argv) {
+    installStopSignals();
     Flags f;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
@@ -152,8 +167,16 @@ int main(int argc, char** argv) {
         }
     }
 
-    installStopSignals();
-    if (!glimbrook::loadGameData(engine::UserData::ensureDir(), f.seed)) return 1;
+    // One copy of the game on a data folder: a second one would play from
+    // its own copy of the progress and write it over the first one's.
+    const auto dataDir = engine::UserData::ensureDir();
+    if (std::string why; !dataDir.empty() && !engine::UserData::claimFolder(dataDir, why)) {
+        std::fprintf(stderr, "glimbrook: another copy of the game is using the data folder %s (its lock %s is %s); close it first, or give this one "
+                             "its own --data-dir\n",
+                     dataDir.c_str(), engine::UserData::kLockName, why.c_str());
+        return 1;
+    }
+    if (!glimbrook::loadGameData(dataDir, f.seed)) return 1;
 
     std::unique_ptr<platform::Platform> plat;
     platform::WindowPlatform* window = nullptr;
@@ -209,6 +232,7 @@ int main(int argc, char** argv) {
             }
             return true;
         };
+        g_looping = 1;
         if (window)
             window->runLoop(oneFrame);
         else
