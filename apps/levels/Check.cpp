@@ -122,6 +122,13 @@ int check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
         return 1;
     }
 
+    // A catalogue over the group limits is refused whole, before any level is
+    // solved (the game refuses it at start as well).
+    if (auto bad = checkCatalogueLimits(*cat)) {
+        out << path << ": catalogue: " << *bad << '\n';
+        return 1;
+    }
+
     using Clock = std::chrono::steady_clock;
     const size_t total = cat->levelCount();
     const auto started = Clock::now();
@@ -189,9 +196,10 @@ int check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
                 fail(where, "\"minSteps\" is " + std::to_string(lv.minSteps) + ", the optimum is " + std::to_string(s.optimum));
         }
     }
-    // Belt and braces: the catalogue-wide check must agree with the listing.
+    // Belt and braces: the catalogue-wide check must agree with the listing;
+    // it also asks what the game needs to start (an "Exercise" group).
     if (failing == 0) {
-        if (auto bad = checkCatalogue(*cat)) fail("catalogue", *bad);
+        if (auto bad = checkGameCatalogue(*cat)) fail("catalogue", *bad);
     }
     const double secs = std::chrono::duration<double>(Clock::now() - started).count();
     out << path << ": " << total << " levels in " << cat->groups.size() << " groups";

@@ -155,7 +155,7 @@ int runVerify(int argc, char** argv) {
         std::fprintf(stderr, "glimbrook-levels verify: %s: %s\n", file.c_str(), why.c_str());
         return 1;
     }
-    if (auto bad = checkCatalogue(*cat)) {
+    if (auto bad = checkGameCatalogue(*cat)) {
         std::fprintf(stderr, "glimbrook-levels verify: %s: %s\n", file.c_str(), bad->c_str());
         return 1;
     }

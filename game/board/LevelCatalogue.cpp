@@ -413,8 +413,10 @@ std::string LevelCatalogue::write() const {
 
 std::optional<std::string> checkLevel(const LevelDesp& lv) {
     using std::to_string;
-    if (lv.width < 2 || lv.height < 2)
-        return "the board is " + to_string(lv.width) + " x " + to_string(lv.height) + " cells (at least 2 x 2)";
+    if (lv.width < kMinBoardSide || lv.height < kMinBoardSide || lv.width > kMaxBoardSide || lv.height > kMaxBoardSide)
+        return "the board is " + to_string(lv.width) + " x " + to_string(lv.height) + " cells; the game plays boards of " +
+               to_string(kMinBoardSide) + " x " + to_string(kMinBoardSide) + " to " + to_string(kMaxBoardSide) + " x " +
+               to_string(kMaxBoardSide);
     if (lv.data.rows() != lv.height || lv.data.cols() != lv.width)
         return "\"data\" is " + to_string(lv.data.rows()) + " rows of " + to_string(lv.data.cols()) + " cells, but the level says " +
                to_string(lv.height) + " rows of " + to_string(lv.width);
@@ -482,7 +484,26 @@ std::optional<std::string> checkLevel(const LevelDesp& lv) {
     return std::nullopt;
 }
 
+std::optional<std::string> checkCatalogueLimits(const LevelCatalogue& cat) {
+    if (cat.groups.size() > static_cast<size_t>(kMaxGroups))
+        return std::to_string(cat.groups.size()) + " groups, more than the " + std::to_string(kMaxGroups) + " the group list shows";
+    for (const auto& g : cat.groups)
+        if (g.levels.size() > static_cast<size_t>(kMaxGroupLevels))
+            return "group \"" + g.name + "\" has " + std::to_string(g.levels.size()) + " levels, more than " + std::to_string(kMaxGroupLevels) +
+                   " a group";
+    return std::nullopt;
+}
+
+std::optional<std::string> checkGameCatalogue(const LevelCatalogue& cat) {
+    if (cat.groups.empty()) return "the catalogue has no groups";
+    if (auto bad = checkCatalogue(cat)) return bad;
+    const LevelGroup* exercise = cat.find("Exercise");
+    if (!exercise || exercise->levels.empty()) return "no group \"Exercise\" with a level";
+    return std::nullopt;
+}
+
 std::optional<std::string> checkCatalogue(const LevelCatalogue& cat) {
+    if (auto bad = checkCatalogueLimits(cat)) return bad;
     for (const auto& g : cat.groups) {
         if (g.levels.empty()) return "group \"" + g.name + "\" has no levels";
         for (size_t i = 0; i < g.levels.size(); ++i) {

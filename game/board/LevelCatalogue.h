@@ -48,12 +48,23 @@ public:
     std::string write() const;
 };
 
-// The first broken invariant of one level, or nullopt: grid size agrees with
+// The first broken invariant of one level, or nullopt: a board of 5 x 5 to
+// 8 x 8 cells (the sizes the game lays out and draws), grid size agrees with
 // width and height, cell values within 0 .. blockCount, every car 2 or 3
 // cells in one straight line, car 1 two cells long on the exit's axis, and
 // the exit cell on the border in car 1's row or column.
 std::optional<std::string> checkLevel(const LevelDesp& level);
 
-// The first problem of a whole catalogue: an empty group, a level whose lvid
-// is not its place + 1, or a level failing checkLevel. Names group and index.
+// The first problem of a whole catalogue: more groups than kMaxGroups, a
+// group with more levels than kMaxGroupLevels, an empty group, a level whose
+// lvid is not its place + 1, or a level failing checkLevel. Names group and
+// index.
+inline constexpr int kMaxGroups = 24;          // three pages of eight on the group list
+inline constexpr int kMaxGroupLevels = 500;    // a group's level list stays quick to open
+inline constexpr int kMinBoardSide = 5, kMaxBoardSide = 8;
 std::optional<std::string> checkCatalogue(const LevelCatalogue& catalogue);
+// The group limits alone (count and sizes), cheap before any level is read.
+std::optional<std::string> checkCatalogueLimits(const LevelCatalogue& catalogue);
+// What the game needs beyond checkCatalogue to start on a catalogue: a group
+// "Exercise" with a level (where a first start puts the player).
+std::optional<std::string> checkGameCatalogue(const LevelCatalogue& catalogue);

@@ -160,7 +160,7 @@ TEST(LevelCheck, FindsEachBrokenInvariant) {
     };
     const Case cases[] = {
         {"width disagrees with data", [](LevelDesp& l) { l.width = 7; }, "\"data\" is 6 rows of 6 cells"},
-        {"tiny board", [](LevelDesp& l) { l.height = 1; }, "the board is 6 x 1"},
+        {"tiny board", [](LevelDesp& l) { l.height = 1; }, "the board is 6 x 1 cells; the game plays boards of 5 x 5 to 8 x 8"},
         {"value above blockCount", [](LevelDesp& l) { l.data(5, 0) = 9; }, "cell (row 5, column 0) holds 9"},
         {"negative value", [](LevelDesp& l) { l.data(5, 0) = -1; }, "cell (row 5, column 0) holds -1"},
         {"car missing", [](LevelDesp& l) { l.data(3, 0) = l.data(4, 0) = 0; }, "car 4 is missing"},
@@ -202,15 +202,15 @@ TEST(LevelCheck, RefusesMoreCarsThanTheBoardHoldsBeforeCountingThem) {
 }
 
 TEST(LevelCheck, AcceptsExitsOnEverySide) {
-    // A 5 x 4 board, target car vertical in column 2, exits top and bottom.
-    LevelDesp lv(1, 1, 2, IntGrid(4, 5));
-    lv.width = 5, lv.height = 4;
+    // A 5 x 5 board, target car vertical in column 2, exits top and bottom.
+    LevelDesp lv(1, 1, 2, IntGrid(5, 5));
+    lv.width = 5, lv.height = 5;
     lv.data(1, 2) = lv.data(2, 2) = 1;
     lv.data(0, 0) = lv.data(0, 1) = 2;
     lv.x = 3, lv.y = 1;
     EXPECT_EQ(exitSideOf(lv), ExitSide::Top);
     EXPECT_EQ(checkLevel(lv), std::nullopt);
-    lv.y = 4;
+    lv.y = 5;
     EXPECT_EQ(exitSideOf(lv), ExitSide::Bottom);
     EXPECT_EQ(checkLevel(lv), std::nullopt);
     // The same board turned: horizontal target, exit on the left.
@@ -264,4 +264,59 @@ TEST(BoardGrid, SkippedAndOutOfRangeNumbersGiveNoCar) {
     const IntGrid wider = BoardGrid::copyMap(map, 7, 6);
     EXPECT_EQ(wider.cols(), 7);
     EXPECT_EQ(wider(0, 6), 0);
+}
+
+// Boards the game cannot lay out and draw are refused with their size, from
+// a grid that agrees with them (they once showed an empty 6 x 6 board).
+TEST(LevelCheck, BoardsOutsideFiveToEightCellsAreRefused) {
+    for (Int2 size : {Int2{4, 6}, Int2{6, 4}, Int2{9, 9}, Int2{6, 9}, Int2{1000, 1000}}) {
+        LevelDesp lv(1, 1, 1, IntGrid(size.y, size.x));
+        lv.width = size.x, lv.height = size.y;
+        lv.data(2, 0) = lv.data(2, 1) = 1;
+        lv.x = size.x, lv.y = 3;
+        auto why = checkLevel(lv);
+        ASSERT_TRUE(why) << size.x << "x" << size.y;
+        EXPECT_EQ(*why, "the board is " + std::to_string(size.x) + " x " + std::to_string(size.y) +
+                            " cells; the game plays boards of 5 x 5 to 8 x 8");
+    }
+    for (int side : {5, 8}) {
+        LevelDesp lv(1, 1, 1, IntGrid(side, side));
+        lv.width = lv.height = side;
+        lv.data(2, 0) = lv.data(2, 1) = 1;
+        lv.x = side, lv.y = 3;
+        EXPECT_EQ(checkLevel(lv), std::nullopt) << side;
+    }
+}
+
+// The README's limits: at most 24 groups (three pages of eight) and 500
+// levels a group, refused before any level is looked at; and what the game
+// needs to start: an "Exercise" group with a level.
+TEST(LevelCheck, CatalogueLimitsAndTheGroupTheGameStartsIn) {
+    const LevelDesp lv = worked();
+    auto groupOf = [&](const std::string& name, int levels) {
+        LevelGroup g{name, {}};
+        for (int i = 0; i < levels; ++i) {
+            g.levels.push_back(lv);
+            g.levels.back().lvid = i + 1;
+        }
+        return g;
+    };
+    LevelCatalogue cat;
+    cat.add(groupOf("Exercise", 500));
+    for (int g = 1; g < 24; ++g) cat.add(groupOf("G" + std::to_string(g), 1));
+    EXPECT_EQ(checkCatalogue(cat), std::nullopt);
+    EXPECT_EQ(checkGameCatalogue(cat), std::nullopt);
+    cat.add(groupOf("G24", 1));
+    EXPECT_EQ(checkCatalogue(cat), "25 groups, more than the 24 the group list shows");
+    EXPECT_EQ(checkGameCatalogue(cat), checkCatalogue(cat));
+
+    LevelCatalogue big;
+    big.add(groupOf("Exercise", 501));
+    EXPECT_EQ(checkCatalogue(big), "group \"Exercise\" has 501 levels, more than 500 a group");
+
+    LevelCatalogue noExercise;
+    noExercise.add(groupOf("Welcome", 2));
+    EXPECT_EQ(checkCatalogue(noExercise), std::nullopt) << "a package of levels to convert needs no Exercise";
+    EXPECT_EQ(checkGameCatalogue(noExercise), "no group \"Exercise\" with a level");
+    EXPECT_EQ(checkGameCatalogue(LevelCatalogue{}), "the catalogue has no groups");
 }
