@@ -91,9 +91,7 @@ bool ApplicationModel::failLoad(std::string_view sourceName, const std::string& 
 }
 
 bool ApplicationModel::finishLoad(LevelCatalogue cat, std::string_view sourceName) {
-    if (auto problem = checkCatalogue(cat)) return failLoad(sourceName, *problem);
-    const LevelGroup* exercise = cat.find("Exercise");
-    if (!exercise || exercise->levels.empty()) return failLoad(sourceName, "no group \"Exercise\" with a level");
+    if (auto problem = checkGameCatalogue(cat)) return failLoad(sourceName, *problem);
 
     Groups = std::move(cat);
     currLevel = Groups.find("Exercise")->levels.front();
@@ -116,6 +114,7 @@ void ApplicationModel::resetForTest() {
     groupsName.clear();
     currLevel = {};
     openedGroup.clear();
+    lastStarBarStep.reset();
 }
 
 bool ApplicationModel::ensureLoaded() { return g_state == LoadState::Loaded || load(); }
@@ -184,7 +183,10 @@ std::string ApplicationModel::currModelName() {
 void ApplicationModel::setCurrModelName(std::string_view group) { PrefsStore::setString(GameConstant::CurrModel, group); }
 
 int ApplicationModel::currLevelIndex() {
-    const int index = PrefsStore::getInt(GameConstant::CurrLevel, 0);
+    const auto stored = PrefsStore::findInt(GameConstant::CurrLevel);
+    if (!stored && PrefsStore::hasKey(GameConstant::CurrLevel))
+        warnOnce(GameConstant::CurrLevel, std::string("prefs: \"") + GameConstant::CurrLevel + "\" holds no number; using the level index 0");
+    const int index = stored.value_or(0);
     if (index >= 0) return index;
     warnOnce(GameConstant::CurrLevel,
              std::string("prefs: \"") + GameConstant::CurrLevel + "\" holds the level index " + std::to_string(index) + "; using 0");
@@ -238,7 +240,8 @@ int ApplicationModel::GetLevelsCount(std::string_view group) {
     return 0;
 }
 
-int ApplicationModel::GetPassedLevelCount(std::string_view group) { return PrefsStore::getInt(key(GameConstant::PassedLevel, group), 0); }
+// A count that is no number, or below 0, is damage: it reads as 0 with one line.
+int ApplicationModel::GetPassedLevelCount(std::string_view group) { return storedInt(key(GameConstant::PassedLevel, group), 0, 0, INT_MAX); }
 
 int ApplicationModel::GetStarNum(std::string_view group, int index) {
     return PrefsStore::getInt(key(GameConstant::PassedStars, group, index), 0);
@@ -275,6 +278,9 @@ void ApplicationModel::gotoGroupLevel(std::string_view group, int index) {
 }
 
 void ApplicationModel::OnFinishLevel(int stars) {
+    // The level's result, the star bar and a box it fills reach the file
+    // together or not at all.
+    PrefsStore::Batch together;
     const std::string group = currModelName();
     const int index = currLevelIndex();
     const int n = GetLevelsCount(group);
@@ -294,6 +300,31 @@ void ApplicationModel::OnFinishLevel(int stars) {
             writeOpenedGroups();
         }
     }
+    if (stars > 0) lastStarBarStep = AddBoxStars(stars);
+}
+
+int ApplicationModel::boxStars() { return storedInt(kStarBarKey, 0, 0, GameConstant::FinishBaseStars); }
+
+ApplicationModel::StarBarStep ApplicationModel::AddBoxStars(int stars) {
+    StarBarStep step{boxStars(), std::max(0, stars), false};
+    const int now = step.before + step.stars;
+    PrefsStore::Batch together;
+    if (now >= GameConstant::FinishBaseStars) {
+        // One box at most is due: the bar holds 10 at most and a level gives 3.
+        step.boxWon = true;
+        PrefsStore::setInt(kBoxDueKey, 1);
+        PrefsStore::setInt(kStarBarKey, now - GameConstant::FinishBaseStars);
+    } else {
+        PrefsStore::setInt(kStarBarKey, now);
+    }
+    return step;
+}
+
+ApplicationModel::StarBarStep ApplicationModel::starBarStepFor(int stars) {
+    std::optional<StarBarStep> last;
+    last.swap(lastStarBarStep);
+    if (last && last->stars == stars) return *last;
+    return AddBoxStars(stars);
 }
 
 bool ApplicationModel::OnNextLevel(std::string& lastGroupN) {

@@ -4,6 +4,7 @@
 
 #include "game/board/LevelCatalogue.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +83,24 @@ public:
     static int GetCurrLvMoveRecord();
     static void SaveLvMoveRecord(int best);
 
+    // The ten-star bar towards the reward box (kStarBarKey, 0 to 10) and the
+    // mark of a box that a full bar has won and that is not yet granted
+    // (kBoxDueKey). A finished level's stars go into the bar with the
+    // level's result, in the same write (OnFinishLevel), so a game ending
+    // before the finish page has shown them loses none.
+    struct StarBarStep {
+        int before = 0;        // the bar before the stars
+        int stars = 0;         // added
+        bool boxWon = false;   // they made a box: the bar keeps the surplus, the box is due
+    };
+    static int boxStars();
+    static StarBarStep AddBoxStars(int stars);
+    // The step for a finish page that shows stars: the one the last
+    // finished level stored (once), else the stars are added now.
+    static StarBarStep starBarStepFor(int stars);
+    static constexpr const char* kStarBarKey = "curr_progress";
+    static constexpr const char* kBoxDueKey = "reward_box_due";
+
     // Small rules other screens ask.
     static bool newerProtect();
     static bool canShowRateUs();
@@ -104,6 +123,7 @@ private:
     // One error line per bad stored value and run, not one per read.
     static void warnOnce(const std::string& key, const std::string& text);
 
+    static inline std::optional<StarBarStep> lastStarBarStep;
     static inline LevelCatalogue Groups;
     static inline std::vector<std::string> groupsName;
 };

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include "game/progress/ApplicationModel.h"
 #include "game/screens/PageBase.h"
 
 class BoxResultPage final : public PageBase {
@@ -19,7 +20,7 @@ public:
     static constexpr float kNoThanksDelay = 3.0f;
     // Set while a full bar's box waits for its grant: a box left unopened
     // when the game ends gives its base coins at the next start.
-    static constexpr const char* kBoxDueKey = "reward_box_due";
+    static constexpr const char* kBoxDueKey = ApplicationModel::kBoxDueKey;
     static void ClaimUnopenedBox();
 
     engine::Node* coinBase = nullptr;     // label "+30"

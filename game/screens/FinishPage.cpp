@@ -1,12 +1,10 @@
 #include "game/screens/FinishPage.h"
 
 #include "engine/Log.h"
-#include "engine/PrefsStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "game/board/GameConstant.h"
 #include "game/progress/ApplicationModel.h"
-#include "game/screens/BoxResultPage.h"
 #include "game/screens/FinishPageEffect.h"
 #include "game/screens/MusicController.h"
 #include "game/services/StatisticsController.h"
@@ -46,9 +44,7 @@ FinishPage::~FinishPage() {
 
 // A stored value outside 0 to 10 (an old or damaged store) is read within
 // the range, so the bar never shows more than a full box or less than none.
-int FinishPage::currStars() { return std::clamp(PrefsStore::getInt(kProgressKey, 0), 0, GameConstant::FinishBaseStars); }
-
-void FinishPage::setCurrStars(int stars) { PrefsStore::setInt(kProgressKey, std::clamp(stars, 0, GameConstant::FinishBaseStars)); }
+int FinishPage::currStars() { return ApplicationModel::boxStars(); }
 
 void FinishPage::Show(int stars, int movesUsed, int minSteps) {
     if (retry) retry->setActive(false);
@@ -85,7 +81,10 @@ void FinishPage::progress(int stars) {
     // now, its completion included.
     if (!boxDue_) after_.kill();
     if (slider_.isActive()) slider_.complete();
-    const int before = currStars();
+    // The stars are in the store already, with the level's result: the bar
+    // shows the step from where it was.
+    const ApplicationModel::StarBarStep step = stars > 0 ? ApplicationModel::starBarStepFor(stars) : ApplicationModel::StarBarStep{currStars()};
+    const int before = step.before;
     const float full = static_cast<float>(GameConstant::FinishBaseStars);
     setSliderValue(static_cast<float>(before) / full);
     setBoxFill(static_cast<float>(before) / full);
@@ -99,14 +98,10 @@ void FinishPage::progress(int stars) {
         return;
     }
     const float delay = barDelay(stars);
-    if (before + stars >= GameConstant::FinishBaseStars) {
+    if (step.boxWon) {
         fillNumberTo(before, GameConstant::FinishBaseStars, progressDesp, delay);
         if (boxFill) boxTween_ = Tweens::fill(*boxFill, 1, kBarSeconds).setEase(Ease::OutSine);
-        slider_ = animateSlider(1, delay).onComplete([this, before, stars] {
-            // The surplus stars carry over to the next box; the box is due
-            // first, so the game ending now loses neither.
-            PrefsStore::setInt(BoxResultPage::kBoxDueKey, 1);
-            setCurrStars(before + stars - GameConstant::FinishBaseStars);
+        slider_ = animateSlider(1, delay).onComplete([this] {
             boxDue_ = true;
             setGiftOpen(true);
             after_ = Tweens::sequence()
@@ -123,7 +118,6 @@ void FinishPage::progress(int stars) {
     }
     fillNumberTo(before, before + stars, progressDesp, delay);
     const int now = before + stars;
-    setCurrStars(now);
     const float to = static_cast<float>(now) / full;
     if (boxFill) boxTween_ = Tweens::fill(*boxFill, to, kBarSeconds).setEase(Ease::OutSine).setDelay(delay);
     slider_ = animateSlider(to, delay).onComplete([this, now] {

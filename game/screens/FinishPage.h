@@ -10,6 +10,7 @@
 #include "engine/Sprite.h"
 #include "engine/Timers.h"
 #include "engine/Tween.h"
+#include "game/progress/ApplicationModel.h"
 #include "game/screens/PageBase.h"
 #include "game/services/StoreReview.h"
 
@@ -17,8 +18,9 @@ class FinishPage final : public PageBase {
 public:
     // The first finish page made; cleared when it goes.
     static inline FinishPage* Instance = nullptr;
-    // Stars collected towards the next reward box.
-    static constexpr const char* kProgressKey = "curr_progress";
+    // Stars collected towards the next reward box (stored by the progress
+    // model with each finished level; this page shows them).
+    static constexpr const char* kProgressKey = ApplicationModel::kStarBarKey;
 
     FinishPage();
     ~FinishPage() override;
@@ -53,9 +55,8 @@ public:
     // the bar finish at once, and what follows the bar comes as it would.
     void FinishNow();
 
-    // The stored star progress, 0 to 10 on every write.
+    // The stored star progress, 0 to 10.
     static int currStars();
-    static void setCurrStars(int stars);
 
     // What the player answered to the rating prompt.
     void OnRatingAnswer(StoreReview::Answer answer);

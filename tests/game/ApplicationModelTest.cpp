@@ -346,6 +346,42 @@ TEST_F(Progress, NonsenseStoredValuesReadAsDefaults) {
     EXPECT_EQ(log.count("prefs: \"game_mode\" names the group \"Deleted group\", which is not in the catalogue; using \"Welcome\""), 1);
 }
 
+// Damaged counts fall back to their defaults (or the nearest value in their
+// range) with one error line each, however often they are read.
+TEST_F(Progress, DamagedCountsSayOneLineEach) {
+    struct Case {
+        const char* key;
+        std::function<void()> store;
+        std::function<int()> read;
+        int reads;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"passedLevel_Welcome", [] { PrefsStore::setString("passedLevel_Welcome", "abc"); }, [] { return AM::GetPassedLevelCount("Welcome"); }, 0,
+         "prefs: \"passedLevel_Welcome\" holds no number; using 0"},
+        {"passedLevel_Welcome", [] { PrefsStore::setInt("passedLevel_Welcome", -5); }, [] { return AM::GetPassedLevelCount("Welcome"); }, 0,
+         "prefs: \"passedLevel_Welcome\" holds -5, outside 0..2147483647; using 0"},
+        {"curr_progress", [] { PrefsStore::setInt("curr_progress", 99); }, [] { return AM::boxStars(); }, 10,
+         "prefs: \"curr_progress\" holds 99, outside 0..10; using 10"},
+        {"game_Level", [] { PrefsStore::setString("game_Level", "abc"); }, [] { return AM::currLevelIndex(); }, 0,
+         "prefs: \"game_Level\" holds no number; using the level index 0"},
+    };
+    for (const auto& c : cases) {
+        PrefsStore::use(std::make_unique<MemoryPrefs>());
+        AM::resetForTest();
+        PrefsStore::setInt("Version_1.0.9", 1);
+        c.store();
+        Log::Capture log;
+        load();
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(c.read(), c.reads) << c.line;
+        std::string g;
+        int index = -1;
+        AM::currHighestGroup(g, index);
+        EXPECT_EQ(log.count(c.line), 1) << c.line;
+        EXPECT_EQ(log.errors().size(), 1u) << c.line;
+    }
+}
+
 TEST_F(Progress, BrokenCataloguesFailWithOneLine) {
     struct Case {
         std::string text;
@@ -355,6 +391,7 @@ TEST_F(Progress, BrokenCataloguesFailWithOneLine) {
         {"not json", "level catalogue bad.json: not valid JSON at byte"},
         {catalogue({{"Welcome", 2}}), "level catalogue bad.json: no group \"Exercise\" with a level"},
         {catalogue({{"Exercise", 0}}), "level catalogue bad.json: group \"Exercise\" has no levels"},
+        {"{}", "level catalogue bad.json: the catalogue has no groups"},
         {R"({"Exercise":[{"x":6,"y":3,"width":6,"height":6,"lvid":1,"data":[[1]],"minSteps":1,"blockCount":1}]})",
          "level catalogue bad.json: group \"Exercise\" level 0: \"data\" is 1 rows of 1 cells"},
     };

@@ -17,7 +17,7 @@ constexpr double kSlack = 3 * kFrame;
 struct Timeline {
     std::vector<std::pair<double, std::string>> labels;  // each change of "n/10"
     double barMoves = -1, barDone = -1;
-    double retryAt = -1, nextAt = -1, boxAt = -1, finishGone = -1, storedChange = -1;
+    double retryAt = -1, nextAt = -1, boxAt = -1, finishGone = -1;
     float widestWiggle = 0;
     float fillAtHalfSecond = -1;
 };
@@ -26,7 +26,6 @@ Timeline watch(GameHarness& h, double seconds) {
     Timeline t;
     t.labels.emplace_back(0, barLabel(h));
     const float bar0 = barValue(h);
-    const int stored0 = engine::PrefsStore::getInt(FinishPage::kProgressKey);
     engine::Node* label = h.find("FinishPage/progress/progressDesp");
     float lastBar = bar0;
     for (int f = 1; f * kFrame <= seconds; ++f) {
@@ -41,7 +40,6 @@ Timeline watch(GameHarness& h, double seconds) {
         if (t.nextAt < 0 && h.find("FinishPage/next btn")->activeSelf()) t.nextAt = now;
         if (t.boxAt < 0 && h.find("BoxResultPage")->activeSelf()) t.boxAt = now;
         if (t.finishGone < 0 && !h.find("FinishPage")->activeSelf()) t.finishGone = now;
-        if (t.storedChange < 0 && engine::PrefsStore::getInt(FinishPage::kProgressKey) != stored0) t.storedChange = now;
         t.widestWiggle = std::max(t.widestWiggle, std::abs(label->localRotation()));
         if (f == 30) t.fillAtHalfSecond = boxFill(h);
     }
@@ -66,7 +64,10 @@ TEST_P(StarBar, FillsCountsAndThenOffersTheButtonsOrTheBox) {
     const int shownFrom = std::clamp(b.stored, 0, 10);
     EXPECT_FLOAT_EQ(barValue(h), static_cast<float>(shownFrom) / 10);
     EXPECT_EQ(barLabel(h), std::to_string(shownFrom) + "/10");
-    const int storedRightAway = engine::PrefsStore::getInt(FinishPage::kProgressKey);
+    // The stars are stored before the bar moves (with the level's result
+    // when a level is won); the bar only shows them.
+    EXPECT_EQ(engine::PrefsStore::getInt(FinishPage::kProgressKey), b.storedAfter) << "stored at once";
+    EXPECT_EQ(engine::PrefsStore::getInt(BoxResultPage::kBoxDueKey), b.boxOpens ? 1 : 0) << "a box won is due at once";
     const Timeline t = watch(h, 6.0);
 
     const double delay = b.stars * 0.41666666 + 0.6666667;
@@ -89,8 +90,6 @@ TEST_P(StarBar, FillsCountsAndThenOffersTheButtonsOrTheBox) {
     const auto shows = eventsNamed(h, GameConstant::GiftBoxeShow);
     if (b.boxOpens) {
         EXPECT_FLOAT_EQ(t.fillAtHalfSecond, 1.0f) << "a full box's icon fills at once";
-        EXPECT_EQ(storedRightAway, b.stored) << "the box is not emptied before the bar is full";
-        EXPECT_NEAR(t.storedChange, delay + 0.5, kSlack) << "the surplus is stored when the bar is full";
         EXPECT_NEAR(t.boxAt, delay + 0.5 + 0.75, kSlack);
         EXPECT_NEAR(t.finishGone, t.boxAt, kFrame);
         EXPECT_EQ(shows.size(), 1u);
@@ -100,7 +99,6 @@ TEST_P(StarBar, FillsCountsAndThenOffersTheButtonsOrTheBox) {
         EXPECT_TRUE(h.find("PlayPage")->activeSelf()) << "the box opens over the play page";
     } else {
         EXPECT_LT(t.fillAtHalfSecond, static_cast<float>(shownFrom) / 10 + 0.01f) << "the icon waits with the bar";
-        EXPECT_EQ(storedRightAway, b.storedAfter) << "stored at once";
         EXPECT_NEAR(t.retryAt, delay + 0.6, kSlack);
         EXPECT_NEAR(t.nextAt, t.retryAt + 0.3, kSlack);
         EXPECT_LT(t.boxAt, 0);
@@ -153,3 +151,56 @@ TEST(StarBar, ZeroStarsAddNothingButTheWayOnStillComes) {
 }
 
 } // namespace
+
+namespace {
+
+// The level on the board solved as a player would, up to the red car's way
+// out; the winning tap is left to the test.
+void solveUpToTheWinningMove(GameHarness& h) {
+    const auto steps = solveLive();
+    ASSERT_FALSE(steps.empty());
+    for (size_t i = 0; i + 1 < steps.size(); ++i) {
+        dragCar(h, steps[i].blockId, steps[i].distance);
+        h.advance(0.25);
+    }
+}
+
+} // namespace
+
+// The winning move stores the bar's new value (and a box it fills) with the
+// level's result: the game ending at any moment after it, before the finish
+// page's bar has run, loses no star. The page then shows the same step.
+TEST(StarBar, TheWinningMoveStoresTheBarAndTheBox) {
+    struct Case {
+        int stored;
+        int barAfter;  // with the level's stars (3 on Exercise-1 solved by the solver)
+        int boxDue;
+    };
+    for (const Case c : {Case{2, 5, 0}, Case{9, 2, 1}}) {
+        auto hp = startAt({c.stored});
+        GameHarness& h = *hp;
+        for (int i = 0; i < 60 && !gm().userCanInput(); ++i) h.frames(6);
+        solveUpToTheWinningMove(h);
+        EXPECT_EQ(engine::PrefsStore::getInt(FinishPage::kProgressKey), c.stored) << "nothing before the win";
+        tapCar(h, 1);
+        ASSERT_TRUE(gm().success());
+        ASSERT_EQ(gm().flow.lastStars, 3);
+        EXPECT_FALSE(h.find("FinishPage")->activeSelf()) << "the finish page is not open yet";
+        EXPECT_EQ(engine::PrefsStore::getInt(FinishPage::kProgressKey), c.barAfter) << "from " << c.stored;
+        EXPECT_EQ(engine::PrefsStore::getInt(BoxResultPage::kBoxDueKey), c.boxDue) << "from " << c.stored;
+        // The page opens on the bar as it was and counts up to the stored value.
+        for (int i = 0; i < 300 && !h.find("FinishPage")->activeSelf(); ++i) h.frames(1);
+        ASSERT_TRUE(h.find("FinishPage")->activeSelf());
+        EXPECT_EQ(barLabel(h), std::to_string(c.stored) + "/10");
+        h.advance(c.boxDue ? 2.8 : 3.0);
+        EXPECT_EQ(barLabel(h), c.boxDue ? "10/10" : std::to_string(c.barAfter) + "/10");
+        EXPECT_EQ(engine::PrefsStore::getInt(FinishPage::kProgressKey), c.barAfter) << "stored once, not again";
+        if (c.boxDue) {
+            h.advance(1.0);
+            EXPECT_TRUE(h.find("BoxResultPage")->activeSelf());
+            EXPECT_EQ(engine::PrefsStore::getInt(BoxResultPage::kBoxDueKey), 1) << "due until granted";
+        } else {
+            EXPECT_FALSE(h.find("BoxResultPage")->activeSelf());
+        }
+    }
+}
