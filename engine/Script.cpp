@@ -69,6 +69,8 @@ std::string trim(std::string_view s) {
 
 ScriptParse parseScript(std::string_view text) {
     ScriptParse r;
+    // Editors on some systems start a UTF-8 file with a byte-order mark.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     int lineNo = 0;
     size_t pos = 0;
     while (pos <= text.size()) {

@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlGraphics.h"
 
+#include "platform/Files.h"
 #include "platform/PlatformLog.h"
 #include "platform/soft/PixelBlend.h"
 
@@ -620,6 +621,59 @@ void SdlGraphics::drawTrianglesNow(TextureId id, const Float2* p, const Float2* 
     SDL_RenderGeometry(renderer_, it->second.texture, v.data(), count, idx, nidx);
 }
 
+namespace {
+
+// A surface's PNG in memory, so the file is written (and every write
+// checked) in one place: the image library's own file writing misses a
+// write that fails at close (a full disk) and leaves a cut file.
+bool encodePng(SDL_Surface* s, std::vector<uint8_t>& out, std::string& why) {
+    struct Sink {
+        std::vector<uint8_t>* bytes;
+        size_t at = 0;
+    } sink{&out};
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) {
+        why = SDL_GetError();
+        return false;
+    }
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &sink;
+    rw->size = [](SDL_RWops* r) -> Sint64 { return static_cast<Sint64>(static_cast<Sink*>(r->hidden.unknown.data1)->bytes->size()); };
+    rw->seek = [](SDL_RWops* r, Sint64 offset, int whence) -> Sint64 {
+        auto* k = static_cast<Sink*>(r->hidden.unknown.data1);
+        const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? static_cast<Sint64>(k->at) : static_cast<Sint64>(k->bytes->size());
+        if (base + offset < 0) return -1;
+        k->at = static_cast<size_t>(base + offset);
+        return static_cast<Sint64>(k->at);
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* r, const void* p, size_t size, size_t n) -> size_t {
+        auto* k = static_cast<Sink*>(r->hidden.unknown.data1);
+        const size_t len = size * n;
+        if (k->bytes->size() < k->at + len) k->bytes->resize(k->at + len);
+        std::copy_n(static_cast<const uint8_t*>(p), len, k->bytes->data() + k->at);
+        k->at += len;
+        return n;
+    };
+    rw->close = [](SDL_RWops* r) -> int {
+        SDL_FreeRW(r);
+        return 0;
+    };
+    const bool ok = IMG_SavePNG_RW(s, rw, 1) == 0;
+    if (!ok) why = SDL_GetError();
+    return ok;
+}
+
+bool writePng(SDL_Surface* s, const std::string& path) {
+    std::vector<uint8_t> png;
+    std::string why;
+    if (encodePng(s, png, why) && writeFileReplacing(path, png, why)) return true;
+    platform::logError("screenshot " + path + " could not be written: " + why);
+    return false;
+}
+
+} // namespace
+
 bool SdlGraphics::savePng(const std::string& path) {
     drawHeld();
     settle();
@@ -630,9 +684,7 @@ bool SdlGraphics::savePng(const std::string& path) {
             uint32_t* row = px.pixels + static_cast<ptrdiff_t>(y) * px.stride;
             for (int x = 0; x < px.width; ++x) row[x] |= 0xFF000000u;
         }
-        const bool ok = IMG_SavePNG(surface_, path.c_str()) == 0;
-        if (!ok) platform::logError("screenshot " + path + " could not be written: " + SDL_GetError());
-        return ok;
+        return writePng(surface_, path);
     }
     const Int2 size = outputSize();
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -644,9 +696,10 @@ bool SdlGraphics::savePng(const std::string& path) {
         auto* px = static_cast<uint32_t*>(s->pixels);
         const int n = s->pitch / 4 * s->h;
         for (int i = 0; i < n; ++i) px[i] |= 0xFF000000u;
-        ok = IMG_SavePNG(s, path.c_str()) == 0;
+        ok = writePng(s, path);
+    } else {
+        platform::logError("screenshot " + path + " could not be written: " + SDL_GetError());
     }
-    if (!ok) platform::logError("screenshot " + path + " could not be written: " + SDL_GetError());
     SDL_FreeSurface(s);
     return ok;
 }

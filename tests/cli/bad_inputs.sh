@@ -99,4 +99,38 @@ expect "convert an exit off the board" 1 'package "Town" level 0: the exit (x 7,
 cmp -s "$tmp/before.json" "$tmp/conv/Resources/tessaroo/levelsData.json" || { echo "FAIL convert changed the earlier catalogue"; fail=1; }
 [ "$(ls "$tmp/conv/Resources/tessaroo")" = levelsData.json ] || { echo "FAIL convert left other files"; fail=1; }
 
+# check refuses what the game refuses: a catalogue with no "Exercise" group
+# or none at all, and a board the game cannot draw.
+lv='{"x":6,"y":3,"width":6,"height":6,"lvid":1,"data":[[2,2,0,0,0,3],[0,0,0,0,0,3],[0,1,1,0,0,3],[4,0,0,0,0,0],[4,0,0,5,5,5],[0,0,0,0,0,0]],"minSteps":3,"blockCount":5}'
+printf '{"Welcome":[%s]}' "$lv" >"$tmp/noex.json"
+printf '{}' >"$tmp/nogroup.json"
+printf '{"Exercise":[%s]}' "$(echo "$lv" | sed 's/"width":6,"height":6/"width":9,"height":9/')" >"$tmp/nine.json"
+expect "check without Exercise" 1 'catalogue: no group "Exercise" with a level' sh -c 'exec "$@" 1>&2' sh "$levels" check "$tmp/noex.json"
+expect "check without groups" 1 "catalogue: the catalogue has no groups" sh -c 'exec "$@" 1>&2' sh "$levels" check "$tmp/nogroup.json"
+expect "check a 9 x 9 board" 1 'group "Exercise" level 0: the board is 9 x 9 cells; the game plays boards of 5 x 5 to 8 x 8' \
+  sh -c 'exec "$@" 1>&2' sh "$levels" check "$tmp/nine.json"
+
+# A play script saved with a UTF-8 byte-order mark is the same script.
+printf '\357\273\277wait 0.1\nquit\n' >"$tmp/bom.txt"
+expect "script with a byte-order mark" 0 "" "$game" --headless --data-dir "$tmp/data" --script "$tmp/bom.txt"
+
+# A screenshot that cannot be written (a full disk) fails the run with the
+# reason; one that can is written whole, with no temporary file left.
+expect "screenshot to /dev/full" 1 "screenshot /dev/full could not be written: No space left on device" \
+  "$game" --headless --data-dir "$tmp/data" --script "$tmp/quit.txt" --screenshot /dev/full
+printf 'old' >"$tmp/shot.png"
+expect "screenshot over an old file" 0 "" "$game" --headless --data-dir "$tmp/data" --script "$tmp/quit.txt" --screenshot "$tmp/shot.png"
+[ "$(head -c 4 "$tmp/shot.png" | od -An -c | tr -d ' ')" = '211PNG' ] || { echo "FAIL the screenshot is no PNG"; fail=1; }
+ls "$tmp" | grep -q 'shot.png.tmp' && { echo "FAIL a temporary screenshot file is left"; fail=1; }
+
+# A store that is not a regular file is never opened (a FIFO once blocked
+# the start for ever): the game plays from memory and names the reason.
+mkdir "$tmp/fifo" "$tmp/null"
+mkfifo "$tmp/fifo/prefs.sqlite3"
+expect "store is a FIFO" 0 "prefs.sqlite3: progress cannot be saved right now (it is a FIFO (named pipe), not a regular file" \
+  "$game" --headless --data-dir "$tmp/fifo" --script "$tmp/quit.txt"
+ln -s /dev/null "$tmp/null/prefs.sqlite3"
+expect "store is a link to /dev/null" 0 "(it is a link to /dev/null, a character device, not a regular file" \
+  "$game" --headless --data-dir "$tmp/null" --script "$tmp/quit.txt"
+
 exit $fail

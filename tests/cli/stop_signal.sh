@@ -49,7 +49,9 @@ done
 mkfifo "$tmp/pipe.txt"
 "$game" --headless --data-dir "$tmp/data-start" --script "$tmp/pipe.txt" >"$tmp/out" 2>"$tmp/err" &
 pid=$!
-sleep 0.3
+# Blocked opening the FIFO (the kernel's wait_for_partner), past main's start.
+n=0
+while [ "$(cat /proc/$pid/wchan 2>/dev/null)" != wait_for_partner ] && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
 kill -TERM "$pid"
 n=0
 while kill -0 "$pid" 2>/dev/null && [ $n -lt 10 ]; do sleep 0.1; n=$((n + 1)); done

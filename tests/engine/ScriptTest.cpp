@@ -37,6 +37,19 @@ TEST(ScriptParse, CommandsAndCommentsAndNamesWithSpaces) {
     EXPECT_EQ(r.commands[7].kind, ScriptCommand::Kind::Quit);
 }
 
+// A file saved with a UTF-8 byte-order mark reads as the same script; a
+// mark anywhere else is no command.
+TEST(ScriptParse, ALeadingByteOrderMarkIsSkipped) {
+    const auto r = parseScript("\xEF\xBB\xBFwait 0.5\ntap-node HomePage/play btn\n");
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.commands.size(), 2u);
+    EXPECT_EQ(r.commands[0].kind, ScriptCommand::Kind::Wait);
+    EXPECT_EQ(r.commands[0].line, 1);
+    const auto later = parseScript("wait 0.5\n\xEF\xBB\xBFwait 1\n");
+    EXPECT_FALSE(later.ok());
+    EXPECT_EQ(later.errorLine, 2);
+}
+
 TEST(ScriptParse, TimesUpToOneDayAreKept) {
     const auto r = parseScript("wait 86400\ndrag 1 2 3 4 86400\nwait 0\n");
     ASSERT_TRUE(r.ok()) << r.error;
