@@ -22,8 +22,8 @@ struct PlayCar {
 // A car let go after a drag, in board-local units.
 struct Release {
     Float2 offset;            // the car's position minus its last settled place
-    Float2 step;              // the pointer's last step
-    float frameSeconds = 0;   // the release frame's duration
+    Float2 motion;            // the pointer's way over the last moments before the lift
+    float seconds = 0;        // the time that way took
     float cellSize = 1;
 };
 
@@ -38,7 +38,7 @@ struct ReleaseMove {
     // goes back rather than break the grid.
     bool fits = true;
     std::vector<Int2> to;          // the new cells of a slide or a flick that fits
-    float speed = 0;               // of the release step, units a second (0 for Back)
+    float speed = 0;               // of the pointer at the lift, units a second (0 for Back)
     BoardRules::MarginResult run;  // a flick's free run
 };
 
