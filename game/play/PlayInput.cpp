@@ -57,17 +57,19 @@ void PlayInput::touchDownAt(Float2 screen) {
     if (!hit || hit->node().isDestroying()) return;
     CarBlockDesp* car = hit->node().getComponent<CarBlockDesp>();
     if (!car || std::find(gm_.allBlocks.begin(), gm_.allBlocks.end(), car) == gm_.allBlocks.end()) return;
-    // An armed bomb takes the touched car instead of a drag.
-    if (gm_.props.isBombUsing) {
-        gm_.props.bombCar(*car);
-        return;
-    }
     pressCar(car);
 }
 
 void PlayInput::pressCar(CarBlockDesp* car) {
     HintDirector& hints = gm_.hints;
     if (!car || (gm_.isTutorSolving && !hints.currTutorCar)) return;
+    // An armed bomb takes the pressed car instead of a drag; the target car
+    // only shakes, even with its way free, so the bomb never goes unused
+    // under the finish page.
+    if (gm_.props.isBombUsing) {
+        gm_.props.bombCar(*car);
+        return;
+    }
     hints.stopIdleTip();
     hints.stopHintAnimator();
     if (gm_.isTutorSolving) {

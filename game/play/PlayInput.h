@@ -41,7 +41,8 @@ public:
     // The drag ends (a level going, the board locked).
     void cancel();
     // A press on a car of the board: the drag starts, or the drive-out when
-    // it is the target car and its way is free (the keyboard's Enter too).
+    // it is the target car and its way is free (the keyboard's Enter too);
+    // while a bomb is armed, the bomb's pick instead.
     void pressCar(CarBlockDesp* car);
 
 private:

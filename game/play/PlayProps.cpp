@@ -68,6 +68,7 @@ void PlayProps::OnBombClick() {
         }
         isBombUsing = true;
         showArmed(!gm_.success());
+        gm_.hints.onBombArmed();
     }, GameConstant::gameName);
 }
 
