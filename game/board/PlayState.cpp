@@ -101,6 +101,7 @@ bool PlayState::removeCar(int value) {
     for (Int2 p : it->cells)
         if (map.inside(p.y, p.x) && map.at(p) == value) map.at(p) = 0;
     cars.erase(it);
+    ++carsRemoved;
     undoFloor = changedMoves.size();
     redCarCanEscape = canEscape();
     return true;

@@ -9,6 +9,7 @@
 #include "game/board/LevelDesp.h"
 #include "game/solver/SolveStep.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -57,6 +58,7 @@ public:
     // Moves below this index of changedMoves cannot be undone: they were made
     // on a board that still had a car the bomb took away.
     size_t undoFloor = 0;
+    int carsRemoved = 0;  // by the bomb, in this level
     int currMoves = 0;
     // The target car may drive out: set by every grid update from the escape
     // test, cleared by a failed one.
@@ -100,6 +102,10 @@ public:
     // The target car's way out is free (the solver's goal).
     bool freeWayOut() const { return BoardRules::freeWayOut(map, escapeP); }
     int stars() const { return BoardRules::calcPlayResult(currMoves, minSteps); }
+    // The moves a solve stores as the level's best: a board the bomb made
+    // smaller may be solved in fewer moves than the level's minimum, and no
+    // best is ever below that.
+    int bestMoves() const { return carsRemoved > 0 ? std::max(currMoves, minSteps) : currMoves; }
 
 private:
     PlayCar* carAt(const std::vector<Int2>& cells);

@@ -50,12 +50,14 @@ int FinishPage::currStars() { return std::clamp(PrefsStore::getInt(kProgressKey,
 
 void FinishPage::setCurrStars(int stars) { PrefsStore::setInt(kProgressKey, std::clamp(stars, 0, GameConstant::FinishBaseStars)); }
 
-void FinishPage::Show(int stars, int movesUsed, int minSteps) {
+void FinishPage::Show(int stars, int movesUsed, int minSteps, std::string_view noteText) {
     if (retry) retry->setActive(false);
     if (next) next->setActive(false);
     if (showBest) showBest->setActive(false);
     setLabel(moves, std::to_string(movesUsed));
     setLabel(best, std::to_string(minSteps));
+    setLabel(note ? note->childNamed("label") : nullptr, noteText);
+    if (note) note->setActive(!noteText.empty());
     Show();
     if (finishEff) {
         finishEff->setActive(true);

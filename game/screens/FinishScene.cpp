@@ -24,6 +24,11 @@ constexpr int kFinishOrder = 20;
 constexpr int kBoxOrder = 25;
 constexpr int kRateOrder = 45;
 
+// The finish card's panel, and the tag on its top edge.
+constexpr Float2 kCardAt{0, -30};
+constexpr Float2 kCardSize{820, 1120};
+constexpr Float2 kNoteTag{340, 66};
+
 // The white panel behind a page's content.
 Node& panel(Node& parent, const RectTransform::Layout& l) { return uiImage(parent, "panel", "panel_tall", l); }
 
@@ -73,7 +78,7 @@ FinishPage& buildFinishPage(Node& root) {
         if (FinishPage::Instance) FinishPage::Instance->FinishNow();
     });
     // Down to below the replay button under retry and next.
-    panel(page, ui::at(kMid, {0, -30}, {820, 1120}));
+    panel(page, ui::at(kMid, kCardAt, kCardSize));
     // A soft glow behind the stars.
     uiImage(page, "glow", "light", ui::at(kMid, {0, 300}, {700, 380}), kGold.withAlpha(0.8f));
     uiText(page, "title", "Level complete", 74, ui::at(kMid, {0, 445}, {760, 100}), kInk, true);
@@ -87,6 +92,16 @@ FinishPage& buildFinishPage(Node& root) {
     fin.moves = &uiText(page, "moves", "0", 80, ui::at(kMid, {-150, 50}, {280, 100}), kInk, true);
     uiText(page, "best title", "Minimum", 44, ui::at(kMid, {150, 130}, {280, 60}), kMuted);
     fin.best = &uiText(page, "best", "0", 80, ui::at(kMid, {150, 50}, {280, 100}), kInk, true);
+    // A tag on the card's top edge when the level was passed with help: the
+    // bomb's, or a skip.
+    fin.note = &uiImage(page, "note", "price_tag", ui::at(kMid, kCardAt + Float2{0, kCardSize.y / 2}, kNoteTag));
+    if (auto* tag = fin.note->getComponent<Image>()) {
+        // Round ends kept, the middle stretched.
+        tag->type = Image::Type::Sliced;
+        tag->border = {30, 0, 30, 0};
+    }
+    uiText(*fin.note, "label", "", 36, ui::stretch(10, 4, 10, 0), kInk, true);
+    fin.note->setActive(false);
     buildStarBar(page, fin);
     // The celebration bursts from behind the stars, over the card, under the buttons.
     Node& eff = ui::addNode(page, "finishEff", ui::at(kMid, {0, 290}, {0, 0}));

@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "game/screens/PageBase.h"
 #include "tests/help/HelpSession.h"
+#include "tests/play/TestLevels.h"
 
 using namespace help;
 
@@ -148,7 +149,12 @@ TEST(Skip, AWatchedVideoFinishesTheLevelWithThreeStarsAndTheMinimum) {
         EXPECT_EQ(intParam(fin[0], "stars"), 3);
         EXPECT_EQ(intParam(fin[0], "moves"), 1);
         EXPECT_EQ(ApplicationModel::GetCurrLvMoveRecord(), gm().currLv.minSteps);
-        EXPECT_EQ(PageBase::labelText(h.find("FinishPage/moves")), std::to_string(gm().currLv.minSteps));
+        // The card's moves are the board's: a skip makes no moves.
+        EXPECT_EQ(PageBase::labelText(h.find("FinishPage/moves")), "1");
+        EXPECT_EQ(PageBase::labelText(h.find("PlayPage/moves")), "1");
+        EXPECT_EQ(PageBase::labelText(h.find("FinishPage/best")), std::to_string(gm().currLv.minSteps));
+        EXPECT_TRUE(active(h, "FinishPage/note"));
+        EXPECT_EQ(PageBase::labelText(h.find("FinishPage/note/label")), "Level skipped");
         // Solved: the board and the buttons stop.
         engine::Audio::resetForTest();
         for (const char* b : {"PlayPage/undo btn", "PlayPage/restart btn", "PlayPage/hint btn"}) h.find(b)->getComponent<engine::Button>()->click();
@@ -401,6 +407,46 @@ TEST(Bomb, WhileArmedNoTipShowsAndNeitherTouchNorKeysDriveTheTargetCarOut) {
     h.advance(3.05);
     EXPECT_GT(pointers(), 0);
     EXPECT_EQ(gm().hints.currLvAutoTip, tipsLeft - 1);
+}
+
+// A board the bomb made smaller can be solved under the level's minimum:
+// the stars follow the moves, the stored best never goes below the minimum,
+// and the card says the bomb helped.
+TEST(Bomb, ASolveBelowTheMinimumKeepsItsStarsButStoresNoBestBelowIt) {
+    auto hp = gameOn(kLevels);
+    GameHarness& h = *hp;
+    openLevel(h, 0);  // car 2 alone stands between the target car and the exit
+    const int minSteps = gm().currLv.minSteps;
+    ASSERT_EQ(minSteps, 2);
+    ASSERT_TRUE(h.tapNode("PlayPage/bomb btn"));
+    h.ads().finishReward(true);
+    tapCar(h, 2);
+    h.advance(0.6);
+    ASSERT_TRUE(gm().play.redCarCanEscape);
+    tapCar(h, 1);
+    h.advance(3);
+    ASSERT_TRUE(gm().success());
+    ASSERT_TRUE(h.find("FinishPage")->activeSelf());
+    EXPECT_EQ(gm().CurrMoves(), 1);
+    EXPECT_EQ(ApplicationModel::GetStarNum("T", 0), 3);
+    EXPECT_EQ(ApplicationModel::GetCurrLvMoveRecord(), minSteps);
+    EXPECT_EQ(PageBase::labelText(h.find("FinishPage/moves")), "1");
+    EXPECT_EQ(PageBase::labelText(h.find("FinishPage/best")), "2");
+    EXPECT_TRUE(active(h, "FinishPage/note"));
+    EXPECT_EQ(PageBase::labelText(h.find("FinishPage/note/label")), "Bomb used");
+    h.advance(3);  // the bar fills, then retry shows
+    // Played again without the bomb: no note, and the best as it was.
+    ASSERT_TRUE(h.find("FinishPage/retry btn")->activeSelf());
+    ASSERT_TRUE(h.tapNode("FinishPage/retry btn"));
+    dragCar(h, 2, {0, -1});
+    h.advance(0.3);
+    ASSERT_TRUE(gm().play.redCarCanEscape);
+    tapCar(h, 1);
+    h.advance(3);
+    ASSERT_TRUE(h.find("FinishPage")->activeSelf());
+    EXPECT_FALSE(active(h, "FinishPage/note"));
+    EXPECT_EQ(PageBase::labelText(h.find("FinishPage/moves")), "2");
+    EXPECT_EQ(ApplicationModel::GetCurrLvMoveRecord(), minSteps);
 }
 
 TEST(Bomb, OnlyAWatchedVideoArmsTheBomb) {
