@@ -24,10 +24,13 @@ constexpr int kFinishOrder = 20;
 constexpr int kBoxOrder = 25;
 constexpr int kRateOrder = 45;
 
-// The finish card's panel, and the tag on its top edge.
+// The finish card's panel. The rating prompt's panel covers it whole, a
+// little larger all round (the tag on the card's top edge too), so no part
+// of the card (its title above all) shows cut off under the prompt.
 constexpr Float2 kCardAt{0, -30};
 constexpr Float2 kCardSize{820, 1120};
 constexpr Float2 kNoteTag{340, 66};
+constexpr float kPromptOverCard = kNoteTag.y / 2 + 10;
 
 // The white panel behind a page's content.
 Node& panel(Node& parent, const RectTransform::Layout& l) { return uiImage(parent, "panel", "panel_tall", l); }
@@ -158,16 +161,19 @@ void buildRatePrompt(Node& root) {
     review.supportMail = SupportMail::Send;
     review.prompt = [&rating](std::function<void(StoreReview::Answer)> onAnswer) { rating.Open(std::move(onAnswer)); };
     uiImage(page, "dim", "", ui::stretch(), Color::black(0.6f)).addComponent<ModalLayer>();
-    Node& bg = panel(page, ui::at(kMid, {0, 20}, {820, 860}));
+    Node& bg = panel(page, ui::at(kMid, kCardAt, kCardSize + Float2{2, 2} * kPromptOverCard));
     bg.setName("bg");
-    uiText(bg, "title", "Enjoying Glimbrook?", 60, ui::at({0.5f, 1}, {0, -95}, {760, 100}), kInk, true);
-    uiText(bg, "text", "A rating helps other players find us", 40, ui::at({0.5f, 1}, {0, -190}, {760, 60}), kMuted);
-    for (int i = 0; i < 5; ++i) uiImage(bg, "star" + std::to_string(i), "star", ui::at({0.5f, 1}, {static_cast<float>(i - 2) * 120, -300}, {100, 100}));
+    const Float2 top{0.5f, 1};
+    uiImage(bg, "glow", "light", ui::at(top, {0, -380}, {700, 340}), kGold.withAlpha(0.6f));
+    uiText(bg, "title", "Enjoying Glimbrook?", 60, ui::at(top, {0, -115}, {760, 100}), kInk, true);
+    uiText(bg, "text", "A rating helps other players find us", 40, ui::at(top, {0, -215}, {760, 60}), kMuted);
+    for (int i = 0; i < 5; ++i)
+        uiImage(bg, "star" + std::to_string(i), "star", ui::at(top, {static_cast<float>(i - 2) * 135, i == 2 ? -370.0f : -390.0f}, {115, 115}));
     using A = StoreReview::Answer;
-    uiButton(bg, "rate btn", "button_green", "Rate", 54, ui::at(kMid, {0, -40}, {520, 120}), [&rating] { rating.Answer(A::Rate); });
-    uiButton(bg, "feedback btn", "button_blue", "Send feedback", 48, ui::at(kMid, {0, -180}, {520, 110}), [&rating] { rating.Answer(A::Feedback); });
-    uiButton(bg, "later btn", "button_blue", "Later", 40, ui::at(kMid, {-145, -320}, {270, 95}), [&rating] { rating.Answer(A::Postpone); });
-    uiButton(bg, "never btn", "button_blue", "No thanks", 40, ui::at(kMid, {145, -320}, {270, 95}), [&rating] { rating.Answer(A::Refuse); });
+    uiButton(bg, "rate btn", "button_green", "Rate", 56, ui::at(top, {0, -640}, {560, 130}), [&rating] { rating.Answer(A::Rate); });
+    uiButton(bg, "feedback btn", "button_blue", "Send feedback", 48, ui::at(top, {0, -800}, {560, 115}), [&rating] { rating.Answer(A::Feedback); });
+    uiButton(bg, "later btn", "button_blue", "Later", 42, ui::at(top, {-150, -965}, {280, 100}), [&rating] { rating.Answer(A::Postpone); });
+    uiButton(bg, "never btn", "button_blue", "No thanks", 42, ui::at(top, {150, -965}, {280, 100}), [&rating] { rating.Answer(A::Refuse); });
 }
 
 } // namespace
