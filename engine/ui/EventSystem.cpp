@@ -121,6 +121,12 @@ bool EventSystem::isPointerOverUI(Float2 px) {
     return false;
 }
 
+bool EventSystem::modalLayerAt(Float2 px) {
+    // The hits end at the first modal layer, when there is one.
+    const std::vector<Node*> hits = raycastAll(px);
+    return !hits.empty() && blocks(*hits.back());
+}
+
 bool EventSystem::hitHasButton(Float2 px) {
     for (Node* n : raycastAll(px))
         if (n->getComponentInChildren<Button>()) return true;

@@ -72,6 +72,8 @@ public:
     static std::vector<Node*> raycastAll(Float2 screenPx);
     // Whether one of the objects hit has a Button on itself or on a child.
     static bool hitHasButton(Float2 screenPx);
+    // Whether a modal layer (a popup, a full-screen page) lies over a screen point.
+    static bool modalLayerAt(Float2 screenPx);
 
     // The node holding the press now, the drag handler's node, or null.
     static Node* pressedNode();

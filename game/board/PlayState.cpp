@@ -37,8 +37,8 @@ ReleaseMove PlayState::interpretRelease(int value, const Release& r) const {
     if (!c) return out;
     const int cells = BoardRules::roundCells(length(r.offset) / r.cellSize);
     if (cells == 0) return out;
-    const Float2 d = c->direction.y != 0 ? Float2{0, r.step.y} : Float2{r.step.x, 0};
-    out.speed = length(d) / r.frameSeconds;
+    const Float2 d = c->direction.y != 0 ? Float2{0, r.motion.y} : Float2{r.motion.x, 0};
+    out.speed = r.seconds > 0 ? length(d) / r.seconds : 0;
     if (out.speed >= kFlickSpeed) {
         out.kind = ReleaseMove::Kind::Flick;
         const Int2 dir = d.x > 0 ? BoardRules::kRight : d.x < 0 ? BoardRules::kLeft : d.y < 0 ? BoardRules::kDown : BoardRules::kUp;
@@ -101,6 +101,7 @@ bool PlayState::removeCar(int value) {
     for (Int2 p : it->cells)
         if (map.inside(p.y, p.x) && map.at(p) == value) map.at(p) = 0;
     cars.erase(it);
+    ++carsRemoved;
     undoFloor = changedMoves.size();
     redCarCanEscape = canEscape();
     return true;

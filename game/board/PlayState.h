@@ -9,6 +9,7 @@
 #include "game/board/LevelDesp.h"
 #include "game/solver/SolveStep.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -22,8 +23,8 @@ struct PlayCar {
 // A car let go after a drag, in board-local units.
 struct Release {
     Float2 offset;            // the car's position minus its last settled place
-    Float2 step;              // the pointer's last step
-    float frameSeconds = 0;   // the release frame's duration
+    Float2 motion;            // the pointer's way over the last moments before the lift
+    float seconds = 0;        // the time that way took
     float cellSize = 1;
 };
 
@@ -38,7 +39,7 @@ struct ReleaseMove {
     // goes back rather than break the grid.
     bool fits = true;
     std::vector<Int2> to;          // the new cells of a slide or a flick that fits
-    float speed = 0;               // of the release step, units a second (0 for Back)
+    float speed = 0;               // of the pointer at the lift, units a second (0 for Back)
     BoardRules::MarginResult run;  // a flick's free run
 };
 
@@ -57,6 +58,7 @@ public:
     // Moves below this index of changedMoves cannot be undone: they were made
     // on a board that still had a car the bomb took away.
     size_t undoFloor = 0;
+    int carsRemoved = 0;  // by the bomb, in this level
     int currMoves = 0;
     // The target car may drive out: set by every grid update from the escape
     // test, cleared by a failed one.
@@ -100,6 +102,10 @@ public:
     // The target car's way out is free (the solver's goal).
     bool freeWayOut() const { return BoardRules::freeWayOut(map, escapeP); }
     int stars() const { return BoardRules::calcPlayResult(currMoves, minSteps); }
+    // The moves a solve stores as the level's best: a board the bomb made
+    // smaller may be solved in fewer moves than the level's minimum, and no
+    // best is ever below that.
+    int bestMoves() const { return carsRemoved > 0 ? std::max(currMoves, minSteps) : currMoves; }
 
 private:
     PlayCar* carAt(const std::vector<Int2>& cells);

@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/ui/EventSystem.h"
 #include "game/board/BoardRules.h"
 #include "game/board/CarPalette.h"
 #include "game/board/GameConstant.h"
@@ -15,6 +16,7 @@
 #include "game/screens/PlayPage.h"
 #include "game/screens/TutorBanner.h"
 #include "game/services/StatisticsController.h"
+#include "game/services/ZEPHADManager.h"
 #include "game/solver/EngineSolverHooks.h"
 #include "game/solver/KlotskiSolver.h"
 
@@ -212,6 +214,12 @@ TimerHandle HintDirector::HintLight() {
                 if (gm_.isTutorSolving || gm_.success()) return false;
                 *elapsed = 0;
             }
+            // Idle time the player could not use is no idle time: the wait
+            // starts from nothing once the board is theirs again.
+            if (gm_.props.isBombUsing || boardCovered()) {
+                *elapsed = 0;
+                return true;
+            }
             *elapsed += dt;
             if (*elapsed < GameConstant::hintBtnInterval) return true;
             // A level skipped by video is solved without a touch on the
@@ -322,6 +330,20 @@ void HintDirector::restartIdleTip() {
     HintCor.stop();
     stopHintAnimator();
     HintCor = HintLight();
+}
+
+void HintDirector::onBombArmed() {
+    // A walk-through keeps its pointer: the bomb may take that car too.
+    if (gm_.isTutorSolving) return;
+    for (CarBlockDesp* c : gm_.allBlocks) c->HideHintArrow(true);
+    if (gm_.hintMask) gm_.hintMask->setActive(false);
+}
+
+bool HintDirector::boardCovered() const {
+    if (ZEPHADManager* ads = ZEPHADManager::Instance; ads && ads->adPageShown()) return true;
+    const Camera* cam = Camera::main();
+    if (!cam || !gm_.moveZone) return false;
+    return EventSystem::modalLayerAt(cam->worldToScreen(gm_.moveZone->worldPosition()));
 }
 
 void HintDirector::stopIdleTip() {

@@ -54,7 +54,13 @@ public:
     // the idle tip's wait starts again.
     void onBoardChanged();
     // The idle tip's wait starts again, with the button's animation stopped.
+    // It waits only while the player can act on the board: it stands still
+    // while an ad, a popup or a page covers the board or an earned bomb
+    // waits for its car, and counts from zero once that is over.
     void restartIdleTip();
+    // A bomb was earned: an idle tip on the board goes (it would point at a
+    // drag while a tap now takes the car away).
+    void onBombArmed();
     void stopIdleTip();
     // The next action of the walk-through, if any.
     void runNext();
@@ -70,6 +76,8 @@ private:
     void showStepPointer(CarBlockDesp& car, const Klotski::SolveStep& move, bool needOrderUp);
     engine::SpriteRenderer* hintSquare() const;
     std::optional<Float2> maskReach() const;
+    // An ad page, or a popup's or page's modal layer, over the board.
+    bool boardCovered() const;
 
     GameManager& gm_;
     int maxSteps_ = 0;

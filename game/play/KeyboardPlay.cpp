@@ -259,6 +259,14 @@ void KeyboardPlay::leaveCar() {
 
 void KeyboardPlay::driveOut() {
     CarBlockDesp* target = gm_.targetCar();
+    // An earned bomb waits for its car: Enter hands it the chosen car as a
+    // tap would, and the target car (chosen, or none chosen) only shakes.
+    if (gm_.props.isBombUsing) {
+        CarBlockDesp* car = chosen() ? chosen() : target;
+        leaveCar();
+        gm_.input.pressCar(car);
+        return;
+    }
     if (!target || !gm_.play.redCarCanEscape) return;
     if (CarBlockDesp* shown = walkThroughCar(); shown && shown != target) return;
     leaveCar();

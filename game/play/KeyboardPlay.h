@@ -3,7 +3,8 @@
 // board: Tab and Shift+Tab choose a car (top row first, each row left to
 // right), an arrow along the chosen car's axis moves it one cell (a blocked
 // one gives a small nudge), an arrow across it chooses the nearest car that
-// way, and Enter drives the target car out once its way is free. One car's
+// way, and Enter drives the target car out once its way is free (while an
+// earned bomb waits, Enter gives it the chosen car, as a tap does). One car's
 // run of cells is one move, counted when the car is left (another car is
 // chosen, Escape, a pointer press, a button key) or drives out, as one drag
 // over the same cells would be. U, R, H and B press undo, restart, hint and

@@ -269,15 +269,16 @@ void LevelFlow::escapeMove() {
         // The touch drives the car out; it is not being dragged, so it keeps its colour.
         if (auto* sr = car->sprite()) sr->setColor(Color::white());
         Node* self = &gm_.node();
-        car->moveOut_Success(out.to, getCarEndPos(), [this, self, stars, minSteps] {
-            Tween pause = Tweens::sequence().appendInterval(kFinishPause).onComplete([this, stars, minSteps] {
-                if (FinishPage::Instance) FinishPage::Instance->Show(stars, gm_.play.currMoves, minSteps);
+        const bool bombed = gm_.play.carsRemoved > 0;
+        car->moveOut_Success(out.to, getCarEndPos(), [this, self, stars, minSteps, bombed] {
+            Tween pause = Tweens::sequence().appendInterval(kFinishPause).onComplete([this, stars, minSteps, bombed] {
+                if (FinishPage::Instance) FinishPage::Instance->Show(stars, gm_.play.currMoves, minSteps, bombed ? FinishPage::kBombNote : "");
             });
             pause.setTarget(self);
         });
     }
     ApplicationModel::OnFinishLevel(stars);
-    const int moves = gm_.play.currMoves;
+    const int moves = gm_.play.bestMoves();
     if (moves < ApplicationModel::GetCurrLvMoveRecord()) ApplicationModel::SaveLvMoveRecord(moves);
     car = nullptr;
     LogFinish(stars, "success");

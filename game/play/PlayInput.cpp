@@ -41,8 +41,8 @@ void PlayInput::checkInput() {
         const Float2 p = gm_.boardPoint(Input::mousePosition());
         delta = p - lastFrameTouch;
         selectedCar->Move(delta);
-        last2FrameTouch = lastFrameTouch;
         lastFrameTouch = p;
+        track(p);
     }
     if (Input::getMouseButtonUp()) OntouchUpLogic(selectedCar);
 }
@@ -57,17 +57,19 @@ void PlayInput::touchDownAt(Float2 screen) {
     if (!hit || hit->node().isDestroying()) return;
     CarBlockDesp* car = hit->node().getComponent<CarBlockDesp>();
     if (!car || std::find(gm_.allBlocks.begin(), gm_.allBlocks.end(), car) == gm_.allBlocks.end()) return;
-    // An armed bomb takes the touched car instead of a drag.
-    if (gm_.props.isBombUsing) {
-        gm_.props.bombCar(*car);
-        return;
-    }
     pressCar(car);
 }
 
 void PlayInput::pressCar(CarBlockDesp* car) {
     HintDirector& hints = gm_.hints;
     if (!car || (gm_.isTutorSolving && !hints.currTutorCar)) return;
+    // An armed bomb takes the pressed car instead of a drag; the target car
+    // only shakes, even with its way free, so the bomb never goes unused
+    // under the finish page.
+    if (gm_.props.isBombUsing) {
+        gm_.props.bombCar(*car);
+        return;
+    }
     hints.stopIdleTip();
     hints.stopHintAnimator();
     if (gm_.isTutorSolving) {
@@ -77,6 +79,8 @@ void PlayInput::pressCar(CarBlockDesp* car) {
     startHolders = car->holders;
     vibrate();
     selectedCar = car;
+    path_.clear();
+    track(lastFrameTouch);
     gm_.OnTouchDown.emit(car);
     if (car->isRedCar() && gm_.play.redCarCanEscape) gm_.escapeMove();
 }
@@ -84,8 +88,7 @@ void PlayInput::pressCar(CarBlockDesp* car) {
 void PlayInput::OntouchUpLogic(CarBlockDesp* car) {
     cancel();
     if (!gm_.userCanInput() || !car) return;
-    delta = (delta + (lastFrameTouch - last2FrameTouch)) / 2;
-    settleRelease(*car, delta);
+    settleRelease(*car, recentMotion());
     car->OnTouchUp();
     gm_.hints.onCarReleased(*car);
     RecordMove(*car);
@@ -93,10 +96,10 @@ void PlayInput::OntouchUpLogic(CarBlockDesp* car) {
 
 // The car settles: back to its place under half a cell or where the cells
 // are not free for it, else on the new cells of the move.
-void PlayInput::settleRelease(CarBlockDesp& car, Float2 step) {
+void PlayInput::settleRelease(CarBlockDesp& car, Motion motion) {
     car.finishMoveTween();
-    const ReleaseMove m =
-        gm_.play.interpretRelease(car.blockValue, {car.node().localPosition() - car.lastPlacedPos, step, Time::deltaTime, gm_.layout.cellSize});
+    const ReleaseMove m = gm_.play.interpretRelease(
+        car.blockValue, {car.node().localPosition() - car.lastPlacedPos, motion.way, motion.seconds, gm_.layout.cellSize});
     if (m.kind == ReleaseMove::Kind::Back) {
         car.settleBack();
         return;
@@ -110,6 +113,17 @@ void PlayInput::settleRelease(CarBlockDesp& car, Float2 step) {
     }
     gm_.UpdateMap(m.to, car.holders);
     car.settleOn(m.to, m.kind == ReleaseMove::Kind::Flick);
+}
+
+void PlayInput::track(Float2 at) {
+    const double now = Time::time;
+    path_.push_back({now, at});
+    while (path_.size() > 1 && path_[1].time <= now - kReleaseWindow) path_.pop_front();
+}
+
+PlayInput::Motion PlayInput::recentMotion() const {
+    if (path_.size() < 2) return {};
+    return {path_.back().at - path_.front().at, static_cast<float>(path_.back().time - path_.front().time)};
 }
 
 void PlayInput::RecordMove(CarBlockDesp& car) {

@@ -6,6 +6,7 @@
 
 #include "engine/Types.h"
 
+#include <deque>
 #include <vector>
 
 class CarBlockDesp;
@@ -15,11 +16,24 @@ class PlayInput {
 public:
     explicit PlayInput(GameManager& gm) : gm_(gm) {}
 
+    // How far back the release speed looks: a finger or a mouse lifts a
+    // frame or more after its last move, so the release frame's own step
+    // is mostly nothing.
+    static constexpr double kReleaseWindow = 0.1;
+
     // The car being dragged; none between drags.
     CarBlockDesp* selectedCar = nullptr;
-    Float2 lastFrameTouch, last2FrameTouch;  // board-local pointer of the last two frames
+    Float2 lastFrameTouch;  // board-local pointer of the last frame
     Float2 delta;  // the pointer's last step
     std::vector<Int2> startHolders;  // the dragged car's cells at the touch
+
+    // The pointer's way and its duration over the last kReleaseWindow
+    // seconds of the drag (all of it when the drag is younger).
+    struct Motion {
+        Float2 way;
+        float seconds = 0;
+    };
+    Motion recentMotion() const;
 
     bool touchDown() const { return selectedCar != nullptr; }
 
@@ -27,7 +41,8 @@ public:
     // The drag ends (a level going, the board locked).
     void cancel();
     // A press on a car of the board: the drag starts, or the drive-out when
-    // it is the target car and its way is free (the keyboard's Enter too).
+    // it is the target car and its way is free (the keyboard's Enter too);
+    // while a bomb is armed, the bomb's pick instead.
     void pressCar(CarBlockDesp* car);
 
 private:
@@ -35,8 +50,17 @@ private:
     void vibrate();
     void touchDownAt(Float2 screen);
     void OntouchUpLogic(CarBlockDesp* car);
-    void settleRelease(CarBlockDesp& car, Float2 step);
+    void settleRelease(CarBlockDesp& car, Motion motion);
     void RecordMove(CarBlockDesp& car);
 
+    // Board-local pointer points of the drag with their game time, oldest
+    // first: the newest at or before the window's start, then those after.
+    struct Sample {
+        double time;
+        Float2 at;
+    };
+    void track(Float2 at);
+
     GameManager& gm_;
+    std::deque<Sample> path_;
 };

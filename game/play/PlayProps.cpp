@@ -68,6 +68,7 @@ void PlayProps::OnBombClick() {
         }
         isBombUsing = true;
         showArmed(!gm_.success());
+        gm_.hints.onBombArmed();
     }, GameConstant::gameName);
 }
 
@@ -123,7 +124,8 @@ void PlayProps::OnSkipClick() {
             const int minSteps = gm_.currLv.minSteps;
             ApplicationModel::SaveLvMoveRecord(minSteps);
             ApplicationModel::OnFinishLevel(3);
-            if (FinishPage::Instance) FinishPage::Instance->Show(3, minSteps, minSteps);
+            // The card's moves are the board's own count, which a skip leaves as it was.
+            if (FinishPage::Instance) FinishPage::Instance->Show(3, gm_.play.currMoves, minSteps, FinishPage::kSkipNote);
             gm_.LogFinish(3, "skip");
         }, GameConstant::gameName);
     }

@@ -46,12 +46,14 @@ FinishPage::~FinishPage() {
 // the range, so the bar never shows more than a full box or less than none.
 int FinishPage::currStars() { return ApplicationModel::boxStars(); }
 
-void FinishPage::Show(int stars, int movesUsed, int minSteps) {
+void FinishPage::Show(int stars, int movesUsed, int minSteps, std::string_view noteText) {
     if (retry) retry->setActive(false);
     if (next) next->setActive(false);
     if (showBest) showBest->setActive(false);
     setLabel(moves, std::to_string(movesUsed));
     setLabel(best, std::to_string(minSteps));
+    setLabel(note ? note->childNamed("label") : nullptr, noteText);
+    if (note) note->setActive(!noteText.empty());
     Show();
     if (finishEff) {
         finishEff->setActive(true);

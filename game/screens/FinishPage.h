@@ -14,6 +14,8 @@
 #include "game/screens/PageBase.h"
 #include "game/services/StoreReview.h"
 
+#include <string_view>
+
 class FinishPage final : public PageBase {
 public:
     // The first finish page made; cleared when it goes.
@@ -34,6 +36,7 @@ public:
     engine::Node* boxResultPage = nullptr;   // activated when the bar is full
     engine::Node* moves = nullptr;           // label
     engine::Node* best = nullptr;            // label
+    engine::Node* note = nullptr;            // tag with a "label": how the level was passed, when not by moves alone
     engine::Node* finishEff = nullptr;       // finish effect, switched off with the page
     engine::Node* starsTr = nullptr;         // children "star0" .. "star2"
     engine::TimerHandle fillNumberCor;       // the running number count
@@ -44,8 +47,13 @@ public:
     engine::Signal<> onNext;
     engine::Signal<> onShowBest;
 
+    // The card's note after a solve with the bomb's help, and after a skip.
+    static constexpr const char* kBombNote = "Bomb used";
+    static constexpr const char* kSkipNote = "Level skipped";
+
     using PageBase::Show;
-    void Show(int stars, int moves, int best);
+    // An empty note shows none.
+    void Show(int stars, int moves, int best, std::string_view noteText = {});
     void Retry();
     void Next();
     // Hides the page for the replay of the level's best solution; the replay

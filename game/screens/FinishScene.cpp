@@ -24,6 +24,14 @@ constexpr int kFinishOrder = 20;
 constexpr int kBoxOrder = 25;
 constexpr int kRateOrder = 45;
 
+// The finish card's panel. The rating prompt's panel covers it whole, a
+// little larger all round (the tag on the card's top edge too), so no part
+// of the card (its title above all) shows cut off under the prompt.
+constexpr Float2 kCardAt{0, -30};
+constexpr Float2 kCardSize{820, 1120};
+constexpr Float2 kNoteTag{340, 66};
+constexpr float kPromptOverCard = kNoteTag.y / 2 + 10;
+
 // The white panel behind a page's content.
 Node& panel(Node& parent, const RectTransform::Layout& l) { return uiImage(parent, "panel", "panel_tall", l); }
 
@@ -73,7 +81,7 @@ FinishPage& buildFinishPage(Node& root) {
         if (FinishPage::Instance) FinishPage::Instance->FinishNow();
     });
     // Down to below the replay button under retry and next.
-    panel(page, ui::at(kMid, {0, -30}, {820, 1120}));
+    panel(page, ui::at(kMid, kCardAt, kCardSize));
     // A soft glow behind the stars.
     uiImage(page, "glow", "light", ui::at(kMid, {0, 300}, {700, 380}), kGold.withAlpha(0.8f));
     uiText(page, "title", "Level complete", 74, ui::at(kMid, {0, 445}, {760, 100}), kInk, true);
@@ -87,6 +95,16 @@ FinishPage& buildFinishPage(Node& root) {
     fin.moves = &uiText(page, "moves", "0", 80, ui::at(kMid, {-150, 50}, {280, 100}), kInk, true);
     uiText(page, "best title", "Minimum", 44, ui::at(kMid, {150, 130}, {280, 60}), kMuted);
     fin.best = &uiText(page, "best", "0", 80, ui::at(kMid, {150, 50}, {280, 100}), kInk, true);
+    // A tag on the card's top edge when the level was passed with help: the
+    // bomb's, or a skip.
+    fin.note = &uiImage(page, "note", "price_tag", ui::at(kMid, kCardAt + Float2{0, kCardSize.y / 2}, kNoteTag));
+    if (auto* tag = fin.note->getComponent<Image>()) {
+        // Round ends kept, the middle stretched.
+        tag->type = Image::Type::Sliced;
+        tag->border = {30, 0, 30, 0};
+    }
+    uiText(*fin.note, "label", "", 36, ui::stretch(10, 4, 10, 0), kInk, true);
+    fin.note->setActive(false);
     buildStarBar(page, fin);
     // The celebration bursts from behind the stars, over the card, under the buttons.
     Node& eff = ui::addNode(page, "finishEff", ui::at(kMid, {0, 290}, {0, 0}));
@@ -143,16 +161,19 @@ void buildRatePrompt(Node& root) {
     review.supportMail = SupportMail::Send;
     review.prompt = [&rating](std::function<void(StoreReview::Answer)> onAnswer) { rating.Open(std::move(onAnswer)); };
     uiImage(page, "dim", "", ui::stretch(), Color::black(0.6f)).addComponent<ModalLayer>();
-    Node& bg = panel(page, ui::at(kMid, {0, 20}, {820, 860}));
+    Node& bg = panel(page, ui::at(kMid, kCardAt, kCardSize + Float2{2, 2} * kPromptOverCard));
     bg.setName("bg");
-    uiText(bg, "title", "Enjoying Glimbrook?", 60, ui::at({0.5f, 1}, {0, -95}, {760, 100}), kInk, true);
-    uiText(bg, "text", "A rating helps other players find us", 40, ui::at({0.5f, 1}, {0, -190}, {760, 60}), kMuted);
-    for (int i = 0; i < 5; ++i) uiImage(bg, "star" + std::to_string(i), "star", ui::at({0.5f, 1}, {static_cast<float>(i - 2) * 120, -300}, {100, 100}));
+    const Float2 top{0.5f, 1};
+    uiImage(bg, "glow", "light", ui::at(top, {0, -380}, {700, 340}), kGold.withAlpha(0.6f));
+    uiText(bg, "title", "Enjoying Glimbrook?", 60, ui::at(top, {0, -115}, {760, 100}), kInk, true);
+    uiText(bg, "text", "A rating helps other players find us", 40, ui::at(top, {0, -215}, {760, 60}), kMuted);
+    for (int i = 0; i < 5; ++i)
+        uiImage(bg, "star" + std::to_string(i), "star", ui::at(top, {static_cast<float>(i - 2) * 135, i == 2 ? -370.0f : -390.0f}, {115, 115}));
     using A = StoreReview::Answer;
-    uiButton(bg, "rate btn", "button_green", "Rate", 54, ui::at(kMid, {0, -40}, {520, 120}), [&rating] { rating.Answer(A::Rate); });
-    uiButton(bg, "feedback btn", "button_blue", "Send feedback", 48, ui::at(kMid, {0, -180}, {520, 110}), [&rating] { rating.Answer(A::Feedback); });
-    uiButton(bg, "later btn", "button_blue", "Later", 40, ui::at(kMid, {-145, -320}, {270, 95}), [&rating] { rating.Answer(A::Postpone); });
-    uiButton(bg, "never btn", "button_blue", "No thanks", 40, ui::at(kMid, {145, -320}, {270, 95}), [&rating] { rating.Answer(A::Refuse); });
+    uiButton(bg, "rate btn", "button_green", "Rate", 56, ui::at(top, {0, -640}, {560, 130}), [&rating] { rating.Answer(A::Rate); });
+    uiButton(bg, "feedback btn", "button_blue", "Send feedback", 48, ui::at(top, {0, -800}, {560, 115}), [&rating] { rating.Answer(A::Feedback); });
+    uiButton(bg, "later btn", "button_blue", "Later", 42, ui::at(top, {-150, -965}, {280, 100}), [&rating] { rating.Answer(A::Postpone); });
+    uiButton(bg, "never btn", "button_blue", "No thanks", 42, ui::at(top, {150, -965}, {280, 100}), [&rating] { rating.Answer(A::Refuse); });
 }
 
 } // namespace

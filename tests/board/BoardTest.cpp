@@ -142,6 +142,58 @@ TEST_F(Board, AFlickSlidesToTheEndOfTheFreeRunButNotFromLessThanHalfACell) {
     EXPECT_EQ(gridMismatch(), "");
 }
 
+// The speed at the lift is the pointer's over its last tenth of a second, so
+// a finger that lifts a frame or two after its last move still flicks, and
+// one that rests a moment first, or drags slowly, settles on the nearest
+// cells. (Touches reach the game as the mouse does: one pointer path.)
+TEST_F(Board, TheLiftSpeedIsThePointersOverItsLastMomentsSoALateLiftStillFlicks) {
+    struct Case {
+        const char* what;
+        int level, car;
+        Float2 dir;
+        int frames;  // for one cell
+        int hold;    // frames between the last move and the lift
+        bool flick;
+        int endCells;  // how far the car's first cell went along dir
+    } cases[] = {
+        {"quick, lifted with the last move", 0, 3, {1, 0}, 4, 0, true, 4},
+        {"quick, lifted a frame later", 0, 3, {1, 0}, 4, 1, true, 4},
+        {"quick, lifted two frames later", 0, 3, {1, 0}, 4, 2, true, 4},
+        {"quick down, lifted a frame later", 2, 2, {0, -1}, 4, 1, true, 3},
+        {"quick up, lifted two frames later", 2, 2, {0, 1}, 4, 2, true, 2},
+        {"quick, then rests before the lift", 0, 3, {1, 0}, 4, 8, false, 1},
+        {"slow, lifted with the last move", 0, 3, {1, 0}, 40, 0, false, 1},
+        {"slow, lifted a frame later", 0, 3, {1, 0}, 40, 1, false, 1},
+        {"slow, lifted two frames later", 0, 3, {1, 0}, 40, 2, false, 1},
+    };
+    h->ads().interLoaded = false;  // no ad break over the third level's board
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        level(c.level);
+        const std::vector<Int2> start = car(c.car)->holders;
+        const size_t logged = h->log().lines().size();
+        dragLocal(*h, car(c.car)->node().localPosition(), cells(1, c.dir), c.frames, c.hold);
+        h->advance(0.3);
+        // Grid rows grow downward: a move up the screen lowers the row.
+        const Int2 shift{static_cast<int>(c.dir.x) * c.endCells, -static_cast<int>(c.dir.y) * c.endCells};
+        EXPECT_EQ(car(c.car)->holders.front(), start.front() + shift);
+        EXPECT_EQ(gm().CurrMoves(), 1);
+        float speed = -1;
+        bool run = false;
+        for (size_t i = logged; i < h->log().lines().size(); ++i) {
+            const std::string& line = h->log().lines()[i].text;
+            if (line.rfind("slide speed is ", 0) == 0) speed = std::stof(line.substr(15));
+            run = run || line.rfind("the gap between margin is ", 0) == 0;
+        }
+        ASSERT_GE(speed, 0) << "no speed logged";
+        if (c.flick) EXPECT_GE(speed, 10.0f);
+        else EXPECT_LT(speed, 10.0f);
+        EXPECT_EQ(run, c.flick);
+        EXPECT_EQ(gridMismatch(), "");
+        EXPECT_EQ(viewMismatch(), "");
+    }
+}
+
 TEST_F(Board, ACarStopsAtCarsAndTheBorderAndFollowsAgainAtOnce) {
     level(0);
     // Car 2 (column 4, rows 2..4) has one free cell above and one below.

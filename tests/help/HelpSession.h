@@ -5,6 +5,7 @@
 #include "engine/Audio.h"
 #include "engine/SpriteRenderer.h"
 #include "game/progress/MessageCenter.h"
+#include "game/services/LocalAdManager.h"
 #include "tests/play/PlaySession.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,27 @@ inline void followStep(GameHarness& h) {
     h.advance(0.3);
     ASSERT_EQ(gridMismatch(), "");
 }
+
+// The shipped ad service in place of the harness's fake, for as long as it
+// lives: its rewarded video runs its seconds and grants the reward only when
+// the player closes it after the end.
+struct LocalAds {
+    explicit LocalAds(GameHarness& h) : h(h), ads(h.app(), true), before(ZEPHADManager::Instance) { ZEPHADManager::Instance = &ads; }
+    ~LocalAds() { ZEPHADManager::Instance = before; }
+    // The video from the bomb button, closed after `seconds`; then the
+    // callback's frame.
+    void watchBomb(double seconds) {
+        ASSERT_TRUE(h.tapNode("PlayPage/bomb btn"));
+        ASSERT_EQ(ads.page(), LocalAdManager::Page::Reward);
+        h.advance(seconds);
+        h.tapScreen(ads.closeButton().center());
+        h.frames(2);
+        ASSERT_EQ(ads.page(), LocalAdManager::Page::None);
+    }
+    GameHarness& h;
+    LocalAdManager ads;
+    ZEPHADManager* before;
+};
 
 inline bool active(GameHarness& h, const std::string& path) {
     engine::Node* n = h.find(path);

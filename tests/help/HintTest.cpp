@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include "game/screens/PageBase.h"
 #include "tests/help/HelpSession.h"
 
@@ -228,6 +229,66 @@ TEST(IdleTip, ShowsTheFirstMoveAfterThreeIdleSecondsThreeTimesThenTheButtonCalls
         if (tip == 4) {
             EXPECT_FALSE(gm().hintBtn->childNamed("pop")->activeSelf()) << "a touch stops the attention animation";
         }
+    }
+}
+
+// Time under a full-screen ad or a popup is no idle time: the tip waits for
+// three seconds of a board the player can see, counted from when it shows again.
+TEST(IdleTip, StandsStillWhileAnAdOrAPopupCoversTheBoardAndCountsFromZeroAfter) {
+    struct Case {
+        const char* what;
+        std::function<void(GameHarness&, LocalAds&)> cover, uncover;
+    };
+    auto closeAd = [](GameHarness& h, LocalAds& l) { h.tapScreen(l.ads.closeButton().center()); };
+    const Case cases[] = {
+        {"the interstitial of a restart",
+         [](GameHarness& h, LocalAds& l) {
+             const auto first = solveLive();
+             dragCar(h, first[0].blockId, first[0].distance);
+             h.advance(0.3);
+             ASSERT_TRUE(h.tapNode("PlayPage/restart btn"));
+             h.advance(1);  // the ad break, then the house ad
+             ASSERT_EQ(l.ads.page(), LocalAdManager::Page::Inter);
+         },
+         closeAd},
+        {"a rewarded video",
+         [](GameHarness& h, LocalAds& l) {
+             ASSERT_TRUE(h.tapNode("PlayPage/bomb btn"));
+             ASSERT_EQ(l.ads.page(), LocalAdManager::Page::Reward);
+         },
+         closeAd},  // closed early: no bomb
+        {"the tips dialog",
+         [](GameHarness& h, LocalAds&) {
+             ASSERT_TRUE(h.tapNode("PlayPage/hint btn"));
+             ASSERT_TRUE(active(h, "PlayPage/tip"));
+         },
+         [](GameHarness& h, LocalAds&) { ASSERT_TRUE(h.tapNode("PlayPage/tip/bg/close btn")); }},
+    };
+    auto tipShown = [] {
+        for (CarBlockDesp* c : gm().allBlocks)
+            if (c->arrowSprite->activeSelf()) return true;
+        return gm().hintMask->activeSelf();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto hp = startGame(true, 0);
+        GameHarness& h = *hp;
+        LocalAds local(h);
+        c.cover(h, local);
+        if (::testing::Test::HasFatalFailure()) return;
+        h.advance(4.5);  // past the idle wait, short of the video's end
+        EXPECT_FALSE(tipShown()) << "a tip under the cover";
+        EXPECT_EQ(gm().hints.currLvAutoTip, GameConstant::AutoTipCount) << "no free tip used up unseen";
+        c.uncover(h, local);
+        h.frames(1);
+        ASSERT_FALSE(local.ads.adPageShown());
+        ASSERT_FALSE(active(h, "PlayPage/tip"));
+        ASSERT_FALSE(gm().props.isBombUsing);
+        h.advance(2.9);
+        EXPECT_FALSE(tipShown()) << "the idle time counts from the uncovering";
+        h.advance(0.15);
+        EXPECT_TRUE(car(solveLive().front().blockId)->arrowSprite->activeSelf());
+        EXPECT_EQ(gm().hints.currLvAutoTip, GameConstant::AutoTipCount - 1);
     }
 }
 

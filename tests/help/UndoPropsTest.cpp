@@ -2,8 +2,8 @@
 
 #include "engine/ui/Button.h"
 #include "game/screens/PageBase.h"
-#include "game/services/LocalAdManager.h"
 #include "tests/help/HelpSession.h"
+#include "tests/play/TestLevels.h"
 
 using namespace help;
 
@@ -25,27 +25,6 @@ void playMoves(GameHarness& h, size_t n) {
     }
     ASSERT_EQ(gm().CurrMoves(), static_cast<int>(n));
 }
-
-// The shipped ad service in place of the harness's fake, for as long as it
-// lives: its rewarded video runs its seconds and grants the reward only when
-// the player closes it after the end.
-struct LocalAds {
-    explicit LocalAds(GameHarness& h) : h(h), ads(h.app(), true), before(ZEPHADManager::Instance) { ZEPHADManager::Instance = &ads; }
-    ~LocalAds() { ZEPHADManager::Instance = before; }
-    // The video from the bomb button, closed after `seconds`; then the
-    // callback's frame.
-    void watchBomb(double seconds) {
-        ASSERT_TRUE(h.tapNode("PlayPage/bomb btn"));
-        ASSERT_EQ(ads.page(), LocalAdManager::Page::Reward);
-        h.advance(seconds);
-        h.tapScreen(ads.closeButton().center());
-        h.frames(2);
-        ASSERT_EQ(ads.page(), LocalAdManager::Page::None);
-    }
-    GameHarness& h;
-    LocalAdManager ads;
-    ZEPHADManager* before;
-};
 
 std::vector<int> armedCars() {
     std::vector<int> out;
@@ -170,7 +149,12 @@ TEST(Skip, AWatchedVideoFinishesTheLevelWithThreeStarsAndTheMinimum) {
         EXPECT_EQ(intParam(fin[0], "stars"), 3);
         EXPECT_EQ(intParam(fin[0], "moves"), 1);
         EXPECT_EQ(ApplicationModel::GetCurrLvMoveRecord(), gm().currLv.minSteps);
-        EXPECT_EQ(PageBase::labelText(h.find("FinishPage/moves")), std::to_string(gm().currLv.minSteps));
+        // The card's moves are the board's: a skip makes no moves.
+        EXPECT_EQ(PageBase::labelText(h.find("FinishPage/moves")), "1");
+        EXPECT_EQ(PageBase::labelText(h.find("PlayPage/moves")), "1");
+        EXPECT_EQ(PageBase::labelText(h.find("FinishPage/best")), std::to_string(gm().currLv.minSteps));
+        EXPECT_TRUE(active(h, "FinishPage/note"));
+        EXPECT_EQ(PageBase::labelText(h.find("FinishPage/note/label")), "Level skipped");
         // Solved: the board and the buttons stop.
         engine::Audio::resetForTest();
         for (const char* b : {"PlayPage/undo btn", "PlayPage/restart btn", "PlayPage/hint btn"}) h.find(b)->getComponent<engine::Button>()->click();
@@ -356,6 +340,113 @@ TEST(Bomb, ASkippedLevelNoLongerShowsTheArmedBomb) {
     EXPECT_TRUE(armedCars().empty());
     EXPECT_FALSE(active(h, "PlayPage/bomb tip"));
     EXPECT_TRUE(gm().props.isBombUsing) << "earned until the level goes";
+}
+
+// An armed bomb waits for a tap on a car: no idle tip points at a drag
+// meanwhile, and neither a touch nor the keys drive the target car out
+// from under it; Enter hands the bomb the chosen car as a tap does.
+TEST(Bomb, WhileArmedNoTipShowsAndNeitherTouchNorKeysDriveTheTargetCarOut) {
+    auto hp = startGame(true);
+    GameHarness& h = *hp;
+    const auto steps = solveLive();
+    playMoves(h, steps.size() - 1);
+    ASSERT_TRUE(gm().play.redCarCanEscape);
+    auto key = [&h](const char* k) {
+        h.app().pushEvent({platform::InputEvent::Kind::KeyDown, {}, k});
+        h.frames(1);
+        h.app().pushEvent({platform::InputEvent::Kind::KeyUp, {}, k});
+        h.frames(1);
+    };
+    auto pointers = [] {
+        int n = 0;
+        for (const CarBlockDesp* c : gm().allBlocks) n += c->arrowSprite->activeSelf() ? 1 : 0;
+        return n + (gm().hintMask->activeSelf() ? 1 : 0);
+    };
+    h.advance(3.05);
+    ASSERT_GT(pointers(), 0) << "the idle tip shows";
+    const int tipsLeft = gm().hints.currLvAutoTip;
+
+    ASSERT_TRUE(h.tapNode("PlayPage/bomb btn"));
+    h.ads().finishReward(true);
+    ASSERT_TRUE(gm().props.isBombUsing);
+    EXPECT_EQ(pointers(), 0) << "the tip goes with the armed bomb";
+    const std::vector<Int2> red = car(1)->holders;
+    for (const char* how : {"touch", "Enter", "the arrow out"}) {
+        SCOPED_TRACE(how);
+        if (std::string(how) == "touch") tapCar(h, 1);
+        else if (std::string(how) == "Enter") key("Return");
+        else {
+            for (int i = 0; i < 10 && gm().keys.chosen() != car(1); ++i) key("Tab");
+            ASSERT_EQ(gm().keys.chosen(), car(1));
+            const Int2 out = BoardRules::exitDirection(BoardRules::exitSide(gm().play.escapeP, gm().play.width));
+            key(out.x > 0 ? "Right" : out.x < 0 ? "Left" : out.y > 0 ? "Up" : "Down");
+        }
+        h.advance(0.5);
+        EXPECT_FALSE(gm().success());
+        EXPECT_TRUE(gm().props.isBombUsing);
+        EXPECT_TRUE(active(h, "PlayPage/bomb tip"));
+        ASSERT_NE(car(1), nullptr);
+        EXPECT_EQ(car(1)->holders, red);
+        EXPECT_FALSE(h.find("FinishPage")->activeSelf());
+    }
+    // Undo starts the idle wait again, and it stands still while the bomb waits.
+    ASSERT_TRUE(h.tapNode("PlayPage/undo btn"));
+    h.advance(6);
+    EXPECT_EQ(pointers(), 0);
+    EXPECT_EQ(gm().hints.currLvAutoTip, tipsLeft);
+
+    // Enter with another car chosen: the bomb takes it.
+    for (int i = 0; i < 10 && (!gm().keys.chosen() || gm().keys.chosen()->isRedCar()); ++i) key("Tab");
+    ASSERT_NE(gm().keys.chosen(), nullptr);
+    const int victim = gm().keys.chosen()->blockValue;
+    key("Return");
+    EXPECT_EQ(car(victim), nullptr);
+    EXPECT_FALSE(gm().props.isBombUsing);
+    EXPECT_EQ(gridMismatch(), "");
+    // Used, the bomb no longer holds the tips back.
+    h.advance(3.05);
+    EXPECT_GT(pointers(), 0);
+    EXPECT_EQ(gm().hints.currLvAutoTip, tipsLeft - 1);
+}
+
+// A board the bomb made smaller can be solved under the level's minimum:
+// the stars follow the moves, the stored best never goes below the minimum,
+// and the card says the bomb helped.
+TEST(Bomb, ASolveBelowTheMinimumKeepsItsStarsButStoresNoBestBelowIt) {
+    auto hp = gameOn(kLevels);
+    GameHarness& h = *hp;
+    openLevel(h, 0);  // car 2 alone stands between the target car and the exit
+    const int minSteps = gm().currLv.minSteps;
+    ASSERT_EQ(minSteps, 2);
+    ASSERT_TRUE(h.tapNode("PlayPage/bomb btn"));
+    h.ads().finishReward(true);
+    tapCar(h, 2);
+    h.advance(0.6);
+    ASSERT_TRUE(gm().play.redCarCanEscape);
+    tapCar(h, 1);
+    h.advance(3);
+    ASSERT_TRUE(gm().success());
+    ASSERT_TRUE(h.find("FinishPage")->activeSelf());
+    EXPECT_EQ(gm().CurrMoves(), 1);
+    EXPECT_EQ(ApplicationModel::GetStarNum("T", 0), 3);
+    EXPECT_EQ(ApplicationModel::GetCurrLvMoveRecord(), minSteps);
+    EXPECT_EQ(PageBase::labelText(h.find("FinishPage/moves")), "1");
+    EXPECT_EQ(PageBase::labelText(h.find("FinishPage/best")), "2");
+    EXPECT_TRUE(active(h, "FinishPage/note"));
+    EXPECT_EQ(PageBase::labelText(h.find("FinishPage/note/label")), "Bomb used");
+    h.advance(3);  // the bar fills, then retry shows
+    // Played again without the bomb: no note, and the best as it was.
+    ASSERT_TRUE(h.find("FinishPage/retry btn")->activeSelf());
+    ASSERT_TRUE(h.tapNode("FinishPage/retry btn"));
+    dragCar(h, 2, {0, -1});
+    h.advance(0.3);
+    ASSERT_TRUE(gm().play.redCarCanEscape);
+    tapCar(h, 1);
+    h.advance(3);
+    ASSERT_TRUE(h.find("FinishPage")->activeSelf());
+    EXPECT_FALSE(active(h, "FinishPage/note"));
+    EXPECT_EQ(PageBase::labelText(h.find("FinishPage/moves")), "2");
+    EXPECT_EQ(ApplicationModel::GetCurrLvMoveRecord(), minSteps);
 }
 
 TEST(Bomb, OnlyAWatchedVideoArmsTheBomb) {

@@ -37,8 +37,10 @@ inline void pointer(GameHarness& h, platform::InputEvent::Kind k, Float2 px) { h
 
 // Press at a board-local point, move by `by` (board-local units) in
 // `frames` even steps, hold still for `hold` frames, release. With no hold
-// the release comes in the frame of the last step, as at the end of a flick.
-inline void dragLocal(GameHarness& h, Float2 from, Float2 by, int frames = 20, int hold = 2) {
+// the release comes in the frame of the last step. The default hold rests
+// longer than the release speed looks back, so a drag of any pace settles
+// on the nearest cells; a hold of a frame or two keeps a quick one a flick.
+inline void dragLocal(GameHarness& h, Float2 from, Float2 by, int frames = 20, int hold = 8) {
     using K = platform::InputEvent::Kind;
     const Float2 a = screenOf(h, from);
     pointer(h, K::PointerMove, a);

@@ -7,7 +7,10 @@
 #include "platform/sdl/ImageCompare.h"
 #include "tests/play/PlaySession.h"
 #include "tests/support/TempDir.h"
+#include "engine/ui/RectTransform.h"
+#include "game/screens/FinishPage.h"
 #include "game/screens/HomePage.h"
+#include "game/screens/RatingPage.h"
 #include "tests/play/TestLevels.h"
 
 #include <gtest/gtest.h>
@@ -101,5 +104,46 @@ TEST(Screenshots, EveryExitSideAndSize) {
         const Float2 px = h.worldToScreen(marker->worldPosition());
         EXPECT_GE(px.x, 0);
         EXPECT_LE(px.x, 540);
+    }
+}
+
+// The rating prompt over the finish page covers the card whole, with its
+// title, on every screen shape: no part of the card shows cut off around it.
+TEST(Screenshots, TheRatingPromptCoversTheFinishCardWhole) {
+    TempDir tmp;
+    const char* env = std::getenv("GLIMBROOK_SHOTS");
+    const std::string dir = env ? env : tmp.path().string();
+    const Int2 shapes[] = {{540, 960}, {1170, 2532}, {1080, 2340}, {1290, 2796}, {1640, 2360}, {2532, 1170}};
+    for (const Int2 shape : shapes) {
+        const std::string name = std::to_string(shape.x) + "x" + std::to_string(shape.y);
+        SCOPED_TRACE(name);
+        GameHarness::Options o;
+        o.buildScene = false;
+        o.drawing = false;  // drawn only for the picture
+        o.screen = shape;
+        GameHarness h(o);
+        h.ads().interLoaded = false;
+        useCatalogue(kLevels);
+        SceneBuilder::Build(h.root());
+        openLevel(h, 0);
+        // A card with its note (a solve under the minimum after the bomb).
+        FinishPage::Instance->Show(3, 1, 2, FinishPage::kBombNote);
+        if (shape.x == 1170) {
+            h.advance(3);
+            ASSERT_TRUE(h.screenshot(dir + "/finish-note-" + name + ".png"));
+        }
+        h.find("RateUs")->getComponent<RatingPage>()->Open([](StoreReview::Answer) {});
+        h.advance(0.5);
+        ASSERT_TRUE(h.find("RateUs")->activeInHierarchy());
+        const engine::Rect prompt = h.find("RateUs/bg")->getComponent<engine::RectTransform>()->screenRect();
+        ASSERT_TRUE(h.find("FinishPage/note")->activeSelf());
+        for (const char* part : {"FinishPage/panel", "FinishPage/title", "FinishPage/stars", "FinishPage/note"}) {
+            const engine::Rect r = h.find(part)->getComponent<engine::RectTransform>()->screenRect();
+            EXPECT_LE(prompt.x, r.x) << part;
+            EXPECT_LE(prompt.y, r.y) << part;
+            EXPECT_GE(prompt.x + prompt.w, r.x + r.w) << part;
+            EXPECT_GE(prompt.y + prompt.h, r.y + r.h) << part;
+        }
+        if (shape.x == 1170) ASSERT_TRUE(h.screenshot(dir + "/rating-" + name + ".png"));
     }
 }

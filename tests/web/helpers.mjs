@@ -154,8 +154,9 @@ export async function tapNode(page, nodePath) {
 }
 
 // A finger drag through the DevTools protocol (touchStart, moves, touchEnd),
-// one move per display frame, as a real finger reports.
-export async function touchDrag(page, from, to, {steps = 14, stepMs = 16, onMove} = {}) {
+// one move per display frame, as a real finger reports; the finger lifts
+// holdMs after its last move.
+export async function touchDrag(page, from, to, {steps = 14, stepMs = 16, holdMs = stepMs, onMove} = {}) {
   const cdp = await page.context().newCDPSession(page);
   const point = (p) => [{x: p.x, y: p.y, id: 1, radiusX: 8, radiusY: 8, force: 1}];
   await cdp.send("Input.dispatchTouchEvent", {type: "touchStart", touchPoints: point(from)});
@@ -165,15 +166,30 @@ export async function touchDrag(page, from, to, {steps = 14, stepMs = 16, onMove
     await cdp.send("Input.dispatchTouchEvent", {type: "touchMove", touchPoints: point(p)});
     if (onMove) await onMove(i);
   }
-  await new Promise((ok) => setTimeout(ok, stepMs));
+  await new Promise((ok) => setTimeout(ok, holdMs));
   await cdp.send("Input.dispatchTouchEvent", {type: "touchEnd", touchPoints: []});
   await cdp.detach();
 }
 
+// The same drag with the mouse: press, moves a display frame apart, release
+// holdMs after the last move.
+export async function mouseDrag(page, from, to, {steps = 14, stepMs = 16, holdMs = stepMs} = {}) {
+  await page.mouse.move(from.x, from.y);
+  await page.mouse.down();
+  for (let i = 1; i <= steps; ++i) {
+    await new Promise((ok) => setTimeout(ok, stepMs));
+    await page.mouse.move(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+  }
+  await new Promise((ok) => setTimeout(ok, holdMs));
+  await page.mouse.up();
+}
+
+// Puts a car on a square: the finger rests a moment before it lifts, so the
+// car settles where it was let go rather than flicking on.
 export async function dragNodeTo(page, nodePath, targetPath, options) {
   const from = centre(await waitForNode(page, nodePath));
   const to = centre(await waitForNode(page, targetPath));
-  await touchDrag(page, from, to, options);
+  await touchDrag(page, from, to, {holdMs: 150, ...options});
 }
 
 export async function shot(page, name) {
