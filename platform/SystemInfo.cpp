@@ -24,6 +24,9 @@ namespace platform {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
+// The machine's own facts (the web build asks the browser instead).
+
 std::string trim(std::string s) {
     auto blank = [](unsigned char c) { return std::isspace(c) || c == '\0'; };
     while (!s.empty() && blank(static_cast<unsigned char>(s.back()))) s.pop_back();
@@ -109,6 +112,8 @@ std::string preferredLocale() {
     SDL_free(locales);
     return out;
 }
+
+#endif
 
 // The digits (and dots or underscores, as dots) right after `token` in s; empty when none.
 std::string versionAfter(std::string_view s, std::string_view token) {
@@ -198,7 +203,7 @@ EM_JS(char*, gb_browser_facts, (), {
     var id = "";
     try {
         id = window.localStorage.getItem("glimbrook_support_id") || "";
-        if (!/^[0-9a-f]{16}$/.test(id)) {
+        if (id.length !== 16 || !/^[0-9a-f]{16}/.test(id)) {
             var bytes = new Uint8Array(8);
             window.crypto.getRandomValues(bytes);
             id = Array.prototype.map.call(bytes, function(b) { return (b + 256).toString(16).slice(1); }).join("");

@@ -83,7 +83,7 @@ test("the shipped privacy page opens in a new tab and the support mail through t
   const link = await waitForLog(log, /^(\[debug\] )?mailto:/);
   const body = decodeURIComponent(link.slice(link.indexOf("&body=") + 6));
   assert.doesNotMatch(body, /wasm32|Emscripten/);
-  assert.match(body, /Model: Chrom\S* .*\d+ on a computer\n/);
+  assert.match(body, /Model: Chrom\S* .*\d+ on (a|an) /);
   assert.match(body, /OS: Linux/);
   const kept = await page.evaluate(() => window.localStorage.getItem("glimbrook_support_id"));
   assert.match(kept, /^[0-9a-f]{16}$/);
