@@ -65,15 +65,16 @@ void buildHintAttention(Node& hint) {
     anim.setEnabled(false);
 }
 
-// A dialog over a dimmed screen: "bg" holds the title, the line of text and
-// the close button; the caller adds its other buttons to "bg".
-Node& dialog(Node& parent, const std::string& name, const std::string& title, const std::string& line) {
+// A dialog over a dimmed screen: "bg" holds the title, the line of text, a
+// picture of what it offers (`sign`: a coin, a video) and the close button;
+// the caller adds its other buttons to "bg".
+Node& dialog(Node& parent, const std::string& name, const std::string& title, const std::string& line, const std::string& sign) {
     Node& d = ui::addNode(parent, name, ui::stretch());
     image(d, "dim", "", ui::stretch(), Color::black(0.6f)).addComponent<ModalLayer>();
     Node& bg = image(d, "bg", "panel", ui::at(kMid, {0, 40}, {820, 640}));
     text(bg, "title", title, 70, ui::at({0.5f, 1}, {0, -90}, {740, 100}), kInk, true);
     text(bg, "text", line, 44, ui::at({0.5f, 1}, {0, -210}, {740, 120}), kMuted);
-    image(bg, "coin", "coin", ui::at(kMid, {0, -45}, {110, 110}));
+    image(bg, sign, sign, ui::at(kMid, {0, -45}, {110, 110}));
     Node& close = image(bg, "close btn", "close", ui::at({1, 1}, {-50, -50}, {90, 90}));
     close.addComponent<Button>();
     d.setActive(false);
@@ -113,6 +114,14 @@ void HelpScene::Build(Node& page, Node& overlay, GameManager& g, PlayPage& play)
     }
     auto& counter = coins.addComponent<CoinsController>();
     counter.coinNumber = &number;
+    // The change, just under the pill ("\u221250", "+30"): a white tag (slate in
+    // the dark look) with the figure in green or red.
+    Node& change = ui::addNode(coins, "change", ui::at({0.5f, 0}, {0, -48}, {170, 76}));
+    change.addComponent<CanvasGroup>();
+    image(change, "bg", "price_tag", ui::stretch());
+    text(change, "label", "", 44, ui::stretch(0, 8, 0, 0), Color::rgb(CoinsController::kGainInk), true);
+    change.setActive(false);
+    counter.change = &change;
     pagewidgets::iconButton(coins, "plus btn", "plus", "", ui::at({1, 0.5f}, {-10, 0}, {76, 76}), [&counter] { counter.OnPlusClick(); });
     // The tutorial's words and bands, over the header and the bottom bar but under the popups.
     TutorBanner::Build(page);
@@ -121,13 +130,14 @@ void HelpScene::Build(Node& page, Node& overlay, GameManager& g, PlayPage& play)
     fly.setActive(false);
     g.flyCoinPrefab = &fly;
 
-    Node& tip = dialog(page, "tip", "Need a hint?", "Watch a video for a free hint");
+    // A hint for a video: the dialog shows a video, not a coin (no coins are paid).
+    Node& tip = dialog(page, "tip", "Need a hint?", "Watch a video for a free hint", "icon_video");
     Node& tipBg = *tip.find("bg");
     button(tipBg, "vedio btn", "button_green", "Watch", 54, ui::at(kMid, {0, -200}, {420, 120}), [] {});
     button(tipBg, "consume coin btn", "button_blue", "50 coins", 50, ui::at(kMid, {0, -200}, {420, 120}), [] {}).setActive(false);
     play.tip = &tip;
 
-    Node& offer = dialog(overlay, "moreCoinstips", "More coins", "Watch a video for 50 coins");
+    Node& offer = dialog(overlay, "moreCoinstips", "More coins", "Watch a video for 50 coins", "coin");
     button(*offer.find("bg"), "vedio btn", "button_green", "Watch", 54, ui::at(kMid, {0, -200}, {420, 120}), [] {});
     counter.moreCoinstips = &offer;
 }

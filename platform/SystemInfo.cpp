@@ -9,6 +9,12 @@
 #include <fstream>
 #include <utility>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <cstdlib>
+#endif
+
 #if __has_include(<sys/utsname.h>)
 #include <sys/utsname.h>
 #define GLIMBROOK_HAS_UNAME 1
@@ -17,6 +23,9 @@
 namespace platform {
 
 namespace {
+
+#ifndef __EMSCRIPTEN__
+// The machine's own facts (the web build asks the browser instead).
 
 std::string trim(std::string s) {
     auto blank = [](unsigned char c) { return std::isspace(c) || c == '\0'; };
@@ -104,7 +113,123 @@ std::string preferredLocale() {
     return out;
 }
 
+#endif
+
+// The digits (and dots or underscores, as dots) right after `token` in s; empty when none.
+std::string versionAfter(std::string_view s, std::string_view token) {
+    const size_t at = s.find(token);
+    if (at == std::string_view::npos) return {};
+    std::string out;
+    for (size_t i = at + token.size(); i < s.size(); ++i) {
+        const char c = s[i];
+        if (std::isdigit(static_cast<unsigned char>(c)))
+            out += c;
+        else if ((c == '.' || c == '_') && !out.empty() && out.back() != '.')
+            out += '.';
+        else
+            break;
+    }
+    while (!out.empty() && out.back() == '.') out.pop_back();
+    return out;
+}
+
+std::string major(std::string v) { return v.substr(0, v.find('.')); }
+
+bool has(std::string_view s, std::string_view token) { return s.find(token) != std::string_view::npos; }
+
+std::string browserOf(std::string_view ua) {
+    // Most browsers also name the engines they are built on: the first
+    // match in this order is the browser itself.
+    static const std::pair<const char*, const char*> kTokens[] = {
+        {"EdgA/", "Edge"}, {"EdgiOS/", "Edge"}, {"Edg/", "Edge"}, {"OPR/", "Opera"}, {"SamsungBrowser/", "Samsung Internet"},
+        {"FxiOS/", "Firefox"}, {"Firefox/", "Firefox"}, {"CriOS/", "Chrome"}, {"HeadlessChrome/", "Chrome (headless)"},
+        {"Chromium/", "Chromium"}, {"Chrome/", "Chrome"},
+    };
+    for (const auto& [token, name] : kTokens)
+        if (has(ua, token)) {
+            const std::string v = major(versionAfter(ua, token));
+            return v.empty() ? name : std::string(name) + " " + v;
+        }
+    if (has(ua, "Safari/") && has(ua, "Version/")) return "Safari " + major(versionAfter(ua, "Version/"));
+    return "An unknown browser";
+}
+
+std::string deviceKindOf(std::string_view ua) {
+    if (has(ua, "iPhone")) return "an iPhone";
+    if (has(ua, "iPad")) return "an iPad";
+    if (has(ua, "Android")) return has(ua, "Mobile") ? "an Android phone" : "an Android tablet";
+    if (has(ua, "Mobile")) return "a phone";
+    return "a computer";
+}
+
+std::string systemOf(std::string_view ua) {
+    if (has(ua, "iPhone") || has(ua, "iPad")) {
+        const std::string v = versionAfter(ua, " OS ");
+        const char* name = has(ua, "iPad") ? "iPadOS" : "iOS";
+        return v.empty() ? name : std::string(name) + " " + v;
+    }
+    if (has(ua, "Android")) {
+        const std::string v = versionAfter(ua, "Android ");
+        return v.empty() ? "Android" : "Android " + v;
+    }
+    if (has(ua, "Windows NT")) {
+        const std::string v = versionAfter(ua, "Windows NT ");
+        // Windows 11 still says 10.0.
+        if (v == "10.0") return "Windows 10 or 11";
+        if (v == "6.3") return "Windows 8.1";
+        if (v == "6.2") return "Windows 8";
+        if (v == "6.1") return "Windows 7";
+        return v.empty() ? "Windows" : "Windows NT " + v;
+    }
+    if (has(ua, "CrOS")) return "ChromeOS";
+    if (has(ua, "Mac OS X")) {
+        const std::string v = versionAfter(ua, "Mac OS X ");
+        return v.empty() ? "macOS" : "macOS " + v;
+    }
+    if (has(ua, "Linux")) {
+        for (const char* arch : {"x86_64", "aarch64", "armv7l", "i686"})
+            if (has(ua, arch)) return std::string("Linux ") + arch;
+        return "Linux";
+    }
+    return "Unknown";
+}
+
+#ifdef __EMSCRIPTEN__
+// The browser's user agent and language and this game's identifier in this
+// browser, one a line. The identifier is 16 random hex digits made once and
+// kept in the site's local storage; where the browser keeps nothing it is
+// empty.
+EM_JS(char*, gb_browser_facts, (), {
+    var id = "";
+    try {
+        id = window.localStorage.getItem("glimbrook_support_id") || "";
+        if (id.length !== 16 || !/^[0-9a-f]{16}/.test(id)) {
+            var bytes = new Uint8Array(8);
+            window.crypto.getRandomValues(bytes);
+            id = Array.prototype.map.call(bytes, function(b) { return (b + 256).toString(16).slice(1); }).join("");
+            window.localStorage.setItem("glimbrook_support_id", id);
+        }
+    } catch (e) {
+        id = "";
+    }
+    var text = (navigator.userAgent || "") + "\n" + (navigator.language || "") + "\n" + id;
+    var size = lengthBytesUTF8(text) + 1;
+    var out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
+#endif
+
 } // namespace
+
+SystemInfo browserSystemInfo(std::string_view userAgent, std::string_view language, std::string_view deviceId) {
+    SystemInfo info;
+    info.deviceModel = browserOf(userAgent) + " on " + deviceKindOf(userAgent);
+    info.operatingSystem = systemOf(userAgent);
+    info.systemLanguage = languageName(language);
+    info.deviceUniqueIdentifier = std::string(deviceId);
+    return info;
+}
 
 std::string languageName(std::string_view locale) {
     // The language code ends at the first '_', '-', '.' or '@'.
@@ -156,6 +281,14 @@ std::string productDeviceId(std::string_view machineId, std::string_view product
 }
 
 SystemInfo readSystemInfo() {
+#ifdef __EMSCRIPTEN__
+    char* facts = gb_browser_facts();
+    std::string text = facts ? facts : "";
+    std::free(facts);
+    const size_t a = text.find('\n'), b = a == std::string::npos ? a : text.find('\n', a + 1);
+    if (b != std::string::npos) return browserSystemInfo(text.substr(0, a), text.substr(a + 1, b - a - 1), text.substr(b + 1));
+    return browserSystemInfo(text, "", "");
+#else
     SystemInfo info;
     const Uname u = readUname();
     info.deviceModel = deviceModel(u);
@@ -165,6 +298,7 @@ SystemInfo readSystemInfo() {
     if (machineId.empty()) machineId = readSmallFile("/var/lib/dbus/machine-id");
     info.deviceUniqueIdentifier = productDeviceId(machineId, info.productName);
     return info;
+#endif
 }
 
 } // namespace platform

@@ -19,8 +19,17 @@ struct SystemInfo {
     std::string deviceUniqueIdentifier;
 };
 
-// Reads the running system afresh.
+// Reads the running system afresh (in a browser: browserSystemInfo over
+// what the browser says).
 SystemInfo readSystemInfo();
+
+// What a browser says of itself, for the web build, which has no machine to
+// read: the user agent's browser with its major version and the kind of
+// device as the model ("Chrome 120 on an Android phone"), its operating
+// system ("Android 14", "iOS 17.2", "Windows 10 or 11"), the browser's
+// language ("en-GB": "English") and the identifier the page made for this
+// game in this browser (empty when the browser keeps none).
+SystemInfo browserSystemInfo(std::string_view userAgent, std::string_view language, std::string_view deviceId);
 
 // The English name of a locale's language: "de_DE.UTF-8", "pt-BR" and "en"
 // give "German", "Portuguese" and "English"; "C", "" and unknown codes give

@@ -253,16 +253,16 @@ def button(top, bottom, rim, gloss=0.3):
 
 def best_button(top="#b69cff", bottom="#7c4dff", rim="#5b32c9", gloss=0.3):
     """The finish page's "Show best": a violet pill, wider than the others, with
-    a white disc at its left end holding a play sign and a gold star (the best
-    solution, played)."""
+    a white disc at its left end holding the replay sign (an arrow turning
+    back round a gold star: the best solution, shown again; no video's play
+    sign, since it is free)."""
     defs = vgrad("b", top, bottom)
     b = '<rect x="0" y="14" width="760" height="166" rx="83" ry="83" fill="#0b1026" fill-opacity="0.35"/>\n'
     b += f'<rect x="0" y="0" width="760" height="166" rx="83" ry="83" fill="{rim}"/>\n'
     b += '<rect x="8" y="6" width="744" height="148" rx="74" ry="74" fill="url(#b)"/>\n'
     b += f'<rect x="150" y="18" width="570" height="40" rx="20" ry="20" fill="#ffffff" fill-opacity="{gloss}"/>\n'
     b += '<circle cx="83" cy="80" r="58" fill="#ffffff"/>\n'
-    b += f'<path d="M 68 52 L 108 80 L 68 108 Z" fill="{bottom}" stroke="{bottom}" stroke-width="10" stroke-linejoin="round"/>\n'
-    b += f'<path d="{star_path(124, 40, 24, 11)}" fill="#ffd23f" stroke="#e39a00" stroke-width="4" stroke-linejoin="round"/>\n'
+    b += g_replay(83, 80, 34, bottom, "#ffd23f", "#e39a00")
     return svg(760, 180, b, defs)
 
 
@@ -679,6 +679,91 @@ def bar_fill():
     return svg(240, 60, b, defs)
 
 
+
+# ---- the feel of play: a held car's shadow, a blown car's debris, the
+# video sign of the tips dialog, the ad cards' key cap and the finish page's
+# replay sign
+
+def lift_shadow(feather=36, n=12):
+    """The shadow a held car casts on the board: a soft rounded slab, white
+    (tinted in the game), its edge fading out in even steps as the hint veil
+    does (nanosvg has no blur). Stretched to the car's picture; 2 x 1 cells."""
+    w, h = 510, 255
+    b = ""
+    for k in range(1, n + 1):
+        inset = feather * (k - 1) / n
+        r = 70 - inset
+        b += (f'<rect x="{inset:.1f}" y="{inset:.1f}" width="{w - 2 * inset:.1f}" height="{h - 2 * inset:.1f}" '
+              f'rx="{r:.1f}" ry="{r:.1f}" fill="#ffffff" fill-opacity="{1 / (n - k + 1):.4f}"/>\n')
+    return svg(w, h, b)
+
+
+def debris(rim="#c4c4c4", gloss=0.55):
+    """A chunk of a blown-up car: an uneven shard in greys, tinted with the
+    car's colour in the game (the face takes the colour, the rim a darker
+    one), with a glint on its upper edge."""
+    pts = "8 22 24 6 46 10 54 30 40 52 16 48"
+    b = f'<polygon points="{pts}" fill="{rim}" stroke="{rim}" stroke-width="6" stroke-linejoin="round"/>\n'
+    b += '<polygon points="14 23 26 12 43 15 48 30 37 45 19 42" fill="#ffffff"/>\n'
+    b += f'<path d="M 18 21 L 27 14 L 40 16" fill="none" stroke="#ffffff" stroke-opacity="{gloss}" stroke-width="4" stroke-linecap="round"/>\n'
+    return svg(60, 60, b)
+
+
+def g_video(ink, screen):
+    """A video: a screen with a play sign on it."""
+    g = f'<rect x="26" y="34" width="68" height="48" rx="10" ry="10" fill="{ink}"/>\n'
+    g += f'<path d="M 52 46 L 72 58 L 52 70 Z" fill="{screen}" stroke="{screen}" stroke-width="4" stroke-linejoin="round"/>\n'
+    return g + f'<rect x="44" y="88" width="32" height="6" rx="3" ry="3" fill="{ink}"/>\n'
+
+
+def icon_video(colour="#8b5cf6"):
+    """The sign of a rewarded video (the tips dialog's offer): the video props'
+    violet disc with a white screen and a play sign."""
+    return icon_disc(colour, g_video("#ffffff", colour))
+
+
+def key_cap(face="#ffffff", side="#b9c2f0", rim="#6b74a8"):
+    """A keyboard key seen from above, for the ad card on keyboard play; its
+    letter or arrow is drawn by the game."""
+    b = '<rect x="4" y="12" width="112" height="104" rx="22" ry="22" fill="#0b1026" fill-opacity="0.3"/>\n'
+    b += f'<rect x="4" y="4" width="112" height="106" rx="22" ry="22" fill="{rim}"/>\n'
+    b += f'<rect x="8" y="8" width="104" height="98" rx="18" ry="18" fill="{side}"/>\n'
+    b += f'<rect x="14" y="10" width="92" height="84" rx="14" ry="14" fill="{face}"/>\n'
+    return svg(120, 120, b)
+
+
+def g_replay(cx, cy, r, ink, star_fill, star_rim):
+    """Replay: an arrow turning back on itself round a gold star (the best
+    solution, shown again), unlike the video's play sign."""
+    a0, a1 = math.radians(-60), math.radians(200)
+    x0, y0 = cx + r * math.cos(a0), cy + r * math.sin(a0)
+    x1, y1 = cx + r * math.cos(a1), cy + r * math.sin(a1)
+    g = (f'<path d="M {x0:.1f} {y0:.1f} A {r} {r} 0 1 1 {x1:.1f} {y1:.1f}" fill="none" stroke="{ink}" '
+         f'stroke-width="9" stroke-linecap="round"/>\n')
+    # The head at the start, pointing back along the ring (anticlockwise).
+    tx, ty = math.sin(a0), -math.cos(a0)
+    nx, ny = math.cos(a0), math.sin(a0)
+    pts = [(x0 + tx * 14, y0 + ty * 14), (x0 - tx * 4 + nx * 13, y0 - ty * 4 + ny * 13), (x0 - tx * 4 - nx * 13, y0 - ty * 4 - ny * 13)]
+    g += f'<path d="M {" L ".join(f"{x:.1f} {y:.1f}" for x, y in pts)} Z" fill="{ink}" stroke="{ink}" stroke-width="4" stroke-linejoin="round"/>\n'
+    return g + f'<path d="{star_path(cx, cy + 1, r * 0.62, r * 0.27)}" fill="{star_fill}" stroke="{star_rim}" stroke-width="4" stroke-linejoin="round"/>\n'
+
+
+def feel_pictures():
+    """The pictures above in both looks ("_dark" beside each): on the night
+    board the held car's shadow is tighter and so still reads, the shards'
+    rims deeper, the video disc and the key cap the dark look's."""
+    return {
+        "lift_shadow": lift_shadow(feather=26),
+        "lift_shadow_dark": lift_shadow(feather=16),
+        "debris": debris(),
+        "debris_dark": debris(rim="#9c9c9c", gloss=0.4),
+        "icon_video": icon_video(),
+        "icon_video_dark": icon_video("#6d4ad6"),
+        "key_cap": key_cap(),
+        "key_cap_dark": key_cap("#353d68", "#2a3156", "#47508a"),
+    }
+
+
 def dark_pictures():
     """The dark look's variants ("NAME_dark", each the size of NAME): a night
     background, slate panels and cards with light ink (the game swaps the ink
@@ -788,6 +873,7 @@ def main():
     for rows in range(4, 9):
         pictures[f"exit-{rows}"] = exit_marker(rows)
     pictures.update(dark_pictures())
+    pictures.update(feel_pictures())
     for name, text in pictures.items():
         with open(os.path.join(OUT, name + ".svg"), "w") as f:
             f.write(text)

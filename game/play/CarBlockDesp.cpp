@@ -34,6 +34,18 @@ constexpr int kMarkOverCar = 3;
 // marker in its middle: half a cell (2.55 units at scale 1) from the centre.
 constexpr float kStarFromCentre = 1.275f;
 
+// A held car: this much larger, over a shadow this far down and right on
+// the screen (at scale 1, in board units), reached in kLiftSeconds and left in kDropSeconds.
+// At 1.06 a car stays inside its cells' margins, so it never covers its
+// neighbours.
+constexpr float kLiftScale = 1.06f;
+constexpr Float2 kLiftShadowDrop{0.18f, -0.5f};
+constexpr float kLiftShadowSize = 0.98f;
+constexpr float kLiftShadowAlpha = 0.6f;
+constexpr float kLiftSeconds = 0.1f, kDropSeconds = 0.14f;
+// Over the board, the road and the bomb's glow, under every car.
+constexpr int kLiftShadowOrder = -4;
+
 float length(Float2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 } // namespace
 
@@ -79,6 +91,7 @@ std::string CarBlockDesp::describe() const {
 
 void CarBlockDesp::SetData(const Block& block, const BoardLayout& layout) {
     node().setLocalScale(layout.carScale);
+    restScale_ = {layout.carScale, layout.carScale};
     offset = layout.offset;
     escapeP = layout.escapeP;
     mapHeight = layout.height;
@@ -217,10 +230,44 @@ void CarBlockDesp::OnTouchDown(CarBlockDesp* car) {
     ArrowActive(false);
     finishMoveTween();
     lastPlacedPos = node().localPosition();
-    if (car == this)
-        if (SpriteRenderer* sr = sprite()) sr->setColor({0.8f, 0.8f, 0.8f, 1});
+    // Another car taken (or a hint or the keyboard starting) sets this one down.
+    setLifted(car == this);
     if (tip) tip->setActive(false);
     margins = GameManager::Instance->getMovableSpace(*this);
+}
+
+// A held car is picked up off the board: a little larger, over a soft
+// shadow that falls down the screen, its colours as they are (a darker car
+// would read as one that cannot move). Let go, it settles back.
+void CarBlockDesp::setLifted(bool on, bool atOnce) {
+    if (on == lifted_ && !atOnce) return;
+    lifted_ = on;
+    liftTween_.kill();
+    Node* shadow = node().childNamed("lift shadow");
+    if (on && !shadow) {
+        shadow = &node().addChild("lift shadow");
+        auto& sr = shadow->addComponent<SpriteRenderer>(Sprite::load("lift_shadow"), kLiftShadowOrder);
+        const SpriteRenderer* car = sprite();
+        const Float2 size = car ? car->size() : Float2{1, 1};
+        // The slab inside the picture's margin, as wide as the body.
+        sr.setSize(size * kLiftShadowSize);
+        sr.setColor(Color::black(0));
+        shadow->setLocalPosition(kLiftShadowDrop);
+    }
+    auto* shade = shadow ? shadow->getComponent<SpriteRenderer>() : nullptr;
+    Node* n = &node();
+    const Float2 rest = restScale_;
+    const float from = shade ? shade->color().a / kLiftShadowAlpha : 0;
+    const float to = on ? 1.0f : 0.0f;
+    auto apply = [n, shade, rest](float k) {
+        n->setLocalScale(rest * (1 + (kLiftScale - 1) * k));
+        if (shade) shade->setColor(Color::black(kLiftShadowAlpha * k));
+    };
+    if (atOnce) {
+        apply(to);
+        return;
+    }
+    liftTween_ = Tweens::value(from, to, on ? kLiftSeconds : kDropSeconds, apply).setEase(on ? Ease::OutBack : Ease::OutQuad).setTarget(n);
 }
 
 Float2 CarBlockDesp::modifyDelta(Float2 d) const {
@@ -258,7 +305,7 @@ bool CarBlockDesp::canMoveTo(Float2 d) {
 
 void CarBlockDesp::OnTouchUp() {
     musicPlayed = false;
-    if (SpriteRenderer* sr = sprite()) sr->setColor(Color::white());
+    setLifted(false);
     if (render)
         if (auto* box = render->getComponent<BoxCollider>()) box->setEnabled(true);
 }
@@ -278,6 +325,8 @@ void CarBlockDesp::settleOn(const std::vector<Int2>& cells, bool flick) {
 
 Tween CarBlockDesp::moveOut_Success(const std::vector<Int2>& exitCells, Float2 endPos, std::function<void()> onArrived) {
     holders = exitCells;
+    // It drives out on the road, not held up.
+    setLifted(false, true);
     // Whatever was running ends where it is, without its callbacks.
     if (posTween_.isActive()) {
         posTween_.onComplete(nullptr);
@@ -297,6 +346,8 @@ Tween CarBlockDesp::moveOut_Success(const std::vector<Int2>& exitCells, Float2 e
 void CarBlockDesp::fadeOut(float delay, float seconds) {
     std::vector<std::pair<Colored*, float>> pictures;
     std::function<void(Node&)> collect = [&](Node& at) {
+        // A child on its way out (the bomb's glow) is gone before the fade ends.
+        if (at.isDestroying()) return;
         if (auto* sr = at.getComponent<Colored>()) pictures.emplace_back(sr, sr->color().a);
         for (const auto& c : at.children()) collect(*c);
     };

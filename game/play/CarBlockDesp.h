@@ -70,8 +70,12 @@ public:
     // writes the grid; the car follows the finger and animates.
     void OnTouchDown(CarBlockDesp* car);
     void Move(Float2 delta);
-    // The drag's end: the car's colour and collider as before the touch.
+    // The drag's end: the car set down and its collider as before the touch.
     void OnTouchUp();
+    // Held: picked up (larger, over a shadow), in its own colours; set down
+    // when let go (at once where atOnce).
+    void setLifted(bool on, bool atOnce = false);
+    bool lifted() const { return lifted_; }
     Float2 modifyDelta(Float2 delta) const;
     // Back to the last settled place, in 0.2 s.
     void settleBack();
@@ -89,9 +93,9 @@ public:
     void setArmedLook(bool on);
     bool armedLook() const { return armedPulse_.isActive(); }
     void shake();
-    // The car is blown away: it swells, flashes and shrinks to nothing over
-    // a blast, then its object goes (RemoveFromMap). It takes no more
-    // touches from the start.
+    // The car is blown away: it swells and bursts into its shards at the
+    // start of a blast (BombBlast), then its object goes (RemoveFromMap).
+    // It takes no more touches from the start.
     void explode();
 
     // The hint arrow (CarBlockDespHint.cpp): it glides half a cell from the
@@ -133,6 +137,9 @@ private:
     engine::Tween posTween_;
     engine::Tween armedPulse_;
     Float2 armedScale_;
+    engine::Tween liftTween_;
+    bool lifted_ = false;
+    Float2 restScale_{1, 1};  // the car's scale on its level, set down
     // The mark draws just over the car, raised with it over the hint's mask.
     void syncMarkOrder();
 

@@ -4,6 +4,7 @@
 #include "engine/BoxCollider.h"
 #include "engine/SpriteRenderer.h"
 #include "game/board/BoardRules.h"
+#include "game/board/CarPalette.h"
 #include "game/play/BombBlast.h"
 #include "game/play/CarBlockDesp.h"
 
@@ -21,6 +22,8 @@ constexpr float kGlowLow = 0.45f, kGlowHigh = 1.0f;
 constexpr int kGlowOrder = -5;  // over the board and the road, under the cars
 constexpr float kShakeStep = 0.05f;
 constexpr float kShakeReach = 0.12f;  // board units
+// A blown car swells this long, then is gone into its shards in kBurstGone.
+constexpr float kBurstSwell = 0.08f, kBurstGone = 0.18f;
 } // namespace
 
 void CarBlockDesp::setArmedLook(bool on) {
@@ -69,18 +72,24 @@ void CarBlockDesp::shake() {
 
 void CarBlockDesp::explode() {
     setArmedLook(false);
+    setLifted(false, true);
     touchDownSub_.disconnect();
     if (render)
         if (auto* box = render->getComponent<BoxCollider>()) box->setEnabled(false);
     finishMoveTween();
     Node& n = node();
-    if (Node* board = n.parent()) BombBlast::play(*board, n.localPosition(), static_cast<float>(holders.size()) * cellSize);
+    const int colour = CarPalette::colourIndex(blockValue);
+    const Color body = Color::rgb(colour >= 0 ? CarPalette::kBody[static_cast<size_t>(colour)] : CarPalette::kTarget);
+    if (Node* zone = n.parent())
+        BombBlast::play(*zone, n.localPosition(), static_cast<float>(holders.size()) * cellSize, body, zone->parent());
     Tweens::kill(n);
+    // The car bursts: a quick swell, then it is gone into its shards.
     const Float2 s = n.localScale();
     Sequence blast;
-    blast.append(Tweens::scale(n, s * 1.2f, BombBlast::kSeconds * 0.25f).setEase(Ease::OutQuad));
-    blast.append(Tweens::scale(n, s * 0.05f, BombBlast::kSeconds * 0.75f).setEase(Ease::InCubic));
-    blast.insert(BombBlast::kSeconds * 0.2f, Tweens::fade(render ? *render : n, 0, BombBlast::kSeconds * 0.8f));
+    blast.append(Tweens::scale(n, s * 1.15f, kBurstSwell).setEase(Ease::OutQuad));
+    blast.append(Tweens::scale(n, s * 0.4f, kBurstGone).setEase(Ease::InCubic));
     blast.onComplete([this] { RemoveFromMap(); });
     blast.setTarget(&n);
+    // Its roof mark and lights go with it.
+    fadeOut(kBurstSwell, kBurstGone);
 }

@@ -53,7 +53,7 @@ void CarBlockDesp::ShowHintArrow(Int2 dir, SpriteRenderer* squar, bool needOrder
     if (tutorHintAnimation) tutorHintAnimation->kill();
     tutorHintAnimation.reset();
     Tweens::kill(*arrowSprite);
-    if (squar) squar->node().setLocalScale(node().localScale());
+    if (squar) squar->node().setLocalScale(restScale_);
     hintArrowAni(start, end);
 }
 

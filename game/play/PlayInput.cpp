@@ -21,7 +21,10 @@ void PlayInput::vibrate() {
     if (ApplicationModel::vibrate()) MusicController::SelectionHaptic();
 }
 
-void PlayInput::cancel() { selectedCar = nullptr; }
+void PlayInput::cancel() {
+    if (selectedCar) selectedCar->setLifted(false);
+    selectedCar = nullptr;
+}
 
 void PlayInput::checkInput() {
     if (!gm_.userCanInput()) {

@@ -28,6 +28,13 @@ Theme::Look DarkTheme::look() {
         {0xdc2626, 0xf87171},
         {0x7c3aed, 0xb49bfc},
         {0x0891b2, 0x22d3ee},
+        // The house ads' small print and countdown track.
+        {0x4a5388, 0xa9b1dc},
+        {0xdde2fb, 0x171c38},
+        // The coin counter's change (and the ads' "Reward earned!"): a gain
+        // and a loss, light on the slate.
+        {0x157a3c, 0x6ee7a0},
+        {0xb42318, 0xff9a8a},
     };
     return l;
 }

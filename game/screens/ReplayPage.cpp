@@ -18,8 +18,11 @@ constexpr int kReplayOrder = 21;
 // short of the board on every screen shape.
 constexpr float kTopBand = 470;
 constexpr float kBottomBand = 460;
-// Darker than the tutorial's: the prop buttons under the skip button are out of use.
 constexpr float kBandAlpha = 0.75f;
+// What of the play page steps aside while the replay shows: the goal line
+// (the counter takes its place) and the bottom bar's buttons (the replay's
+// own button takes theirs).
+const char* const kSteppedAside[] = {"goal", "bomb btn", "undo btn", "restart btn", "hint btn", "skip btn"};
 } // namespace
 
 ReplayPage::ReplayPage() {
@@ -52,8 +55,10 @@ ReplayPage& ReplayPage::Build(Node& root) {
         t->minSize = 28;
     }
     replay.counter = &counter;
-    // Over the prop buttons, which cannot be used now.
-    Node& skip = uiButton(page, "skip btn", "button_plain", "Skip", 54, ui::at({0.5f, 0}, {0, 260}, {360, 108}), [] {
+    // In the bottom bar, whose prop buttons step aside while the replay runs
+    // (they cannot be used now): the replay's own button, named for what it
+    // does, apart from the level's Skip.
+    Node& skip = uiButton(page, "skip btn", "button_plain", "End replay", 54, ui::at({0.5f, 0}, {0, 260}, {440, 108}), [] {
         if (Instance) Instance->Skip();
     });
     if (auto* t = skip.childNamed("label")->getComponent<Text>()) t->setColor(kInk);
@@ -68,16 +73,19 @@ void ReplayPage::Show(int shown, int total) {
 }
 
 void ReplayPage::onEnable() {
-    Node* goal = PlayPage::Instance ? PlayPage::Instance->node().childNamed("goal") : nullptr;
-    if (goal && goal->activeSelf()) {
-        goal->setActive(false);
-        hiddenGoal_ = NodeRef(goal);
-    }
+    hidden_.clear();
+    if (!PlayPage::Instance) return;
+    for (const char* name : kSteppedAside)
+        if (Node* n = PlayPage::Instance->node().childNamed(name); n && n->activeSelf()) {
+            n->setActive(false);
+            hidden_.emplace_back(n);
+        }
 }
 
 void ReplayPage::onDisable() {
-    if (Node* goal = hiddenGoal_.get()) goal->setActive(true);
-    hiddenGoal_ = {};
+    for (const NodeRef& ref : hidden_)
+        if (Node* n = ref.get()) n->setActive(true);
+    hidden_.clear();
 }
 
 void ReplayPage::Skip() {

@@ -6,6 +6,7 @@
 #include "engine/Screen.h"
 #include "engine/Sprite.h"
 #include "engine/Time.h"
+#include "game/services/AdCards.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,9 +19,6 @@ LocalAdManager::LocalAdManager(engine::App& app, bool adsEnabled) : app_(app), e
     app_.addOverlay(this);
     close_ = engine::Sprite::load("close");
     panel_ = engine::Sprite::load("panel");
-    carA_ = engine::Sprite::load("_2X1redCar_right");
-    carB_ = engine::Sprite::load("_3X1");
-    coin_ = engine::Sprite::load("coin");
 }
 
 LocalAdManager::~LocalAdManager() {
@@ -43,6 +41,7 @@ void LocalAdManager::ShowInter(std::string_view position, std::string_view gameT
     if (!canShow() || !intervalPassed()) return;
     recordShow("inter", position, gameType);
     page_ = Page::Inter;
+    nextCardShown();
     restartInterval();
 }
 
@@ -60,8 +59,16 @@ void LocalAdManager::ShowReward(std::string_view position, std::function<void(bo
     }
     recordShow("reward", position, gameType);
     page_ = Page::Reward;
+    nextCardShown();
     rewardStart_ = engine::Time::realtimeSinceStartup;
     rewardCallback_ = std::move(callback);
+}
+
+// Each page shows the next card, so a player meets them all in turn.
+void LocalAdManager::nextCardShown() {
+    card_ = nextCard_;
+    nextCard_ = (nextCard_ + 1) % AdCards::kCount;
+    shownAt_ = engine::Time::realtimeSinceStartup;
 }
 
 double LocalAdManager::rewardLeft() const {
@@ -115,51 +122,49 @@ bool LocalAdManager::handlePointer(const platform::InputEvent& e) {
 void LocalAdManager::draw(engine::Painter& p) {
     const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
     const float u = std::min(w, h / 1.6f) / 100.0f;  // one hundredth of the usable width
+    const double now = engine::Time::realtimeSinceStartup;
     if (banner_ && page_ == Page::None) {
         const Rect b = bannerRect();
         p.fillRect(b, Color::rgb(0x10142e, 0.92f));
         p.fillRect({b.x, b.y, b.w, std::max(2.0f, b.h * 0.04f)}, Color::rgb(0xffc400));
-        if (coin_) p.drawSprite(*coin_, {b.x + b.h * 0.25f, b.y + b.h * 0.18f, b.h * 0.64f, b.h * 0.64f});
+        // The cards' tips in turn, one every kBannerSeconds.
+        const AdCards::Words& tip = AdCards::words(static_cast<int>(now / kBannerSeconds));
+        const Rect iconAt{b.x + b.h * 0.25f, b.y + b.h * 0.18f, b.h * 0.64f, b.h * 0.64f};
+        if (auto icon = engine::Sprite::load(tip.icon)) p.drawSprite(*icon, iconAt);
+        if (tip.iconText) p.drawText(tip.iconText, {iconAt.x + iconAt.w / 2, iconAt.y + iconAt.h * 0.44f}, iconAt.h * 0.3f, Color::rgb(kInk), true);
         // The line shrinks to fit narrow screens.
-        const char* line = "Glimbrook \u2014 new puzzles every day";
-        const float room = b.w - b.h * 1.1f - b.h * 0.9f;
+        const float room = b.w - b.h * 1.1f - b.h * 0.3f;
         float px = b.h * 0.3f;
-        const float wide = p.measureText(line, px, true).x;
+        const float wide = p.measureText(tip.banner, px, true).x;
         if (wide > room && wide > 0) px = std::max(8.0f, px * room / wide);
-        p.drawText(line, {b.x + b.h * 1.1f, b.y + b.h * 0.52f}, px, Color::white(), true, {0, 0.5f});
-        p.drawText("AD", {b.x + b.w - b.h * 0.3f, b.y + b.h * 0.52f}, b.h * 0.26f, Color::rgb(0xffc400), true, {1, 0.5f});
+        p.drawText(tip.banner, {b.x + b.h * 1.1f, b.y + b.h * 0.52f}, px, Color::white(), true, {0, 0.5f});
     }
     if (page_ == Page::None) return;
 
     p.fillRect({0, 0, w, h}, Color::rgb(0x0d1130, 0.96f));
     const Rect card{w / 2 - 42 * u, h * 0.22f, 84 * u, 84 * u * 1.15f};
-    if (panel_) p.drawSprite(*panel_, card, page_ == Page::Inter ? Color::white() : Color::rgb(0x2b3470));
-    const Color ink = page_ == Page::Inter ? Color::rgb(0x27305c) : Color::white();
+    if (panel_) p.drawSprite(*panel_, card);
+    const AdCards::Words& words = AdCards::words(card_);
+    const Color ink = Color::rgb(kInk), small = Color::rgb(kSmallPrint);
+    p.drawText(page_ == Page::Inter ? "A TIP FROM GLIMBROOK" : "A TIP WHILE YOUR REWARD COMES", {w / 2, card.y + 9 * u}, 3.4f * u, small, true);
+    p.drawText(words.title, {w / 2, card.y + 18 * u}, 5.6f * u, ink, true);
+    AdCards::drawPicture(p, card_, {card.x + 8 * u, card.y + 25 * u, card.w - 16 * u, 38 * u}, now - shownAt_);
+    p.drawText(words.line1, {w / 2, card.y + 69 * u}, 3.7f * u, ink);
+    p.drawText(words.line2, {w / 2, card.y + 74.5f * u}, 3.7f * u, ink);
     if (page_ == Page::Inter) {
-        p.drawText("HOUSE AD", {w / 2, card.y + 9 * u}, 3.6f * u, Color::rgb(0x8a93c0), true);
-        p.drawText("Glimbrook", {w / 2, card.y + 21 * u}, 9 * u, ink, true);
-        p.drawText("More parking puzzles every week", {w / 2, card.y + 31 * u}, 3.8f * u, ink);
-        if (carA_) p.drawSprite(*carA_, {w / 2 - 30 * u, card.y + 44 * u, 40 * u, 20 * u});
-        if (carB_) p.drawSprite(*carB_, {w / 2 - 8 * u, card.y + 68 * u, 40 * u, 13.3f * u});
-        p.drawText("Tap \u2715 to go back to your game", {w / 2, card.y + card.h - 9 * u}, 3.4f * u, Color::rgb(0x8a93c0));
+        p.drawText("Tap \u2715 to go back to your game", {w / 2, card.y + card.h - 9 * u}, 3.4f * u, small);
+    } else if (const double left = rewardLeft(); left > 0) {
+        const int secs = static_cast<int>(std::ceil(left - 1e-9));
+        p.drawText("Reward in " + std::to_string(secs) + (secs == 1 ? " second" : " seconds"), {w / 2, card.y + 81.5f * u}, 4.4f * u, ink, true);
+        // The countdown's bar, filling to the reward.
+        const Rect bar{card.x + 12 * u, card.y + 85.5f * u, card.w - 24 * u, 2.2f * u};
+        p.fillRect(bar, Color::rgb(kTrack));
+        const float done = static_cast<float>(1.0 - left / kRewardSeconds);
+        p.fillRect({bar.x, bar.y, bar.w * done, bar.h}, Color::rgb(0xffc400));
+        p.drawText("Closing now gives no reward", {w / 2, card.y + 91 * u}, 3.2f * u, small);
     } else {
-        const double left = rewardLeft();
-        p.drawText("REWARDED VIDEO", {w / 2, card.y + 9 * u}, 3.6f * u, Color::rgb(0xaab3e6), true);
-        if (coin_) p.drawSprite(*coin_, {w / 2 - 20 * u, card.y + 18 * u, 40 * u, 40 * u});
-        if (left > 0) {
-            const int secs = static_cast<int>(std::ceil(left - 1e-9));
-            p.drawText(std::to_string(secs), {w / 2, card.y + 38 * u}, 14 * u, Color::rgb(0x6b4200), true);
-            p.drawText("Reward in " + std::to_string(secs) + (secs == 1 ? " second" : " seconds"), {w / 2, card.y + 70 * u}, 5 * u, ink, true);
-            p.drawText("Closing now gives no reward", {w / 2, card.y + 80 * u}, 3.4f * u, Color::rgb(0xaab3e6));
-            // Progress bar of the countdown.
-            const Rect bar{card.x + 10 * u, card.y + 88 * u, card.w - 20 * u, 2.4f * u};
-            p.fillRect(bar, Color::rgb(0x171c45));
-            const float done = static_cast<float>(1.0 - left / kRewardSeconds);
-            p.fillRect({bar.x, bar.y, bar.w * done, bar.h}, Color::rgb(0xffc400));
-        } else {
-            p.drawText("Reward earned!", {w / 2, card.y + 70 * u}, 6 * u, Color::rgb(0xffe27a), true);
-            p.drawText("Tap \u2715 to collect it", {w / 2, card.y + 80 * u}, 3.8f * u, ink);
-        }
+        p.drawText("Reward earned!", {w / 2, card.y + 83 * u}, 5.4f * u, Color::rgb(kEarned), true);
+        p.drawText("Tap \u2715 to collect it", {w / 2, card.y + 90 * u}, 3.6f * u, ink);
     }
     if (close_) p.drawSprite(*close_, closeButton());
 }

@@ -49,6 +49,11 @@ TEST_P(CoinGrant, CoinsLandOneByOneAndTheEventFollowsTheLast) {
     EXPECT_EQ(ApplicationModel::DiamondCnt(), 7 + g.count);
     EXPECT_EQ(PageBase::labelText(h.find("PlayPage/coins/coinNumber")), std::to_string(7 + g.count));
     EXPECT_EQ(played("flystar"), static_cast<int>(g.parts.size())) << "each rise is heard";
+    if (g.coinsFlying > 0) {
+        // Beside the counter, the grant, counted up landing by landing.
+        EXPECT_TRUE(active(h, "PlayPage/coins/change"));
+        EXPECT_EQ(PageBase::labelText(h.find("PlayPage/coins/change/label")), "+" + std::to_string(g.count));
+    }
     auto ev = eventsNamed(h, GameConstant::CoinObtain);
     ASSERT_EQ(ev.size(), 1u);
     EXPECT_EQ(strParam(ev[0], "product_type"), "extra_coin");
@@ -75,6 +80,26 @@ TEST(Coins, TwoGrantsAtOnceBothLandAndAFallingBalanceIsSilent) {
     ApplicationModel::setDiamondCnt(100);
     EXPECT_EQ(PageBase::labelText(h.find("PlayPage/coins/coinNumber")), "100");
     EXPECT_EQ(played("flystar"), 0);
+}
+
+// A paid hint shows what it cost by the counter, then the figure goes; a
+// grant after it starts its own figure.
+TEST(Coins, TheCounterShowsWhatAHintCostAndWhatAGrantBrings) {
+    auto hp = startGame(true, 120);
+    GameHarness& h = *hp;
+    EXPECT_FALSE(active(h, "PlayPage/coins/change"));
+    ASSERT_TRUE(h.tapNode("PlayPage/hint btn"));
+    h.frames(1);
+    ASSERT_EQ(ApplicationModel::DiamondCnt(), 70);
+    EXPECT_TRUE(active(h, "PlayPage/coins/change"));
+    EXPECT_EQ(PageBase::labelText(h.find("PlayPage/coins/change/label")), "\u221250");
+    h.advance(CoinsController::kChangeHold + CoinsController::kChangeLeave + 0.1);
+    EXPECT_FALSE(active(h, "PlayPage/coins/change"));
+    gm().AddCoins(30, GameConstant::boxeOpenSingle);
+    h.advance(2.8);
+    EXPECT_EQ(PageBase::labelText(h.find("PlayPage/coins/change/label")), "+30");
+    h.advance(CoinsController::kChangeHold + CoinsController::kChangeLeave + 0.1);
+    EXPECT_FALSE(active(h, "PlayPage/coins/change"));
 }
 
 TEST(Coins, ATemplateThatIsNoUiObjectCompletesAtOnceAndGrantsNothing) {

@@ -3,6 +3,7 @@
 // armed bomb with its blast. Written
 // to $GLIMBROOK_SHOTS when set (to look at), else to a temporary folder.
 
+#include "game/play/BombBlast.h"
 #include "platform/sdl/ImageCompare.h"
 #include "tests/help/HelpSession.h"
 #include "tests/support/TempDir.h"
@@ -95,7 +96,7 @@ TEST_F(HelpShots, ArmedBombAndItsBlast) {
     tapCar(h, steps[steps[0].blockId == 1 ? 1 : 0].blockId);
     h.advance(0.12);
     ASSERT_TRUE(h.screenshot(dir + "/bomb_blast.png"));
-    h.advance(0.6);
+    h.advance(BombBlast::kSeconds);
     ASSERT_TRUE(h.screenshot(dir + "/bomb_after.png"));
     const auto blast = platform::comparePng(dir + "/bomb_after.png", dir + "/bomb_blast.png", 24);
     EXPECT_GT(blast.pixelsOver, 2000) << "the flash and the sparks";

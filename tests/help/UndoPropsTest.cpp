@@ -1,6 +1,8 @@
 // Undo with its animation and busy flag, restart, skip and bomb.
 
 #include "engine/ui/Button.h"
+#include "game/board/CarPalette.h"
+#include "game/play/BombBlast.h"
 #include "game/screens/PageBase.h"
 #include "tests/help/HelpSession.h"
 #include "tests/play/TestLevels.h"
@@ -211,6 +213,7 @@ TEST(Bomb, AWatchedVideoArmsItAndTheNextTapOnACarBlowsThatCarAway) {
     ASSERT_NE(victim, 1);
     const std::vector<Int2> freed = car(victim)->holders;
     engine::Audio::resetForTest();
+    const Float2 boardAt = h.find("Board")->localPosition();
     tapCar(h, victim);
     EXPECT_FALSE(gm().props.isBombUsing);
     EXPECT_FALSE(active(h, "PlayPage/bomb tip"));
@@ -222,11 +225,27 @@ TEST(Bomb, AWatchedVideoArmsItAndTheNextTapOnACarBlowsThatCarAway) {
     EXPECT_EQ(gridMismatch(), "");
     EXPECT_EQ(gm().ConstructSolveInput().blocks.size(), cars - 1);
     EXPECT_EQ(gm().CurrMoves(), 1) << "the bomb is no move";
-    // The car's blast plays out, then its object is gone.
+    // The car's blast plays out, then its object is gone: shards of the car
+    // in its colour fly and the board shakes, all back in place within the
+    // blast's time.
     ASSERT_NE(h.find("Board/moveZone/car " + std::to_string(victim)), nullptr);
-    h.advance(0.6);
+    h.advance(0.05);
+    engine::Node* blast = h.find("Board/moveZone/bomb blast");
+    ASSERT_NE(blast, nullptr);
+    const uint32_t body = CarPalette::kBody[static_cast<size_t>(CarPalette::colourIndex(victim))];
+    int shards = 0;
+    for (const auto& c : blast->children())
+        if (c->name() == "debris") {
+            ++shards;
+            const engine::Color tint = c->getComponent<engine::SpriteRenderer>()->color();
+            EXPECT_EQ(engine::Color::rgb(body).withAlpha(tint.a), tint) << "a shard of the car, in its colour";
+        }
+    EXPECT_GT(shards, 0);
+    EXPECT_NE(h.find("Board")->localPosition(), boardAt) << "the board shakes";
+    h.advance(BombBlast::kSeconds);
     EXPECT_EQ(h.find("Board/moveZone/car " + std::to_string(victim)), nullptr);
     EXPECT_EQ(h.find("Board/moveZone/bomb blast"), nullptr);
+    EXPECT_EQ(h.find("Board")->localPosition(), boardAt);
 
     // Undo does not reach back past the bomb, and its button says so.
     EXPECT_TRUE(h.find("PlayPage/undo btn/off")->activeSelf());

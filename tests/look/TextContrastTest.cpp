@@ -87,6 +87,14 @@ struct Session {
         h->advance(seconds);
         ASSERT_EQ(ads->page(), LocalAdManager::Page::Reward);
     }
+    // A house ad showing tip card `card`, `seconds` into its picture.
+    void card(int card, double seconds) {
+        ads->setNextCard(card);
+        ads->ShowInter("test", "");
+        h->advance(seconds);
+        ASSERT_EQ(ads->page(), LocalAdManager::Page::Inter);
+        ASSERT_EQ(ads->card(), card);
+    }
     // Play from the home page (Exercise-1), past the house ad that may open first.
     void play() {
         ASSERT_TRUE(h->tapNode("HomePage/play btn"));
@@ -280,6 +288,12 @@ const Case kCases[] = {
      },
      kTopLayer},
     {"rewarded video", [](Session& s) { s.video(1); }, kTopLayer},
+    // The other tip cards of the house ads, each at the moment its picture
+    // is busiest.
+    {"tip card 1", [](Session& s) { s.card(1, 1.0); }, kTopLayer},
+    {"tip card 2", [](Session& s) { s.card(2, 1.5); }, kTopLayer},
+    {"tip card 3", [](Session& s) { s.card(3, 2.5); }, kTopLayer},
+    {"tip card 4", [](Session& s) { s.card(4, 1.5); }, kTopLayer},
     {"rewarded video done", [](Session& s) { s.video(LocalAdManager::kRewardSeconds + 0.5); }, kTopLayer},
 };
 

@@ -9,6 +9,7 @@
 #include "game/screens/PageBase.h"
 #include "game/screens/ReplayPage.h"
 #include "engine/Time.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "tests/play/PlaySession.h"
 
@@ -305,6 +306,32 @@ INSTANTIATE_TEST_SUITE_P(Ways, SkipBest,
                                            SkipWay{"Escape", [](GameHarness& h) { key(h, "Escape"); }},
                                            SkipWay{"Enter", [](GameHarness& h) { key(h, "Return"); }}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The replay's own button, "End replay", sits in the bottom bar while the
+// prop buttons step aside: it covers none of the play page's buttons, and
+// they come back with the finish page.
+TEST(ShowBestButton, EndReplayHasItsOwnPlace) {
+    Session s;
+    ASSERT_NO_FATAL_FAILURE(s.solve("Exercise", 4));
+    GameHarness& h = *s.h;
+    s.startReplay();
+    h.advance(1.0);
+    engine::Node* end = h.find("ReplayPage/skip btn");
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(PageBase::labelText(end->childNamed("label")), "End replay");
+    const engine::Rect r = engine::RectTransform::of(*end)->screenRect();
+    const char* const props[] = {"undo btn", "restart btn", "hint btn", "bomb btn", "skip btn"};
+    for (const char* b : {"home btn", "return btn", "undo btn", "restart btn", "hint btn", "bomb btn", "skip btn"}) {
+        engine::Node* n = h.find(std::string("PlayPage/") + b);
+        ASSERT_NE(n, nullptr) << b;
+        if (!n->activeInHierarchy()) continue;
+        const engine::Rect o = engine::RectTransform::of(*n)->screenRect();
+        EXPECT_FALSE(r.x < o.x + o.w && o.x < r.x + r.w && r.y < o.y + o.h && o.y < r.y + r.h) << "End replay covers " << b;
+    }
+    ASSERT_TRUE(h.tapNode("ReplayPage/skip btn"));
+    h.frames(1);
+    for (const char* b : props) EXPECT_TRUE(h.find(std::string("PlayPage/") + b)->activeSelf()) << b;
+}
 
 // The board's and the props' keys wait while the replay plays: it goes on
 // to its end as ever.

@@ -210,4 +210,41 @@ TEST(ExerciseSession, RetryPlaysTheSameLevelAgainAndKeepsTheBestMoves) {
     EXPECT_EQ(ApplicationModel::GetCurrLvMoveRecord(), best);
 }
 
+// A held car is picked up, not greyed: its colours as they are, a little
+// larger, over a shadow; let go, it is set down again at its own size.
+TEST(HeldCar, LiftsOverAShadowKeepingItsColoursAndSettlesBack) {
+    auto hp = atExercise();
+    GameHarness& h = *hp;
+    h.ads().interLoaded = false;
+    ASSERT_TRUE(h.tapNode("HomePage/play btn"));
+    h.advance(0.5);
+    const Klotski::SolveStep first = solveLive().front();
+    CarBlockDesp* held = car(first.blockId);
+    ASSERT_NE(held, nullptr);
+    const Float2 rest = held->node().localScale();
+    using K = platform::InputEvent::Kind;
+    const Float2 at = screenOf(h, held->node().localPosition());
+    pointer(h, K::PointerMove, at);
+    pointer(h, K::PointerDown, at);
+    h.advance(0.3);
+    EXPECT_TRUE(held->lifted());
+    EXPECT_EQ(held->sprite()->color(), engine::Color::white()) << "the held car keeps its colours";
+    EXPECT_GT(held->node().localScale().x, rest.x * 1.03f);
+    engine::Node* shadow = held->node().childNamed("lift shadow");
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_GT(shadow->getComponent<engine::SpriteRenderer>()->color().a, 0.2f);
+    // No other car is lifted.
+    for (const CarBlockDesp* c : gm().allBlocks)
+        if (c != held) {
+            EXPECT_FALSE(c->lifted()) << c->blockValue;
+        }
+    pointer(h, K::PointerUp, at);
+    h.advance(0.3);
+    EXPECT_FALSE(held->lifted());
+    EXPECT_NEAR(held->node().localScale().x, rest.x, 1e-5f);
+    EXPECT_NEAR(held->node().localScale().y, rest.y, 1e-5f);
+    EXPECT_FLOAT_EQ(shadow->getComponent<engine::SpriteRenderer>()->color().a, 0);
+    EXPECT_EQ(held->sprite()->color(), engine::Color::white());
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/Input.h"
 #include "engine/Time.h"
+#include "game/services/AdCards.h"
 #include "game/services/FakeAdManager.h"
 #include "game/services/LocalAdManager.h"
 #include "tests/support/GameHarness.h"
@@ -95,6 +96,25 @@ TEST_F(LocalAds, RewardOnlyWhenTheVideoRanToTheEnd) {
     tapClose();  // a second tap on a closed page does nothing more
     h.advance(1);
     EXPECT_EQ(got, (std::vector<bool>{false, true}));
+}
+
+// The pages teach the game's features, a card each, in turn; a show that
+// cannot happen uses up no card.
+TEST_F(LocalAds, EachPageTeachesTheNextCardInTurn) {
+    std::vector<int> cards;
+    for (int i = 0; i <= AdCards::kCount; ++i) {
+        ads->ShowReward("hint", [](bool) {}, "glimbrook");
+        cards.push_back(ads->card());
+        tapClose();
+        h.frames(1);
+    }
+    ads->ShowInter("game_start", "glimbrook");  // inside the closed video's interval
+    EXPECT_EQ(ads->page(), LocalAdManager::Page::None);
+    h.advance(ZEPHADManager::AdInterval + 0.1);
+    ads->ShowInter("game_start", "glimbrook");
+    ASSERT_EQ(ads->page(), LocalAdManager::Page::Inter);
+    cards.push_back(ads->card());
+    EXPECT_EQ(cards, (std::vector<int>{0, 1, 2, 3, 4, 0, 1}));
 }
 
 TEST_F(LocalAds, CallbacksComeBetweenFramesNotInsideTheTouch) {

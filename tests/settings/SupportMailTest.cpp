@@ -145,3 +145,40 @@ TEST(SystemInfo, TheRunningSystemNamesItsOsAndAnswersTheSameTwice) {
 }
 
 } // namespace
+
+// In a browser the facts are the user agent's: the browser and its major
+// version on a kind of device, and its operating system (never the wasm
+// machine's "wasm32" and "Emscripten").
+TEST(SystemInfo, BrowsersNameThemselvesAndTheirSystem) {
+    const struct {
+        const char* ua;
+        const char* model;
+        const char* os;
+    } cases[] = {
+        {"Mozilla/5.0 (Linux; Android 14; K) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0.6099.144 Mobile Safari/537.36",
+         "Chrome 120 on an Android phone", "Android 14"},
+        {"Mozilla/5.0 (Linux; Android 13; SM-X700) AppleWebKit/537.36 (KHTML, like Gecko) SamsungBrowser/23.0 Chrome/115.0.0.0 Safari/537.36",
+         "Samsung Internet 23 on an Android tablet", "Android 13"},
+        {"Mozilla/5.0 (iPhone; CPU iPhone OS 17_2_1 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.2 Mobile/15E148 Safari/604.1",
+         "Safari 17 on an iPhone", "iOS 17.2.1"},
+        {"Mozilla/5.0 (iPad; CPU OS 16_6 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) CriOS/119.0.6045.169 Mobile/15E148 Safari/604.1",
+         "Chrome 119 on an iPad", "iPadOS 16.6"},
+        {"Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0.0.0 Safari/537.36 Edg/120.0.2210.91",
+         "Edge 120 on a computer", "Windows 10 or 11"},
+        {"Mozilla/5.0 (Macintosh; Intel Mac OS X 10.15; rv:121.0) Gecko/20100101 Firefox/121.0", "Firefox 121 on a computer", "macOS 10.15"},
+        {"Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) HeadlessChrome/120.0.6099.224 Safari/537.36",
+         "Chrome (headless) 120 on a computer", "Linux x86_64"},
+        {"Mozilla/5.0 (X11; CrOS x86_64 14541.0.0) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0.0.0 Safari/537.36",
+         "Chrome 120 on a computer", "ChromeOS"},
+        {"", "An unknown browser on a computer", "Unknown"},
+    };
+    for (const auto& c : cases) {
+        const platform::SystemInfo info = platform::browserSystemInfo(c.ua, "en-GB", "0a1b2c3d4e5f6789");
+        EXPECT_EQ(info.deviceModel, c.model) << c.ua;
+        EXPECT_EQ(info.operatingSystem, c.os) << c.ua;
+    }
+    const platform::SystemInfo info = platform::browserSystemInfo(cases[0].ua, "pt-BR", "0a1b2c3d4e5f6789");
+    EXPECT_EQ(info.systemLanguage, "Portuguese");
+    EXPECT_EQ(SupportMail::SupportId(info.deviceUniqueIdentifier), "0a1b2");
+    EXPECT_EQ(platform::browserSystemInfo(cases[0].ua, "", "").deviceUniqueIdentifier, "");
+}

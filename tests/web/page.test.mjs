@@ -58,7 +58,7 @@ test("sound waits for the first touch, then plays", {timeout: 120000}, async () 
 });
 
 test("the shipped privacy page opens in a new tab and the support mail through the browser", {timeout: 120000}, async () => {
-  const {context, page} = await open();
+  const {context, page, log} = await open();
   const visited = [];
   await context.route(/^https:\/\//, (route) => {
     visited.push(route.request().url());
@@ -78,6 +78,16 @@ test("the shipped privacy page opens in a new tab and the support mail through t
   await tapNode(page, "SettingPage/bg/contact btn");
   await page.waitForTimeout(500);
   assert.equal(page.url(), at);
+  // The mail names the browser and its system, not the wasm machine, and a
+  // support id made for this game in this browser and kept there.
+  const link = await waitForLog(log, /^(\[debug\] )?mailto:/);
+  const body = decodeURIComponent(link.slice(link.indexOf("&body=") + 6));
+  assert.doesNotMatch(body, /wasm32|Emscripten/);
+  assert.match(body, /Model: Chrom\S* .*\d+ on (a|an) /);
+  assert.match(body, /OS: Linux/);
+  const kept = await page.evaluate(() => window.localStorage.getItem("glimbrook_support_id"));
+  assert.match(kept, /^[0-9a-f]{16}$/);
+  assert.match(body, new RegExp("Support ID: " + kept.slice(0, 5) + "\n"));
   const frames = await page.evaluate(() => window.glimbrook.frames);
   await page.waitForTimeout(500);
   assert.ok(await page.evaluate(() => window.glimbrook.frames) > frames, "the game still runs after the mail link");
