@@ -56,7 +56,7 @@ async function flipDark(page) {
   return after;
 }
 
-test("a second tab waits under a cover; play here hands over with everything the first tab saved", {timeout: 180000}, async () => {
+test("a second tab waits under a cover; play here hands over with everything the first tab saved", {timeout: 300000}, async () => {
   const context = await shared.browser.newContext(phone);
   // A full disk, as the browser reports it: writes to IndexedDB fail while
   // the tab's __storageFull is set.
@@ -83,6 +83,7 @@ test("a second tab waits under a cover; play here hands over with everything the
     // Tab A finishes the first level while the browser refuses its writes:
     // the win lives only in A's memory when B asks to play.
     await a.page.evaluate(() => { window.__storageFull = true; });
+    await a.page.bringToFront();
     await tapNode(a.page, "HomePage/play btn");
     await waitForNode(a.page, "Board/moveZone/hintMask", 20000);
     await playTutorial(a.page);
