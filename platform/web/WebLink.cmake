@@ -1,5 +1,6 @@
 # Links the game for the page: the assets it reads packed into one .data
-# file (mounted at /assets), IndexedDB saves, the page's entry points.
+# file (mounted at /assets), IndexedDB saves (saves.js), the page's entry
+# points.
 function(glimbrook_web_link target)
   set(stage ${PROJECT_BINARY_DIR}/web-assets)
   file(GLOB pictures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/pictures/*.svg)
@@ -38,7 +39,7 @@ function(glimbrook_web_link target)
   add_custom_target(${target}_assets DEPENDS ${staged})
   add_dependencies(${target} ${target}_assets)
 
-  set_target_properties(${target} PROPERTIES SUFFIX ".js" LINK_DEPENDS "${staged};${CMAKE_CURRENT_FUNCTION_LIST_DIR}/link.rsp")
+  set_target_properties(${target} PROPERTIES SUFFIX ".js" LINK_DEPENDS "${staged};${CMAKE_CURRENT_FUNCTION_LIST_DIR}/link.rsp;${CMAKE_CURRENT_FUNCTION_LIST_DIR}/saves.js")
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1
     -sENVIRONMENT=web
@@ -46,5 +47,6 @@ function(glimbrook_web_link target)
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free
     -sEXPORTED_RUNTIME_METHODS=ccall
     "@${CMAKE_CURRENT_FUNCTION_LIST_DIR}/link.rsp"
+    --post-js ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/saves.js
     --preload-file ${stage}@/assets)
 endfunction()

@@ -43,53 +43,11 @@ EM_JS(void, gb_canvas_shape, (int* width, int* height, double* ratio), {
     HEAPF64[ratio >> 3] = window.devicePixelRatio || 1;
 });
 
-// ---- saves: IDBFS, loaded once, flushed after writes
+// ---- saves: IDBFS, loaded once, flushed after writes (saves.js)
 
 // ready is a function pointer, passed as a number: EM_JS takes plain types.
 EM_JS(void, gb_mount_saves, (const char* folder, int ready), {
-    var dir = UTF8ToString(folder);
-    var saves = Module.gbSaves = {persistent: false, dirty: false, busy: false, warned: false, failed: false};
-    var done = function(ok) {
-        saves.persistent = ok;
-        dynCall("vi", ready, [ok ? 1 : 0]);
-    };
-    try { FS.mkdir(dir); } catch (e) {}
-    try {
-        if (!window.indexedDB) throw new Error("this browser has no IndexedDB");
-        FS.mount(IDBFS, {}, dir);
-    } catch (e) {
-        err("[error] saves: the browser's storage cannot be used (" + e.message + "); progress is kept in memory only");
-        done(false);
-        return;
-    }
-    FS.syncfs(true, function(e) {
-        if (e) {
-            err("[error] saves: the browser refused its storage (" + (e && e.message ? e.message : String(e)) + "); progress is kept in memory only");
-            done(false);
-            return;
-        }
-        // Phones may drop a page without unload events: hiding it flushes too.
-        var flushOnHide = function() { if (document.visibilityState === "hidden") Module.gbFlushSaves(true); };
-        document.addEventListener("visibilitychange", flushOnHide);
-        window.addEventListener("pagehide", function() { Module.gbFlushSaves(true); });
-        done(true);
-    });
-    Module.gbFlushSaves = function(always) {
-        if (!saves.persistent || saves.busy) return;
-        if (!saves.dirty && !(always && saves.failed)) return;
-        saves.dirty = false;
-        saves.busy = true;
-        FS.syncfs(false, function(e) {
-            saves.busy = false;
-            saves.failed = !!e;
-            if (e && !saves.warned) {
-                // Kept in memory; the next write tries again.
-                saves.warned = true;
-                err("[error] saves: writing to the browser's storage failed (" + (e && e.message ? e.message : String(e)) + "); trying again at the next save");
-                Module.ccall("glimbrook_notice", null, ["string"], ["Progress cannot be saved in this browser right now"]);
-            }
-        });
-    };
+    Module.gbMountSaves(UTF8ToString(folder), function(persistent) { dynCall("vi", ready, [persistent ? 1 : 0]); });
 });
 
 EM_JS(void, gb_saves_changed, (), {
@@ -100,7 +58,7 @@ EM_JS(void, gb_flush_saves, (), {
     if (Module.gbFlushSaves) Module.gbFlushSaves(false);
 });
 
-// ---- the page around the canvas (index.html defines Module.glimbrookPage)
+// ---- the page around the canvas (page.js defines Module.glimbrookPage)
 
 EM_JS(void, gb_page_call, (const char* what, const char* text), {
     var page = Module.glimbrookPage;

@@ -29,13 +29,16 @@ void showPageLook(bool dark);
 bool pageFlag(const char* name);
 std::optional<std::string> pageValue(const char* name);
 
-// Mounts the browser's storage (IndexedDB) at folder and loads what it
-// holds, then calls ready: true when saves will be kept, false when the
-// browser refused storage (the folder then lives in memory only).
+// Mounts the browser's storage (IndexedDB) at folder and, once this tab may
+// play (one tab of the game plays at a time; the page shows the others a
+// button to play there), loads what it holds, then calls ready: true when
+// saves will be kept, false when the browser refused storage (the folder then
+// lives in memory only). Never called in a tab that handed over first.
 void mountSaves(const char* folder, void (*ready)(bool persistent));
 // A committed write: the saves are flushed to the browser's storage after
 // this frame (several writes in one frame make one flush). A flush that
-// fails is tried again at the next write.
+// fails (full quota, storage cleared) keeps the folder in memory and is tried
+// again at the next write, when the page is hidden and on a timer.
 void savesChanged();
 // Flushes now when anything changed; the main loop calls it every frame.
 void flushSavesIfChanged();

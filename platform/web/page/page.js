@@ -1,0 +1,217 @@
+// The page around the game: the loading, error and other-tab covers, the
+// notices, the keys the game takes, the sound's wake-up, the offline copy,
+// and the one-tab rule. Loaded before glimbrook.js, which reads Module.
+// No script or handler is written inline in index.html: its security policy
+// lets only the site's own files run.
+(function () {
+  "use strict";
+  var canvas = document.getElementById("canvas");
+  var $ = function (id) { return document.getElementById(id); };
+  var failed = false;
+  document.addEventListener("contextmenu", function (e) { e.preventDefault(); });
+  // A double tap must not zoom on browsers that ignore user-scalable.
+  document.addEventListener("dblclick", function (e) { e.preventDefault(); });
+  $("try-again").addEventListener("click", function () { location.reload(); });
+  // What the page's security policy refused: a fault of the build, named in
+  // the console so it is not missed.
+  document.addEventListener("securitypolicyviolation", function (e) {
+    console.error("[error] page: the security policy refused " + (e.blockedURI || "inline code") + " (" + e.effectiveDirective + ")");
+  });
+  canvas.addEventListener("webglcontextlost", function (e) {
+    e.preventDefault();
+    page.error("The browser took the game's drawing surface away. Reload to go on; your progress is saved.");
+  });
+
+  var noticeTimer = 0;
+  var page = {
+    ready: function () {
+      $("loading").style.display = "none";
+      window.glimbrook.ready = true;
+    },
+    error: function (text) {
+      if (failed) return;
+      failed = true;
+      console.error("[error] page: " + text);
+      $("error-text").textContent = text;
+      $("loading").style.display = "none";
+      $("stage").style.display = "none";
+      $("error").style.display = "flex";
+    },
+    keys: function (list) { gameKeys = list ? list.split(",") : null; },
+    notice: function (text) {
+      console.log("[debug] notice: " + text);
+      var n = $("notice");
+      n.textContent = text;
+      n.classList.add("shown");
+      clearTimeout(noticeTimer);
+      noticeTimer = setTimeout(function () { n.classList.remove("shown"); }, 6000);
+    }
+  };
+
+  // The keyboard: the game names the keys it reads (page.keys, SDL's names)
+  // and gets only those, with no Ctrl, Alt or Meta held, their browser
+  // meaning stopped (Tab leaving the canvas, arrows and Space scrolling).
+  // Every other key never reaches SDL, which would stop its browser meaning
+  // too (reload, full screen, zoom, the browser's tools).
+  var gameKeys = null;
+  var sdlKeyName = function (e) {
+    var named = {ArrowLeft: "Left", ArrowRight: "Right", ArrowUp: "Up", ArrowDown: "Down", " ": "Space"};
+    if (e.key === "Enter") return e.code === "NumpadEnter" ? "Keypad Enter" : "Return";
+    if (named[e.key]) return named[e.key];
+    return e.key && e.key.length === 1 ? e.key.toUpperCase() : e.key;
+  };
+  var keyFilter = function (e) {
+    if (!gameKeys || failed || e.key === "Shift") return;  // Shift+Tab needs SDL to follow Shift
+    var ours = gameKeys.indexOf(sdlKeyName(e)) >= 0;
+    if (ours && (e.type === "keyup" || !(e.ctrlKey || e.altKey || e.metaKey))) {
+      e.preventDefault();
+      return;
+    }
+    e.stopImmediatePropagation();
+  };
+  ["keydown", "keypress", "keyup"].forEach(function (name) { window.addEventListener(name, keyFilter, true); });
+
+  // The game's log: what stderr shows on the desktop, here in the console.
+  var logLine = function (text) {
+    if (text.indexOf("[error]") === 0) console.error(text); else console.log(text);
+  };
+
+  window.Module = {
+    canvas: canvas,
+    // The game reads its pictures and sounds itself; decoding them as page
+    // images and audio elements at load would be wasted (and blob: URLs are
+    // not the site's own files).
+    noImageDecoding: true,
+    noAudioDecoding: true,
+    glimbrookPage: page,
+    print: logLine,
+    printErr: logLine,
+    setStatus: function (text) {
+      // "Downloading data... (12/34)" while the assets come in.
+      var m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || "");
+      if (m) $("bar").firstElementChild.style.width = Math.round(100 * m[1] / m[2]) + "%";
+      if (text) $("status").textContent = /Download/.test(text) ? "Loading…" : "Starting…";
+    },
+    onAbort: function (what) {
+      page.error("Something went wrong while starting (" + what + "). Reload to try again.");
+    }
+  };
+
+  // Automation: tests press real nodes by their rectangle on the page.
+  window.glimbrook = {
+    ready: false,
+    nodeRect: function (path) {
+      if (!window.glimbrook.ready) return null;
+      var s = Module.ccall("glimbrook_node_rect", "string", ["string"], [path]);
+      if (!s) return null;
+      var v = s.split(" ").map(Number), box = canvas.getBoundingClientRect();
+      return {x: box.left + v[0], y: box.top + v[1], width: v[2], height: v[3]};
+    }
+  };
+
+  // Sound: browsers keep audio suspended until a gesture. SDL resumes it on
+  // the first touch; some phones only accept the end of a touch, so every
+  // gesture tries again until the sound runs.
+  var wakeSound = function () {
+    var ctx = Module.SDL2 && Module.SDL2.audioContext;
+    if (ctx && ctx.state === "suspended") ctx.resume();
+  };
+  ["touchend", "pointerup", "click", "keydown"].forEach(function (name) {
+    document.addEventListener(name, wakeSound, true);
+  });
+
+  // Before the first frame any failure (a file that did not download, a
+  // script error) replaces the loading screen with a message.
+  window.addEventListener("error", function (e) {
+    if (window.glimbrook.ready) return;
+    var what = e.target && e.target !== window ? "a file did not download" : (e.message || "a script error");
+    page.error("The game's files could not be loaded (" + what + "). Check the connection and reload.");
+  }, true);
+  if (typeof WebAssembly !== "object") page.error("This browser cannot run the game (it has no WebAssembly).");
+
+  // One tab plays at a time. Two tabs on one profile share the saves, and
+  // each copies its whole save file to the browser's storage, so the later
+  // copy would replace what the other tab saved. The tab holding the lock
+  // plays; any other shows a cover with a button to play there, which asks
+  // the playing tab to save everything and stop, and starts once it has.
+  var tabs = {held: false, handing: false, handedOver: false, release: null, waiting: [], asking: null};
+  var LOCK = "glimbrook-play", TAKE = "glimbrook-take";
+  var channel = "BroadcastChannel" in window ? new BroadcastChannel("glimbrook-tabs") : null;
+  var elsewhere = function (text) {
+    $("elsewhere-text").textContent = text;
+    $("elsewhere").style.display = "flex";
+  };
+  var hold = function (lock) {
+    if (!lock) {
+      elsewhere("Only one tab plays at a time, so no progress is lost between them.");
+      return;
+    }
+    tabs.held = true;
+    tabs.asking = null;
+    $("elsewhere").style.display = "none";
+    var waiting = tabs.waiting;
+    tabs.waiting = [];
+    waiting.forEach(function (go) { go(); });
+    return new Promise(function (release) { tabs.release = release; });
+  };
+  var takeOver = function () {
+    if (tabs.held || tabs.asking) return;
+    elsewhere("Waiting for the other tab to save its progress…");
+    tabs.asking = new AbortController();
+    navigator.locks.request(LOCK, {signal: tabs.asking.signal}, hold).catch(function (e) {
+      if (e.name !== "AbortError") console.error("[error] page: cannot take over from the other tab (" + e.message + ")");
+    });
+    if (channel) channel.postMessage({type: "take"});
+  };
+  page.whenPlaying = function (go) {
+    if (tabs.held) go(); else tabs.waiting.push(go);
+  };
+  if (!navigator.locks) {
+    // Without Web Locks (an old browser) the tabs cannot tell each other apart.
+    console.log("[debug] page: this browser cannot keep a second tab from playing");
+    tabs.held = true;
+  } else {
+    var takeOnLoad = false;
+    try {
+      takeOnLoad = sessionStorage.getItem(TAKE) === "1";
+      sessionStorage.removeItem(TAKE);
+    } catch (e) { /* no session storage: ask as a new tab does */ }
+    if (takeOnLoad) takeOver(); else navigator.locks.request(LOCK, {ifAvailable: true}, hold);
+    $("play-here").addEventListener("click", function () {
+      if (!tabs.handedOver) { takeOver(); return; }
+      // This tab played before: what it holds is older than the saves, so
+      // it starts again from them.
+      try { sessionStorage.setItem(TAKE, "1"); } catch (e) { /* then the new page asks once more */ }
+      location.reload();
+    });
+    if (channel) channel.onmessage = function (e) {
+      var what = e.data && e.data.type;
+      if (what === "kept" && tabs.asking) {
+        tabs.asking.abort();
+        tabs.asking = null;
+        elsewhere("The other tab cannot save its progress right now, so it plays on there.");
+      }
+      if (what !== "take" || !tabs.held || tabs.handing) return;
+      tabs.handing = true;
+      (Module.gbHandOver ? Module.gbHandOver() : Promise.resolve(true)).then(function (ok) {
+        tabs.handing = false;
+        if (!ok) {
+          channel.postMessage({type: "kept"});
+          return;
+        }
+        tabs.held = false;
+        tabs.handedOver = true;
+        elsewhere("You play in another tab now. Your progress is saved there.");
+        var release = tabs.release;
+        tabs.release = null;
+        if (release) release();
+      });
+    };
+  }
+
+  if ("serviceWorker" in navigator && location.protocol !== "file:") {
+    window.addEventListener("load", function () {
+      navigator.serviceWorker.register("sw.js").catch(function (e) { console.log("[debug] no offline copy: " + e.message); });
+    });
+  }
+})();
