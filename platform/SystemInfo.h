@@ -22,6 +22,11 @@ struct SystemInfo {
 // Reads the running system afresh.
 SystemInfo readSystemInfo();
 
+// The cores this process may run on: its CPU affinity (taskset, a
+// container's cpuset), which the count of the machine's cores ignores;
+// at least 1.
+unsigned usableCores();
+
 // The English name of a locale's language: "de_DE.UTF-8", "pt-BR" and "en"
 // give "German", "Portuguese" and "English"; "C", "" and unknown codes give
 // "Unknown".
