@@ -21,7 +21,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -94,10 +96,20 @@ void scrolledLevelList(GameHarness& h) {
 platform::SdlGraphics& graphics(GameHarness& h) { return static_cast<platform::SdlGraphics&>(h.platform().graphics()); }
 
 // With PAGES_BENCH_SHOTS set to a folder, each page's last frame is
-// written there as NAME.png, to compare the pictures of two builds.
+// written there as NAME.png, to compare the pictures of two builds. The
+// folder is made when missing; a picture that cannot be written stops the
+// run with exit code 1, as a comparison without it would mean nothing.
 void keepShot(GameHarness& h, const std::string& name) {
     const char* dir = std::getenv("PAGES_BENCH_SHOTS");
-    if (dir && *dir) h.platform().graphics().savePng(std::string(dir) + "/" + name + ".png");
+    if (!dir || !*dir) return;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const std::string file = std::string(dir) + "/" + name + ".png";
+    if (ec || !h.platform().graphics().savePng(file)) {
+        std::fprintf(stderr, "glimbrook_bench: PAGES_BENCH_SHOTS: cannot write %s%s%s\n", file.c_str(),
+                     ec ? ": " : "", ec ? ec.message().c_str() : "");
+        std::exit(1);
+    }
 }
 
 void drawPage(benchmark::State& state, const std::string& name, const std::function<void(GameHarness&)>& reach) {

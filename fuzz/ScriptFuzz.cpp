@@ -1,9 +1,10 @@
 // libFuzzer target: any bytes through the play-script reader. Must never
 // crash; a script that reads holds only commands the runner can play (finite
 // points, times within a day, a drag that takes time, an argument for the
-// commands that name a node or a file), and a script that does not read names
+// commands that name a node or a file, known key names for a key line), and a script that does not read names
 // its line and keeps no commands.
 
+#include "engine/Input.h"
 #include "engine/Script.h"
 
 #include <cmath>
@@ -65,8 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             check(!c.text.empty() && c.text.find('\n') == std::string::npos && c.text.find('#') == std::string::npos);
             check(c.text.front() != ' ' && c.text.back() != ' ');
             break;
+        case ScriptCommand::Kind::Key:
+            // At least one key; each is a platform name that reads as itself.
+            check(!c.keys.empty() && c.text.empty());
+            for (const std::string& k : c.keys) check(!k.empty() && engine::Input::keyName(k) == k);
+            break;
         case ScriptCommand::Kind::Release:
         case ScriptCommand::Kind::Quit:
+            check(c.keys.empty());
             break;
         }
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <thread>
 #include <utility>
 
 #ifdef __EMSCRIPTEN__
@@ -15,6 +16,10 @@
 #include <cstdlib>
 #endif
 
+#if __has_include(<sched.h>) && defined(__linux__)
+#include <sched.h>
+#define GLIMBROOK_HAS_AFFINITY 1
+#endif
 #if __has_include(<sys/utsname.h>)
 #include <sys/utsname.h>
 #define GLIMBROOK_HAS_UNAME 1
@@ -299,6 +304,19 @@ SystemInfo readSystemInfo() {
     info.deviceUniqueIdentifier = productDeviceId(machineId, info.productName);
     return info;
 #endif
+}
+
+unsigned usableCores() {
+#ifdef GLIMBROOK_HAS_AFFINITY
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int n = CPU_COUNT(&set);
+        if (n > 0) return static_cast<unsigned>(n);
+    }
+#endif
+    const unsigned n = std::thread::hardware_concurrency();
+    return n > 0 ? n : 1;
 }
 
 } // namespace platform

@@ -31,6 +31,11 @@ SystemInfo readSystemInfo();
 // game in this browser (empty when the browser keeps none).
 SystemInfo browserSystemInfo(std::string_view userAgent, std::string_view language, std::string_view deviceId);
 
+// The cores this process may run on: its CPU affinity (taskset, a
+// container's cpuset), which the count of the machine's cores ignores;
+// at least 1.
+unsigned usableCores();
+
 // The English name of a locale's language: "de_DE.UTF-8", "pt-BR" and "en"
 // give "German", "Portuguese" and "English"; "C", "" and unknown codes give
 // "Unknown".

@@ -19,10 +19,11 @@ bool loadGameData(const std::filesystem::path& dataDir, std::optional<uint32_t> 
     std::string group;
     int index = 0;
     ApplicationModel::currHighestGroup(group, index);
-    std::printf("Glimbrook: %d groups, %zu levels loaded; data in %s\n", ApplicationModel::GroupCount(),
-                ApplicationModel::catalogue().levelCount(), dataDir.c_str());
-    std::printf("Continue at %s-%d\n", group.c_str(), index + 1);
-    std::fflush(stdout);
+    // Status lines go to stderr: stdout carries only what was asked for
+    // (the scene tree of --dump-scene).
+    std::fprintf(stderr, "Glimbrook: %d groups, %zu levels loaded; data in %s\n", ApplicationModel::GroupCount(),
+                 ApplicationModel::catalogue().levelCount(), dataDir.c_str());
+    std::fprintf(stderr, "Continue at %s-%d\n", group.c_str(), index + 1);
     return true;
 }
 

@@ -40,6 +40,9 @@ void usage(FILE* to) {
                "  --draw-every-frame  headless: draw every frame as a window does (default: only\n"
                "                      for screenshots), to measure drawing time and memory\n"
                "  --dump-scene        print the scene tree and exit\n"
+               "  --verbose           also print the debug log lines (every touch, sound and event)\n"
+               "                      on stderr; errors are always printed\n"
+               "  --version           the version\n"
                "  --help              this text\n",
                to);
 }
@@ -53,6 +56,7 @@ struct Flags {
     bool noAds = false;
     bool drawEveryFrame = false;
     bool dumpScene = false;
+    bool verbose = false;
 };
 
 int usageError(const std::string& message) {
@@ -111,6 +115,9 @@ int main(int argc, char** argv) {
         if (a == "--help" || a == "-h") {
             usage(stdout);
             return 0;
+        } else if (a == "--version") {
+            std::puts("glimbrook " GLIMBROOK_VERSION);
+            return 0;
         } else if (a == "--data-dir") {
             const char* v = value();
             if (!v) return usageError("--data-dir needs a folder");
@@ -145,10 +152,14 @@ int main(int argc, char** argv) {
             f.drawEveryFrame = true;
         } else if (a == "--dump-scene") {
             f.dumpScene = true;
+        } else if (a == "--verbose") {
+            f.verbose = true;
         } else {
             return usageError("unknown option " + std::string(a));
         }
     }
+    // Debug lines (a line per touch, sound and event) only when asked for.
+    engine::Log::setDebugToStderr(f.verbose);
     if (f.headless && f.script.empty() && !f.dumpScene) return usageError("--headless needs --script FILE (or --dump-scene)");
 
     // The script is checked before anything starts: a bad line is a usage error.

@@ -15,6 +15,10 @@ int main(int argc, char** argv) {
                       "  \"find a solution\" and one line per move (or \"error\") to stderr.");
             return 0;
         }
+        if (a == "--version") {
+            std::puts("glimbrook-harness " GLIMBROOK_VERSION);
+            return 0;
+        }
         std::fprintf(stderr, "glimbrook-harness: unknown option %s\n", argv[i]);
         return 2;
     }

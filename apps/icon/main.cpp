@@ -7,13 +7,26 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 int main(int argc, char** argv) {
+    constexpr const char* kUsage = "usage: glimbrook-icon PICTURE.svg SIZE OUT.png\n"
+                                   "  Draws PICTURE.svg as a SIZE x SIZE PNG (SIZE 16 to 2048).\n"
+                                   "  --version  the version\n"
+                                   "  --help     this text\n";
+    if (argc == 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc == 2 && !std::strcmp(argv[1], "--version")) {
+        std::puts("glimbrook-icon " GLIMBROOK_VERSION);
+        return 0;
+    }
     if (argc != 4) {
-        std::fputs("usage: glimbrook-icon PICTURE.svg SIZE OUT.png\n", stderr);
+        std::fputs(kUsage, stderr);
         return 2;
     }
     const int size = std::atoi(argv[2]);

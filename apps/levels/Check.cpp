@@ -6,6 +6,7 @@
 #include "game/board/LevelCatalogue.h"
 #include "game/solver/KlotskiSolver.h"
 #include "game/solver/SolveInput.h"
+#include "platform/SystemInfo.h"
 
 #include <algorithm>
 #include <atomic>
@@ -69,7 +70,7 @@ Solved solveLevel(const LevelDesp& lv, std::mt19937& keys) {
 
 struct Args {
     std::string path;
-    unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    unsigned threads = platform::usableCores();
     long sample = 1;
     long seed = 1;
 };

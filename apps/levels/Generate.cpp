@@ -10,6 +10,7 @@
 #include "engine/Resources.h"
 #include "game/levelgen/Generator.h"
 #include "game/progress/LevelSourceConverter.h"
+#include "platform/SystemInfo.h"
 
 #include <algorithm>
 #include <atomic>
@@ -463,7 +464,7 @@ std::vector<const Puzzle*> pick(const GroupPlan& g, const std::vector<const Puzz
 int runGenerate(int argc, char** argv) {
     std::string out, planName = "full", poolIn, poolOut, resumeIn;
     uint64_t seed = 1;
-    unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    unsigned threads = platform::usableCores();
     bool quiet = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];

@@ -12,6 +12,7 @@
 #include "game/board/LevelCatalogue.h"
 #include "game/levelgen/ClusterWalker.h"
 #include "game/levelgen/Generator.h"
+#include "platform/SystemInfo.h"
 
 #include <algorithm>
 #include <atomic>
@@ -111,7 +112,7 @@ int runVerify(int argc, char** argv) {
     std::string file;
     bool minimal = false, table = false;
     int maxCluster = 50000, sample = 1;
-    unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    unsigned threads = platform::usableCores();
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         if (a == "--help" || a == "-h") {

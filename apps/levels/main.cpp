@@ -27,7 +27,8 @@ const ArgvCommand kArgvCommands[] = {
 
 void usage(std::ostream& to) {
     to << "usage: glimbrook-levels COMMAND [ARGS...]\n"
-          "       glimbrook-levels COMMAND --help\n\ncommands:\n";
+          "       glimbrook-levels COMMAND --help\n"
+          "       glimbrook-levels --version\n\ncommands:\n";
     for (const auto& c : kCommands) to << "  " << c.name << " " << c.usage << "\n      " << c.summary << '\n';
     for (const auto& c : kArgvCommands) to << "  " << c.name << " " << c.usage << "\n      " << c.summary << '\n';
     to << "\nExit code 0 ok, 1 bad input or a failed check, 2 usage.\n";
@@ -43,6 +44,10 @@ int main(int argc, char** argv) {
     }
     if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
         usage(std::cout);
+        return 0;
+    }
+    if (!std::strcmp(argv[1], "--version")) {
+        std::cout << "glimbrook-levels " GLIMBROOK_VERSION "\n";
         return 0;
     }
     for (const auto& c : kCommands)

@@ -5,7 +5,9 @@
 #include "game/solver/KlotskiSolver.h"
 #include "game/solver/SolveInput.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +37,7 @@ const char* kUsage =
     "  --catalogue FILE every level of a level catalogue, in catalogue order\n"
     "  --moves          append the solution: car and signed cells per move,\n"
     "                   + right or down (text puzzles: B+2; catalogue: 3+2)\n"
+    "  --version        the version\n"
     "  --help           this text\n"
     "\n"
     "Bad lines are reported on stderr with their line number; the others are\n"
@@ -232,6 +235,10 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
             out << kUsage;
             return 0;
         }
+        if (a == "--version") {
+            out << "glimbrook-solve " GLIMBROOK_VERSION "\n";
+            return 0;
+        }
         if (a == "--moves") {
             withMoves = true;
         } else if (a == "--catalogue") {
@@ -259,13 +266,16 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
             // A folder opens as a stream and reads as no lines: refuse it.
             std::error_code ec;
             if (std::filesystem::is_directory(input.path, ec)) {
-                err << input.path << ": is a folder, not a file\n";
+                err << "glimbrook-solve: " << input.path << ": is a folder, not a file\n";
                 ok = false;
                 continue;
             }
+            errno = 0;
             std::ifstream f(input.path);
             if (!f) {
-                err << input.path << ": cannot be read\n";
+                const int why = errno;
+                err << "glimbrook-solve: " << input.path << ": cannot be read"
+                    << (why ? ": " + std::string(std::strerror(why)) : std::string()) << '\n';
                 ok = false;
                 continue;
             }

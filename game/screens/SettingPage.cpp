@@ -67,6 +67,18 @@ void SettingPage::OnPrivacyClik() {
         app->platform().openShippedPage(engine::Resources::findFile(GameLinks::PrivacyPage));
 }
 
+std::string SettingPage::AboutLine() { return "Glimbrook " GLIMBROOK_VERSION " \u00b7 MIT licence \u00b7 About"; }
+
+void SettingPage::OnAboutClick() {
+    MusicController::PlayMusicByName("Click");
+    engine::App* app = engine::App::current();
+    if (!app) {
+        engine::Log::error("about page: no platform to open it");
+        return;
+    }
+    app->platform().openShippedPage(engine::Resources::findFile(GameLinks::AboutPage));
+}
+
 void SettingPage::OnContactUs() {
     MusicController::PlayMusicByName("Click");
     SupportMail::Send(GameLinks::SupportEmail);

@@ -1,11 +1,13 @@
 #pragma once
 // The settings popup over the home page: the vibration and sound switches
 // (the progress store's flags, which the sound player and the haptic read
-// on every call), the car-marks and dark-look switches (the cars and the look follow their change signals), the privacy page, the support mail and close. It keeps no
+// on every call), the car-marks and dark-look switches (the cars and the look follow their change signals), the privacy page, the support mail, the About line and close. It keeps no
 // state of its own: each switch shows its "toggle_on" or "toggle_off" child
 // as the stored flag says.
 
 #include "engine/Node.h"
+
+#include <string>
 
 class SettingPage final : public engine::Component {
 public:
@@ -21,6 +23,11 @@ public:
     void OnDarkClick();
     void OnPrivacyClik();
     void OnContactUs();
+    // Opens the About page (the licence, the libraries and fonts shipped).
+    void OnAboutClick();
+
+    // "Glimbrook 0.1.0 · MIT licence · About": the settings' foot line.
+    static std::string AboutLine();
     void OnCloseClick();
 
     const char* typeName() const override { return "SettingPage"; }

@@ -1,6 +1,6 @@
 // The settings popup's scene content: a dimmed screen that keeps every
 // touch from the home page below, and a panel with the four switch rows,
-// the privacy and contact buttons and the close button.
+// the privacy and contact buttons, the About line and the close button.
 
 #include "engine/ui/Popup.h"
 #include "engine/ui/Ui.h"
@@ -47,8 +47,15 @@ SettingPage& SettingPage::Build(Node& root) {
     switchRow(bg, "music", "icon_sound", "Sound", 150, [&setting] { setting.OnMusicClick(); });
     switchRow(bg, "marks", "icon_marks", "Marks", -10, [&setting] { setting.OnMarksClick(); });
     switchRow(bg, "dark", "icon_moon", "Dark", -170, [&setting] { setting.OnDarkClick(); });
-    uiButton(bg, "privacy btn", "button_blue", "Privacy policy", 52, ui::at(kMid, {0, -325}, {560, 130}), [&setting] { setting.OnPrivacyClik(); });
-    uiButton(bg, "contact btn", "button_green", "Contact us", 52, ui::at(kMid, {0, -475}, {560, 130}), [&setting] { setting.OnContactUs(); });
+    uiButton(bg, "privacy btn", "button_blue", "Privacy policy", 52, ui::at(kMid, {0, -315}, {560, 130}), [&setting] { setting.OnPrivacyClik(); });
+    uiButton(bg, "contact btn", "button_green", "Contact us", 52, ui::at(kMid, {0, -455}, {560, 130}), [&setting] { setting.OnContactUs(); });
+    // One small line at the panel's foot: the version and the licence; a
+    // tap opens the About page with the libraries and fonts we ship. It
+    // stays above the home page's Play button under the dim, which takes
+    // the taps there.
+    Node& about = uiText(bg, "about", SettingPage::AboutLine(), 32, ui::at(kMid, {0, -548}, {640, 44}), kInk, false);
+    about.getComponent<Text>()->raycastTarget = true;  // a label takes no touch; this one is a link
+    about.addComponent<Button>().addListener([&setting] { setting.OnAboutClick(); });
 
     // The home page's settings button (its cog icon is drawn with the others) opens this popup.
     if (Node* homeNode = root.childNamed("HomePage"))

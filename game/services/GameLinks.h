@@ -12,6 +12,8 @@ inline constexpr const char* SupportEmail = "support@glimbrook.app";
 inline constexpr const char* PrivacyPolicyUrl = "";
 // The shipped privacy policy, an asset beside the pictures and sounds.
 inline constexpr const char* PrivacyPage = "pages/privacy.html";
+// The About page: the licence and the libraries and fonts the game ships with.
+inline constexpr const char* AboutPage = "pages/about.html";
 // The game's own page: "Rate" opens it where there is no store to rate in.
 inline constexpr const char* ProjectPageUrl = "https://glimbrook.app";
 // The App Store's numeric id of the game and the Play Store's application id.

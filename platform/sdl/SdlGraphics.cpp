@@ -68,9 +68,14 @@ SdlGraphics::~SdlGraphics() {
 std::string SdlGraphics::fontPath(bool bold) {
     const char* name = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
     // GLIMBROOK_FONTS names a folder of our own (the web build ships the
-    // fonts with its assets); then the system's font folders.
+    // fonts with its assets); then assets/fonts beside the program (an
+    // installed copy carries them there with their licence); then the
+    // system's font folders.
     const char* own = std::getenv("GLIMBROOK_FONTS");
-    for (const char* dir : {own ? own : "", "/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/dejavu/", "/usr/local/share/fonts/"}) {
+    std::error_code exeError;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", exeError);
+    const std::string beside = exeError ? std::string() : (exe.parent_path() / "assets" / "fonts").string();
+    for (const char* dir : {own ? own : "", beside.c_str(), "/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/dejavu/", "/usr/local/share/fonts/"}) {
         if (!*dir) continue;
         std::error_code ec;
         std::filesystem::path p = std::filesystem::path(dir) / name;

@@ -25,6 +25,8 @@ function(glimbrook_web_link target)
     endif()
     list(APPEND files "${font_${face}}|fonts")
   endforeach()
+  # Their licence ships beside them.
+  list(APPEND files "${PROJECT_SOURCE_DIR}/assets/fonts/LICENSE-DejaVu.txt|fonts")
 
   set(staged)
   foreach(entry ${files})

@@ -16,7 +16,7 @@ wait 4
 quit
 EOS
 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
-  "$1" --data-dir "$2/data" --script "$2/play.txt" > "$2/out" 2>&1 &
+  "$1" --verbose --data-dir "$2/data" --script "$2/play.txt" > "$2/out" 2>&1 &
   pid=$!
   # Grab the X screen every half second until something is drawn or the
   # game has ended: a slow start (a sanitizer build on a busy machine) may

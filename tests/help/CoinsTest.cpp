@@ -66,7 +66,8 @@ TEST_P(CoinGrant, CoinsLandOneByOneAndTheEventFollowsTheLast) {
 
 INSTANTIATE_TEST_SUITE_P(Amounts, CoinGrant,
                          ::testing::Values(Grant{50, 10, {5, 5, 5, 5, 5, 5, 5, 5, 5, 5}}, Grant{52, 10, {5, 5, 5, 5, 5, 5, 5, 5, 5, 7}},
-                                           Grant{12, 2, {6, 6}}, Grant{3, 0, {3}}));
+                                           Grant{12, 2, {6, 6}}, Grant{3, 0, {3}}),
+                         [](const auto& info) { return "Grant" + std::to_string(info.param.count) + "In" + std::to_string(info.param.parts.size()); });
 
 TEST(Coins, TwoGrantsAtOnceBothLandAndAFallingBalanceIsSilent) {
     auto hp = startGame(true, 0);
@@ -146,7 +147,11 @@ TEST_P(MoreCoinsOffer, TheVideoGrantsFiftyOnlyWhenWatchedToTheEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Videos, MoreCoinsOffer,
-                         ::testing::Values(Offer{true, true, 50, false}, Offer{true, false, 0, false}, Offer{false, std::nullopt, 0, true}));
+                         ::testing::Values(Offer{true, true, 50, false}, Offer{true, false, 0, false}, Offer{false, std::nullopt, 0, true}),
+                         [](const auto& info) {
+                             const Offer& o = info.param;
+                             return std::string(!o.ready ? "NoVideoReady" : *o.earned ? "WatchedToTheEnd" : "ClosedEarly");
+                         });
 
 TEST(Coins, TheOfferClosesAndDoesNotOpenDuringAHint) {
     auto hp = startGame(true, 50);

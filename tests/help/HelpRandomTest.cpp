@@ -65,6 +65,6 @@ TEST_P(HelpRandom, ButtonsAndDragsInAnyOrderKeepTheBoardWhole) {
     EXPECT_GT(finishes, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, HelpRandom, ::testing::Values(7u, 8u, 9u));
+INSTANTIATE_TEST_SUITE_P(Seeds, HelpRandom, ::testing::Values(7u, 8u, 9u), [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
 } // namespace

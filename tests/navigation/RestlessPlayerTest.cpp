@@ -98,6 +98,6 @@ TEST_P(RestlessPlayer, EveryPageAndButtonInAnyOrderKeepsTheGameWhole) {
     EXPECT_GE(pagesSeen.size(), 3u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RestlessPlayer, ::testing::Values(12u, 13u, 15u));
+INSTANTIATE_TEST_SUITE_P(Seeds, RestlessPlayer, ::testing::Values(12u, 13u, 15u), [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
 } // namespace

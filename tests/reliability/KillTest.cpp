@@ -472,6 +472,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         long long v = 0;
+        if (a == "--version") {
+            std::puts("glimbrook-killtest " GLIMBROOK_VERSION);
+            return 0;
+        }
         if (a == "--help" || a == "-h") {
             std::puts("usage: glimbrook-killtest [--kills N] [--seed S] [--max-delay-ms MS] [--two-copies N] [--quiet]\n"
                       "Plays the catalogue headless on a store file and kills the game N times\n"

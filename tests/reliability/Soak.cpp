@@ -639,6 +639,10 @@ int main(int argc, char** argv) {
         const std::string_view a = argv[i];
         long v = 0;
         const bool hasValue = i + 1 < argc;
+        if (a == "--version") {
+            std::puts("glimbrook-soak " GLIMBROOK_VERSION);
+            return 0;
+        }
         if (a == "--help" || a == "-h") {
             std::puts("usage: glimbrook-soak [--levels N] [--restart-every K] [--seed S] [--plain] [--draw] [--max-growth MB] [--quiet]\n"
                       "  Plays the first N catalogue levels (default 2000) headless through the game,\n"

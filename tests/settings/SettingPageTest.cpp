@@ -5,6 +5,7 @@
 #include "engine/Audio.h"
 #include "engine/PrefsStore.h"
 #include "engine/Resources.h"
+#include "engine/ui/Text.h"
 #include "game/play/GameManager.h"
 #include "game/progress/ApplicationModel.h"
 #include "game/screens/HomePage.h"
@@ -197,6 +198,25 @@ TEST(SettingPage, PrivacyButtonOpensThePrivacyPageAndStaysOpen) {
     for (const char* says : {"Privacy", "on this device", "analytics", "support@glimbrook.app"})
         EXPECT_NE(text->find(says), std::string::npos) << says;
     EXPECT_EQ(engine::Audio::played(), (Played{"Click", "Click"}));
+    EXPECT_TRUE(shown(h, "bg"));
+}
+
+TEST(SettingPage, AboutLineShowsTheVersionAndOpensTheLicenceAndLibraries) {
+    GameHarness h;
+    openSettings(h);
+    engine::Node* line = h.find("SettingPage/bg/about");
+    ASSERT_TRUE(line && line->activeInHierarchy());
+    const auto* text = line->getComponent<engine::Text>();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text, "Glimbrook " GLIMBROOK_VERSION " \u00b7 MIT licence \u00b7 About");
+    ASSERT_TRUE(h.tapNode("SettingPage/bg/about"));
+    const auto page = engine::Resources::findFile("pages/about.html");
+    ASSERT_FALSE(page.empty());
+    EXPECT_EQ(h.platform().openedUrls(), std::vector<std::string>{platform::Platform::fileUrl(page)});
+    const auto html = engine::readTextFile(page);
+    ASSERT_TRUE(html);
+    for (const char* says : {"MIT licence", "SDL2", "SDL2_image", "SDL2_ttf", "SDL2_mixer", "FreeType", "SQLite", "nlohmann-json", "DejaVu"})
+        EXPECT_NE(html->find(says), std::string::npos) << says;
     EXPECT_TRUE(shown(h, "bg"));
 }
 

@@ -132,7 +132,8 @@ TEST(SolveTool, NoSolutionAndUsage) {
     EXPECT_EQ(solveTool({"--catalogue"}).code, 2);
     r = solveTool({"/nonexistent/puzzles.txt"});
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("cannot be read"), std::string::npos);
+    // The program, the file and the reason.
+    EXPECT_EQ(r.err, "glimbrook-solve: /nonexistent/puzzles.txt: cannot be read: No such file or directory\n");
 }
 
 TEST(SolveTool, SolvesCatalogueLevelsOfEverySizeAndExit) {

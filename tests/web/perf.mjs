@@ -1,4 +1,4 @@
-import { serve, launch, phone, recordLog, waitForGame, tapNode, waitForNode } from "/work/main/tests/web/helpers.mjs";
+import { serve, launch, phone, recordLog, waitForGame, tapNode, waitForNode } from "./helpers.mjs";
 const server = await serve(); const browser = await launch();
 for (const dpr of [1, 3]) {
   const context = await browser.newContext({...phone, deviceScaleFactor: dpr}); const page = await context.newPage();
