@@ -253,9 +253,12 @@ async function webkitEngine() {
           await pointer([at(inside), {type: "pointerDown", button: 0}, {type: "pause", duration: 30}, {type: "pointerUp", button: 0}]);
         },
         async drag(from, to, steps) {
-          const moves = [];
-          for (let i = 1; i <= steps; ++i) moves.push(at(lerp(from, to, i / steps), 16));
-          await pointer([at(from), {type: "pointerDown", button: 0}, ...moves, {type: "pause", duration: 16}, {type: "pointerUp", button: 0}]);
+          // One command a move, as the other engines' drivers send them: each
+          // answers once the page has had it, so a busy page still sees every
+          // move (the pointer stays pressed between commands).
+          await pointer([at(from), {type: "pointerDown", button: 0}]);
+          for (let i = 1; i <= steps; ++i) await pointer([at(lerp(from, to, i / steps), 16)]);
+          await pointer([{type: "pause", duration: 16}, {type: "pointerUp", button: 0}]);
         },
         async screenshot() {
           return Buffer.from(await send("GET", s + "/screenshot"), "base64");

@@ -49,16 +49,30 @@ for (const query of ["", "?draw-every-frame"]) {
   await page.waitForTimeout(2500);
   const play = await measure(page, cdp, still);
 
-  // A car dragged back and forth for the same time, one move per display frame.
-  const car = await waitForNode(page, "Board/moveZone/car 2");
-  const from = {x: car.x + car.width / 2, y: car.y + car.height / 2};
-  const drag = await measure(page, cdp, async () => {
-    const steps = Math.round(seconds * 60 / 4);
-    for (let i = 0; i < 2; ++i) {
-      await touchDrag(page, from, {x: from.x + (car.width > car.height ? 60 : 0), y: from.y + (car.width > car.height ? 0 : 60)}, {steps});
-      await touchDrag(page, {x: from.x + (car.width > car.height ? 60 : 0), y: from.y + (car.width > car.height ? 0 : 60)}, from, {steps});
-    }
-  });
+  // A car dragged back and forth for the same time, one move per display
+  // frame: the first car that moves when dragged a cell along its length.
+  let drag = null;
+  for (let n = 1; n <= 12 && !drag; ++n) {
+    const car = await page.evaluate((k) => window.glimbrook.nodeRect(`Board/moveZone/car ${k}`), n);
+    if (!car) continue;
+    const from = {x: car.x + car.width / 2, y: car.y + car.height / 2};
+    const cell = Math.min(car.width, car.height);
+    const horizontal = car.width > car.height;
+    const ends = [1, -1].map((k) => ({x: from.x + (horizontal ? k * cell : 0), y: from.y + (horizontal ? 0 : k * cell)}));
+    const before = await page.evaluate(() => window.glimbrook.drawn);
+    await touchDrag(page, from, ends[0], {steps: 10});
+    await touchDrag(page, ends[0], from, {steps: 10});
+    await page.waitForTimeout(300);
+    if ((await page.evaluate(() => window.glimbrook.drawn)) - before < 6) continue;
+    drag = await measure(page, cdp, async () => {
+      const until = Date.now() + seconds * 1000;
+      while (Date.now() < until) {
+        await touchDrag(page, from, ends[0], {steps: 20});
+        await touchDrag(page, ends[0], from, {steps: 20});
+      }
+    });
+    drag.car = n;
+  }
   console.log(`${query || "(as shipped)"}: ${JSON.stringify({stillHome: home, stillPlay: play, dragging: drag})}`);
   await context.close();
 }
