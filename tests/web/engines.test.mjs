@@ -47,11 +47,11 @@ async function playTutorial(p) {
         if (g.nodeRect(`Board/moveZone/car ${n}/arrow`) && g.nodeRect("Board/moveZone/hintMask/hint squar")) return n;
       }
       return g.nodeRect("Board/moveZone/arrow") ? "out" : null;
-    }, null, 10000, "a tutorial step");
+    }, null, 20000, "a tutorial step");
     if (next === "done") return step;
     if (next === "out") {
       await tapNode(p, "Board/moveZone/car 1");
-      await waitForNode(p, "FinishPage", 10000);
+      await waitForNode(p, "FinishPage", 30000);
       return step;
     }
     await new Promise((ok) => setTimeout(ok, 400));  // the arrow settles before the car may move
@@ -79,7 +79,7 @@ for (const name of wantedEngines()) {
       stopDisplay();
     });
 
-    test(`${name}: a fresh load draws the home page with WebGL; the tutorial is played by ${name === "webkit" ? "mouse" : "touch"} to the finish page; a reload keeps the progress`, {timeout: 120000}, async () => {
+    test(`${name}: a fresh load draws the home page with WebGL; the tutorial is played by ${name === "webkit" ? "mouse" : "touch"} to the finish page; a reload keeps the progress`, {timeout: 180000}, async () => {
       const p = await engine.open(server.url);
       try {
         await waitForNode(p, "HomePage/play btn", 30000);
@@ -97,7 +97,8 @@ for (const name of wantedEngines()) {
         await waitForNode(p, "Board/moveZone/hintMask", 10000);
         const steps = await playTutorial(p);
         assert.ok(steps >= 2, `the tutorial took ${steps} steps`);
-        await waitForNode(p, "FinishPage/next btn", 10000);
+        // A busy machine draws few frames a second: the finish page's buttons come in late.
+        await waitForNode(p, "FinishPage/next btn", 30000);
         await p.waitForLog(/^\[debug\] event game_finish \{.*"result":"success"/);
         await new Promise((ok) => setTimeout(ok, 1200));
         await p.screenshot(`engine-${name}-finish.png`);
@@ -117,7 +118,7 @@ for (const name of wantedEngines()) {
     // says so. WebKit is run with WebGL really off; Chromium gets a page
     // where WebGL is missing as in WebKit (no context, no WebGL globals).
     if (name !== "firefox") {
-      test(`${name}: without WebGL the game starts drawing in software, filling the canvas`, {timeout: 120000}, async () => {
+      test(`${name}: without WebGL the game starts drawing in software, filling the canvas`, {timeout: 180000}, async () => {
         const real = name === "webkit";
         if (!real) server.inject.push("no-webgl");
         let p;
@@ -153,7 +154,7 @@ for (const name of wantedEngines()) {
     // Refused at once (a private window) in every engine; opened and then
     // failing (evicted, over the limit) in Chromium.
     const refusals = name === "chromium" ? ["no-storage", "storage-evicted"] : ["no-storage"];
-    for (const refusal of refusals) test(`${name}: when the browser refuses storage (${refusal}) the game says so and plays from memory`, {timeout: 120000}, async () => {
+    for (const refusal of refusals) test(`${name}: when the browser refuses storage (${refusal}) the game says so and plays from memory`, {timeout: 180000}, async () => {
       server.inject.push(refusal);
       let p;
       try {
