@@ -2,7 +2,7 @@
 // the browser's storage (asynchronous); once they are in, the progress store
 // and the catalogue load, the canvas gets its renderer at the device's pixel
 // size, and the game runs one frame per display frame. Flags come from the
-// page's address: ?no-ads, ?seed=N.
+// page's address: ?no-ads, ?seed=N, ?draw-every-frame.
 
 #include "apps/glimbrook/GameSession.h"
 #include "engine/Log.h"
@@ -67,7 +67,7 @@ bool frame() {
     const double start = emscripten_get_now();
     const bool go = g.session->frame();
     platform::web::flushSavesIfChanged();
-    platform::web::noteFrameTime(emscripten_get_now() - start);
+    platform::web::noteFrameTime(emscripten_get_now() - start, g.platform->framesShown());
     if (!g.shown) {
         g.shown = true;
         platform::web::pageReady();
@@ -92,12 +92,14 @@ void start(bool persistent) {
     wo.size = {shape.cssWidth, shape.cssHeight};
     wo.logicalSize = {0, 0};  // the canvas's own pixels: sharp on every screen
     wo.letterbox = {0x23, 0x28, 0x60, 255};  // the page's own deep blue beside a turned phone's picture
+    wo.skipUnchangedFrames = !platform::web::pageFlag("draw-every-frame");  // ?draw-every-frame: as before, to compare
     g.platform = std::make_unique<platform::WindowPlatform>(wo);
     if (!g.platform->ok()) {
         const auto errors = log.errors();
         platform::web::pageError("This browser cannot draw the game" + (errors.empty() ? std::string(".") : ": " + errors.back()));
         return;
     }
+    platform::web::noteRenderer(g.platform->rendererName());
     g.session = std::make_unique<glimbrook::GameSession>(*g.platform, g.adsOn);
     platform::web::setNodeRectSource(nodeRect);
     platform::web::pageKeys({KeyboardPlay::kKeys.begin(), KeyboardPlay::kKeys.end()});

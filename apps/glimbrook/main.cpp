@@ -37,8 +37,9 @@ void usage(FILE* to) {
                "                      (default $GLIMBROOK_DATA_DIR, else $XDG_DATA_HOME/glimbrook,\n"
                "                      else ~/.local/share/glimbrook)\n"
                "  --no-ads            no banner, no ad ever ready\n"
-               "  --draw-every-frame  headless: draw every frame as a window does (default: only\n"
-               "                      for screenshots), to measure drawing time and memory\n"
+               "  --draw-every-frame  draw every frame, to measure drawing time and memory: headless\n"
+               "                      (default: only for screenshots), and in a window also the\n"
+               "                      frames that would show nothing new (default: left out)\n"
                "  --dump-scene        print the scene tree and exit\n"
                "  --verbose           also print the debug log lines (every touch, sound and event)\n"
                "                      on stderr; errors are always printed\n"
@@ -198,6 +199,7 @@ int main(int argc, char** argv) {
     } else {
         platform::WindowOptions wo;
         if (f.screen) wo.logicalSize = *f.screen;
+        wo.skipUnchangedFrames = !f.drawEveryFrame;
         auto w = std::make_unique<platform::WindowPlatform>(wo);
         if (!w->ok()) return 1;
         window = w.get();
@@ -244,9 +246,11 @@ int main(int argc, char** argv) {
             return true;
         };
         g_looping = 1;
-        if (window)
+        if (window) {
             window->runLoop(oneFrame);
-        else
+            engine::Log::debug("window: " + std::to_string(window->framesShown()) + " frames drawn, " +
+                               std::to_string(window->framesSkipped()) + " left out as unchanged");
+        } else
             while (oneFrame()) {
             }
         if (!f.screenshot.empty() && !app.saveScreenshot(f.screenshot)) code = code ? code : 1;

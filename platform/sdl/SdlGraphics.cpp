@@ -147,6 +147,11 @@ Int2 SdlGraphics::outputSize() const {
 
 void SdlGraphics::beginFrame(RGBA c) {
     if (++frames_ % 10 == 0) dropIdleCopies();
+    if (holdingFrame()) {
+        frameCalls_.clear();
+        frameCalls_.push_back(soft::DrawCall::of(soft::DrawCall::Kind::Clear, 0, c));
+        return;
+    }
     if (layered()) {
         layer_.beginFrame();
         issue(soft::DrawCall::of(soft::DrawCall::Kind::Clear, 0, c));
@@ -222,6 +227,34 @@ void SdlGraphics::settle() {
 }
 
 void SdlGraphics::present() {
+    if (holdingFrame()) {
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        const Int2 output{ow, oh};
+        if (!redraw_ && output == shownOutput_ && frameCalls_ == shownCalls_) {
+            ++skipped_;
+        } else {
+            drawHeldFrame();
+            presentNow();
+            shownCalls_.swap(frameCalls_);
+            shownOutput_ = output;
+            redraw_ = false;
+            ++shown_;
+        }
+        frameCalls_.clear();
+        for (TextureId id : doomed_) destroyNow(id);
+        doomed_.clear();
+        return;
+    }
+    presentNow();
+    ++shown_;
+}
+
+void SdlGraphics::drawHeldFrame() {
+    for (const soft::DrawCall& c : frameCalls_) run(c);
+}
+
+void SdlGraphics::presentNow() {
     drawHeld();
     settle();
     if (offscreen_) {
@@ -420,6 +453,14 @@ bool SdlGraphics::canRenderText(std::string_view utf8) const {
 }
 
 void SdlGraphics::destroyTexture(TextureId id) {
+    if (holdingFrame()) {
+        doomed_.push_back(id);  // the held frame may draw it
+        return;
+    }
+    destroyNow(id);
+}
+
+void SdlGraphics::destroyNow(TextureId id) {
     drawHeld();  // they may draw it
     auto it = textures_.find(id);
     if (it == textures_.end()) return;
@@ -433,7 +474,7 @@ bool SdlGraphics::textureOpaque(TextureId id) const {
 }
 
 void SdlGraphics::drawTexture(TextureId id, const FRect* src, const FRect& dst, float angle, RGBA tint, Flip flip) {
-    if (!layered()) {
+    if (!layered() && !holdingFrame()) {
         drawTextureNow(id, src, dst, angle, tint, flip);
         return;
     }
@@ -443,6 +484,10 @@ void SdlGraphics::drawTexture(TextureId id, const FRect* src, const FRect& dst, 
     call.dst = dst;
     call.angle = angle;
     call.flip = flip;
+    if (holdingFrame()) {
+        frameCalls_.push_back(std::move(call));
+        return;
+    }
     issue(std::move(call));
 }
 
@@ -526,12 +571,16 @@ const soft::SpanTexture* SdlGraphics::modulatedSpan(Tex& t, uint32_t mul) {
 
 void SdlGraphics::fillRect(const FRect& r, RGBA c) {
     if (c.a == 0) return;
-    if (!layered()) {
+    if (!layered() && !holdingFrame()) {
         fillRectNow(r, c);
         return;
     }
     soft::DrawCall call = soft::DrawCall::of(soft::DrawCall::Kind::Fill, 0, c);
     call.dst = r;
+    if (holdingFrame()) {
+        frameCalls_.push_back(std::move(call));
+        return;
+    }
     // A popup's dim: see-through, over every pixel of the surface.
     call.dim = c.a < 255 && filledPixels(r, {surface_->w, surface_->h}) == soft::IRect{0, 0, surface_->w, surface_->h};
     issue(std::move(call));
@@ -572,12 +621,16 @@ void SdlGraphics::fillRectNow(const FRect& r, RGBA c) {
 
 void SdlGraphics::fillQuad(const Float2 p[4], RGBA c) {
     if (c.a == 0) return;
-    if (!layered()) {
+    if (!layered() && !holdingFrame()) {
         fillQuadNow(p, c);
         return;
     }
     soft::DrawCall call = soft::DrawCall::of(soft::DrawCall::Kind::Quad, 0, c);
     call.points.assign(p, p + 4);
+    if (holdingFrame()) {
+        frameCalls_.push_back(std::move(call));
+        return;
+    }
     issue(std::move(call));
 }
 
@@ -591,7 +644,7 @@ void SdlGraphics::fillQuadNow(const Float2 p[4], RGBA c) {
 }
 
 void SdlGraphics::drawTriangles(TextureId id, const Float2* p, const Float2* uv, int count, const int* idx, int nidx, RGBA c) {
-    if (!layered() || count <= 0 || nidx < 0) {
+    if ((!layered() && !holdingFrame()) || count <= 0 || nidx < 0) {
         drawTrianglesNow(id, p, uv, count, idx, nidx, c);
         return;
     }
@@ -599,6 +652,10 @@ void SdlGraphics::drawTriangles(TextureId id, const Float2* p, const Float2* uv,
     call.points.assign(p, p + count);
     call.uv.assign(uv, uv + count);
     call.indices.assign(idx, idx + nidx);
+    if (holdingFrame()) {
+        frameCalls_.push_back(std::move(call));
+        return;
+    }
     issue(std::move(call));
 }
 
@@ -680,6 +737,11 @@ bool writePng(SDL_Surface* s, const std::string& path) {
 } // namespace
 
 bool SdlGraphics::savePng(const std::string& path) {
+    if (holdingFrame()) {
+        // What the frame holds, drawn now; the next present shows it.
+        drawHeldFrame();
+        redraw_ = true;
+    }
     drawHeld();
     settle();
     if (soft::PixelTarget px; directPixels(px)) {

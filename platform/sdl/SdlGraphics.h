@@ -73,6 +73,20 @@ public:
     // Frames whose part under a popup's dim was copied back, not drawn.
     size_t layerRestores() const { return layer_.restores(); }
 
+    // Window use: a frame that issues the very draws of the frame on screen,
+    // at the same output size, is neither drawn nor presented, so a page
+    // where nothing moves costs no drawing and the display keeps its
+    // picture. Each frame's draws are held until present() to compare
+    // (textures never change their pixels and ids are never used again, so
+    // equal draws are equal pictures). Not with the direct surface, which
+    // has its own frame cache.
+    void setSkipUnchangedFrames(bool on) { skipUnchanged_ = on && !surface_; }
+    // The next frame is drawn whatever it issues (the window was uncovered).
+    void redrawNext() { redraw_ = true; }
+    // Frames drawn and presented, and frames left out as unchanged.
+    uint64_t framesShown() const { return shown_; }
+    uint64_t framesSkipped() const { return skipped_; }
+
     // The font file used for text ("" when none was found).
     static std::string fontPath(bool bold);
 
@@ -145,6 +159,17 @@ private:
     void settle();
     uint32_t clearValue_ = 0;
     bool clearPending_ = false;
+    // Unchanged frames left out (setSkipUnchangedFrames).
+    bool holdingFrame() const { return skipUnchanged_; }
+    void drawHeldFrame();
+    void presentNow();
+    void destroyNow(TextureId id);
+    bool skipUnchanged_ = false;
+    bool redraw_ = true;
+    std::vector<soft::DrawCall> frameCalls_, shownCalls_;
+    Int2 shownOutput_{};
+    std::vector<TextureId> doomed_;  // destroyed while their frame is held: freed after it
+    uint64_t shown_ = 0, skipped_ = 0;
     mutable std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     mutable bool fontWarned_ = false;
 };

@@ -44,6 +44,18 @@ WindowPlatform::WindowPlatform(const WindowOptions& o) : sdl_(false) {
     if (!o.forceSoftware) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) {
         if (!o.forceSoftware) platform::logDebug(std::string("no hardware renderer, using software: ") + SDL_GetError());
+#ifdef __EMSCRIPTEN__
+        // The software renderer draws the window's size in CSS pixels, while
+        // a high-DPI canvas holds device pixels: its picture would fill only
+        // the top-left corner. Without high DPI the canvas holds CSS pixels
+        // and the browser stretches them over the page.
+        SDL_DestroyWindow(window_);
+        window_ = SDL_CreateWindow(o.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, SDL_WINDOW_RESIZABLE);
+        if (!window_) {
+            platform::logError(std::string("no window: ") + SDL_GetError());
+            return;
+        }
+#endif
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!renderer_) {
@@ -57,6 +69,7 @@ WindowPlatform::WindowPlatform(const WindowOptions& o) : sdl_(false) {
     platform::logDebug(std::string("renderer ") + info.name + (vsync_ ? " with vsync" : ""));
     graphics_ = std::make_unique<SdlGraphics>(renderer_);
     graphics_->setLetterboxColor(o.letterbox);
+    graphics_->setSkipUnchangedFrames(o.skipUnchangedFrames);
     if (ownSize) {
         int pw = 0, ph = 0;
         if (SDL_GetRendererOutputSize(renderer_, &pw, &ph) == 0 && pw > 0 && ph > 0) logical = {pw, ph};
@@ -74,6 +87,8 @@ WindowPlatform::~WindowPlatform() {
 }
 
 Graphics& WindowPlatform::graphics() { return *graphics_; }
+uint64_t WindowPlatform::framesShown() const { return graphics_ ? graphics_->framesShown() : 0; }
+uint64_t WindowPlatform::framesSkipped() const { return graphics_ ? graphics_->framesSkipped() : 0; }
 AudioOut& WindowPlatform::audio() { return *audio_; }
 
 double WindowPlatform::now() {
@@ -125,6 +140,11 @@ void WindowPlatform::pollEvents(std::vector<InputEvent>& out) {
         case SDL_KEYUP: out.push_back({InputEvent::Kind::KeyUp, {}, SDL_GetKeyName(e.key.keysym.sym)}); break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) out.push_back({InputEvent::Kind::Resized, {}, {}});
+            // The window's pixels may be gone: the next frame is drawn even if nothing moved.
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+                graphics_->redrawNext();
             break;
         default: break;
         }
@@ -135,8 +155,10 @@ void WindowPlatform::runLoop(const std::function<bool()>& frame) {
     const double kFrame = 1.0 / 60.0;
     for (;;) {
         const double start = now();
+        const uint64_t shown = framesShown();
         if (!frame()) return;
-        if (!vsync_) {
+        // A frame left out does not wait for the display: paced here.
+        if (!vsync_ || framesShown() == shown) {
             // The platform paces the loop; engine and game code never wait.
             const double left = kFrame - (now() - start);
             if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));

@@ -28,6 +28,9 @@ struct WindowOptions {
     const char* title = "Glimbrook";
     bool forceSoftware = false;
     RGBA letterbox{0, 0, 0, 255};  // the bars beside the picture when the window's shape differs
+    // A frame that draws just what the window shows already is left out
+    // (SdlGraphics::setSkipUnchangedFrames); off draws every frame.
+    bool skipUnchangedFrames = true;
 };
 
 class WindowPlatform final : public Platform {
@@ -42,6 +45,9 @@ public:
     void pollEvents(std::vector<InputEvent>& out) override;
     bool headless() const override { return false; }
     const char* rendererName() const { return rendererName_; }
+    // Frames drawn into the window, and frames left out as unchanged.
+    uint64_t framesShown() const;
+    uint64_t framesSkipped() const;
     // A point of the screen the game sees in window points (CSS pixels of
     // the canvas on the web): the inverse of the mapping of pointer events.
     Float2 toWindowPoints(Float2 logical) const;
@@ -51,7 +57,8 @@ public:
 #endif
 
     // Calls frame until it returns false, at the display's pace (vsync), or
-    // about 60 times a second when the renderer has no vsync.
+    // about 60 times a second when the renderer has no vsync or the frame
+    // drew nothing new.
     void runLoop(const std::function<bool()>& frame);
 
 protected:

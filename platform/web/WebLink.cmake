@@ -17,16 +17,40 @@ function(glimbrook_web_link target)
     list(APPEND files "${f}|pages")
   endforeach()
   list(APPEND files "${PROJECT_SOURCE_DIR}/assets/Resources/tessaroo/levelsData.json|Resources/tessaroo")
-  # The game's two faces of DejaVu Sans (fonts-dejavu-core).
+  # The game's two faces of DejaVu Sans (fonts-dejavu-core), cut to the
+  # glyphs of every text the game ships (scripts/cut-fonts.py reads them from
+  # the code and the assets, so new texts are covered by the next build).
+  set(fonts)
+  set(cut)
   foreach(face DejaVuSans.ttf DejaVuSans-Bold.ttf)
     find_file(font_${face} ${face} PATHS /usr/share/fonts/truetype/dejavu NO_CMAKE_FIND_ROOT_PATH NO_DEFAULT_PATH)
     if(NOT font_${face})
       message(FATAL_ERROR "${face} not found: install fonts-dejavu-core")
     endif()
-    list(APPEND files "${font_${face}}|fonts")
+    list(APPEND fonts ${font_${face}})
+    list(APPEND cut ${stage}/fonts/${face})
   endforeach()
   # Their licence ships beside them.
   list(APPEND files "${PROJECT_SOURCE_DIR}/assets/fonts/LICENSE-DejaVu.txt|fonts")
+  # Debian's python3 has Debian's fontTools, whatever python3 comes first on PATH.
+  find_program(GLIMBROOK_FONT_PYTHON python3 PATHS /usr/bin NO_CMAKE_FIND_ROOT_PATH NO_DEFAULT_PATH)
+  if(NOT GLIMBROOK_FONT_PYTHON)
+    find_program(GLIMBROOK_FONT_PYTHON python3 NO_CMAKE_FIND_ROOT_PATH)
+  endif()
+  execute_process(COMMAND ${GLIMBROOK_FONT_PYTHON} -c "import fontTools.subset" RESULT_VARIABLE no_fonttools OUTPUT_QUIET ERROR_QUIET)
+  if(no_fonttools)
+    message(FATAL_ERROR "fontTools not found for ${GLIMBROOK_FONT_PYTHON}: install python3-fonttools")
+  endif()
+  file(GLOB_RECURSE shown_texts CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/game/*.cpp ${PROJECT_SOURCE_DIR}/game/*.h ${PROJECT_SOURCE_DIR}/engine/*.cpp ${PROJECT_SOURCE_DIR}/engine/*.h
+    ${PROJECT_SOURCE_DIR}/apps/*.cpp ${PROJECT_SOURCE_DIR}/apps/*.h ${PROJECT_SOURCE_DIR}/platform/*.cpp ${PROJECT_SOURCE_DIR}/platform/*.h
+    ${PROJECT_SOURCE_DIR}/assets/*.json ${PROJECT_SOURCE_DIR}/assets/*.txt ${PROJECT_SOURCE_DIR}/assets/*.csv ${PROJECT_SOURCE_DIR}/assets/*.tsv
+    ${PROJECT_SOURCE_DIR}/assets/*.po ${PROJECT_SOURCE_DIR}/assets/*.strings ${PROJECT_SOURCE_DIR}/assets/*.xml ${PROJECT_SOURCE_DIR}/assets/*.html
+    ${PROJECT_SOURCE_DIR}/assets/*.yaml ${PROJECT_SOURCE_DIR}/assets/*.yml ${PROJECT_SOURCE_DIR}/assets/*.ini)
+  set(cutter ${PROJECT_SOURCE_DIR}/scripts/cut-fonts.py)
+  add_custom_command(OUTPUT ${cut}
+    COMMAND ${GLIMBROOK_FONT_PYTHON} ${cutter} --root ${PROJECT_SOURCE_DIR} --out ${stage}/fonts ${fonts}
+    DEPENDS ${fonts} ${cutter} ${shown_texts} VERBATIM)
 
   set(staged)
   foreach(entry ${files})
@@ -38,6 +62,7 @@ function(glimbrook_web_link target)
     add_custom_command(OUTPUT ${out} COMMAND ${CMAKE_COMMAND} -E copy ${src} ${out} DEPENDS ${src} VERBATIM)
     list(APPEND staged ${out})
   endforeach()
+  list(APPEND staged ${cut})
   add_custom_target(${target}_assets DEPENDS ${staged})
   add_dependencies(${target} ${target}_assets)
 
@@ -48,6 +73,11 @@ function(glimbrook_web_link target)
     -lidbfs.js
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free
     -sEXPORTED_RUNTIME_METHODS=ccall
+    # The game asks for WebGL 1 only. Emscripten's guard against Safari
+    # handing out a WebGL 2 context reads the WebGLRenderingContext global,
+    # which a WebKit with WebGL off lacks: the page then stopped before the
+    # software fallback could start.
+    -sGL_WORKAROUND_SAFARI_GETCONTEXT_BUG=0
     "@${CMAKE_CURRENT_FUNCTION_LIST_DIR}/link.rsp"
     --post-js ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/saves.js
     --preload-file ${stage}@/assets)

@@ -72,13 +72,18 @@ EM_JS(void, gb_open_link, (const char* url, int sameTab), {
     else window.open(target, "_blank", "noopener");
 });
 
-EM_JS(void, gb_frame_time, (double ms), {
+EM_JS(void, gb_frame_time, (double ms, double drawn), {
     var g = window.glimbrook;
     if (!g) return;
     g.frames = (g.frames || 0) + 1;
+    g.drawn = drawn;
     var list = g.frameMs || (g.frameMs = []);
     list.push(ms);
     if (list.length > 240) list.shift();
+});
+
+EM_JS(void, gb_note_renderer, (const char* name), {
+    if (window.glimbrook) window.glimbrook.renderer = UTF8ToString(name);
 });
 
 EM_JS(void, gb_vibrate, (int ms), {
@@ -170,7 +175,8 @@ void setNoticeSink(std::function<void(const std::string&)> sink) { g_noticeSink 
 void openLink(const std::string& url) { gb_open_link(url.c_str(), startsWith(url, "mailto:") ? 1 : 0); }
 
 void vibrate(int milliseconds) { gb_vibrate(milliseconds); }
-void noteFrameTime(double milliseconds) { gb_frame_time(milliseconds); }
+void noteRenderer(const char* name) { gb_note_renderer(name); }
+void noteFrameTime(double milliseconds, uint64_t framesDrawn) { gb_frame_time(milliseconds, static_cast<double>(framesDrawn)); }
 
 void setNodeRectSource(std::function<std::optional<CssRect>(const std::string&)> source) { g_nodeRects = std::move(source); }
 

@@ -4,6 +4,7 @@
 // the page shows around the canvas (loading, errors, notices). Only built
 // with emscripten.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -68,8 +69,13 @@ void openLink(const std::string& url);
 
 // The game's own time in a frame, in milliseconds (the browser's drawing
 // comes after it): window.glimbrook.frameMs keeps the last 240 and
-// window.glimbrook.frames counts them.
-void noteFrameTime(double milliseconds);
+// window.glimbrook.frames counts them; window.glimbrook.drawn is how many
+// frames drew a new picture (a still page draws none).
+void noteFrameTime(double milliseconds, uint64_t framesDrawn);
+
+// Which renderer draws the game ("opengles2" for WebGL, "software" for the
+// fallback without it): window.glimbrook.renderer, for the page's tests.
+void noteRenderer(const char* name);
 
 // A short buzz where the device has a vibration motor (Android browsers).
 void vibrate(int milliseconds);

@@ -138,6 +138,28 @@ test("once installed, the game starts with no network", {timeout: 120000}, async
   await context.close();
 });
 
+test("the first visit downloads each file once: the offline copy takes what the page fetched", {timeout: 120000}, async () => {
+  const site = await serve();
+  const {context, page} = await freshPage();
+  try {
+    await page.goto(site.url);
+    await waitForGame(page);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await waitUntil(page, async () => {
+      const keys = await caches.keys();
+      return keys.length === 1 && (await (await caches.open(keys[0])).keys()).length >= 8;
+    }, null, 20000);
+    const full = {};
+    for (const r of site.responses) if (r.status === 200) full[r.path] = (full[r.path] || 0) + 1;
+    const twice = Object.entries(full).filter(([, n]) => n > 1);
+    assert.deepEqual(twice, [], `files sent whole more than once: ${JSON.stringify(site.responses)}`);
+    for (const f of ["/glimbrook.wasm", "/glimbrook.data", "/glimbrook.js"]) assert.equal(full[f], 1, f);
+  } finally {
+    await context.close();
+    await site.close();
+  }
+});
+
 test("a new build replaces the offline copy whole", {timeout: 120000}, async () => {
   // A copy of the build that this test changes as a new release would.
   const root = await mkdtemp(path.join(tmpdir(), "glimbrook-site-"));

@@ -7,6 +7,7 @@ import { createServer } from "node:http";
 import { readFile, mkdir, mkdtemp } from "node:fs/promises";
 import { existsSync } from "node:fs";
 import { execFileSync } from "node:child_process";
+import { createHash } from "node:crypto";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -23,28 +24,49 @@ const types = {
   ".json": "application/json",
 };
 
+const injectDir = path.join(here, "inject");
+
 // Serves build-web/ on 127.0.0.1 (a secure origin, so the service worker
-// registers). Returns {url, close, requests}; requests counts what was asked.
+// registers). Returns {url, close, requests, inject}; requests counts what
+// was asked. Scripts named in inject (tests/web/inject/NAME.js) go first in
+// index.html's head, before the page's own: how tests reach a page in an
+// engine whose driver has no init scripts (WebKit under WebDriver).
 export async function serve(root = webRoot) {
   if (!existsSync(path.join(root, "index.html"))) throw new Error(`no web build in ${root}: run scripts/web`);
   const requests = [];
+  const responses = [];  // {path, status, bytes} of each answer
+  const inject = [];
   const server = createServer(async (req, res) => {
     const url = new URL(req.url, "http://x");
     let file = decodeURIComponent(url.pathname);
     if (file.endsWith("/")) file += "index.html";
-    const full = path.join(root, path.normalize(file));
+    const test = /^\/__test\/([a-z-]+\.js)$/.exec(file);
+    const full = test ? path.join(injectDir, test[1]) : path.join(root, path.normalize(file));
     requests.push(url.pathname);
-    if (!full.startsWith(root)) { res.writeHead(403).end(); return; }
+    if (!test && !full.startsWith(root)) { res.writeHead(403).end(); return; }
     try {
-      const body = await readFile(full);
-      res.writeHead(200, {"Content-Type": types[path.extname(full)] || "application/octet-stream", "Cache-Control": "no-cache"});
+      let body = await readFile(full);
+      if (inject.length && full === path.join(root, "index.html")) {
+        const tags = inject.map((n) => `<script src="/__test/${n}.js"></script>`).join("");
+        body = Buffer.from(body.toString("utf8").replace("<head>", "<head>" + tags));
+      }
+      // As a static host does: the browser may keep a copy and ask whether it is still good.
+      const etag = '"' + createHash("sha1").update(body).digest("hex").slice(0, 16) + '"';
+      const headers = {"Content-Type": types[path.extname(full)] || "application/octet-stream", "Cache-Control": "no-cache", "ETag": etag};
+      if (req.headers["if-none-match"] === etag) {
+        responses.push({path: url.pathname, status: 304, bytes: 0});
+        res.writeHead(304, headers).end();
+        return;
+      }
+      responses.push({path: url.pathname, status: 200, bytes: body.length});
+      res.writeHead(200, headers);
       res.end(body);
     } catch {
       res.writeHead(404).end("not found");
     }
   });
   await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
-  return {url: `http://127.0.0.1:${server.address().port}/`, requests, close: () => new Promise((ok) => server.close(ok))};
+  return {url: `http://127.0.0.1:${server.address().port}/`, requests, responses, inject, close: () => new Promise((ok) => server.close(ok))};
 }
 
 // One server and one browser for a test file: the returned object's server

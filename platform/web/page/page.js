@@ -27,6 +27,7 @@
     ready: function () {
       $("loading").style.display = "none";
       window.glimbrook.ready = true;
+      offlineCopy();
     },
     error: function (text) {
       if (failed) return;
@@ -124,8 +125,17 @@
   // script error) replaces the loading screen with a message.
   window.addEventListener("error", function (e) {
     if (window.glimbrook.ready) return;
-    var what = e.target && e.target !== window ? "a file did not download" : (e.message || "a script error");
-    page.error("The game's files could not be loaded (" + what + "). Check the connection and reload.");
+    // Only a file that did not come blames the connection; any other error
+    // is named as it is.
+    if (e.target && e.target !== window) {
+      page.error("The game's files could not be loaded (" + (e.target.src || e.target.href || "a file") + " did not download). Check the connection and reload.");
+      return;
+    }
+    var what = e.message || "a script error";
+    if (/NetworkError|Failed to fetch|fetching of the wasm failed|: https?:\/\//i.test(what))
+      page.error("The game's files could not be loaded (" + what + "). Check the connection and reload.");
+    else
+      page.error("The game stopped while starting (" + what + "). Reload to try again; if it stops again, this browser lacks something the game needs.");
   }, true);
   if (typeof WebAssembly !== "object") page.error("This browser cannot run the game (it has no WebAssembly).");
 
@@ -209,9 +219,10 @@
     };
   }
 
-  if ("serviceWorker" in navigator && location.protocol !== "file:") {
-    window.addEventListener("load", function () {
-      navigator.serviceWorker.register("sw.js").catch(function (e) { console.log("[debug] no offline copy: " + e.message); });
-    });
+  // Once the game runs, every file it needs is in the browser's HTTP cache:
+  // the offline copy is made from there, not downloaded a second time.
+  function offlineCopy() {
+    if (!("serviceWorker" in navigator) || location.protocol === "file:") return;
+    navigator.serviceWorker.register("sw.js").catch(function (e) { console.log("[debug] no offline copy: " + e.message); });
   }
 })();

@@ -3,14 +3,31 @@
 // cache and deletes the old ones, so files of two builds are never mixed.
 "use strict";
 const CACHE = "glimbrook-@VERSION@";
+// Each file with the SHA-256 of its bytes in this build (the page itself,
+// which a host may rewrite, with none).
 const FILES = [
 @FILES@
 ];
 
-// Fetched past the browser's HTTP cache, which may still hold the last build.
+const hex = (buffer) => [...new Uint8Array(buffer)].map((b) => b.toString(16).padStart(2, "0")).join("");
+
+// The page registers this worker once the game runs, so the browser's HTTP
+// cache holds every file the page fetched: those are taken from there, not
+// downloaded again. A copy that is not this build's (an older one the HTTP
+// cache kept) is fetched anew past that cache.
+async function store(cache, [url, hash]) {
+  for (const mode of hash ? ["force-cache", "reload"] : ["no-cache"]) {
+    const response = await fetch(new Request(url, {cache: mode}));
+    if (!response.ok) throw new Error(`${url}: ${response.status}`);
+    if (hash && hex(await crypto.subtle.digest("SHA-256", await response.clone().arrayBuffer())) !== hash) continue;
+    await cache.put(url, response);
+    return;
+  }
+  throw new Error(`${url} is not this build's`);
+}
+
 self.addEventListener("install", (event) => {
-  const fresh = FILES.map((f) => new Request(f, {cache: "reload"}));
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(fresh)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE).then((cache) => Promise.all(FILES.map((f) => store(cache, f)))).then(() => self.skipWaiting()));
 });
 
 self.addEventListener("activate", (event) => {
