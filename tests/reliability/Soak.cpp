@@ -438,6 +438,8 @@ private:
             for (int i = 0; i < 50 && !active("FinishPage/retry btn") && !active("BoxResultPage"); ++i) h_->advance(0.1);
             h_->advance(0.5);
             if (active("BoxResultPage")) return {};
+            // The rating prompt covers the card: answered first, as a player would.
+            if (active("RateUs")) h_->tapNode("RateUs/bg/later btn");
             if (!tapUntil("FinishPage/retry btn", [] { return gm().userCanInput() && gm().CurrMoves() == 0; }))
                 return "the finish page's retry button did not start the level again (" + pages() + ")";
             ++tally_.replays;

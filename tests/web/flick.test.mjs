@@ -27,11 +27,12 @@ function lastRelease(log, from) {
 
 async function carRect(page, n) { return nodeRect(page, `Board/moveZone/car ${n}`); }
 
-test("a quick flick lifted a frame or two late slides to the end of the run, a slow drag moves to the nearest cells, by touch and by mouse", {timeout: 180000}, async () => {
+test("a quick flick lifted a frame or two late slides to the end of the run, a slow drag moves to the nearest cells, by touch and by mouse", {timeout: 240000}, async (t) => {
   const context = await shared.browser.newContext(phone);
   const page = await context.newPage();
   const log = recordLog(page);
   await page.goto(shared.server.url);
+  await waitForNode(page, "HomePage/play btn", 20000);
   await tapNode(page, "HomePage/play btn");
   await waitForNode(page, "Board/moveZone/hintMask", 5000);
   // The tutorial first: the next level is a free board.
@@ -39,6 +40,20 @@ test("a quick flick lifted a frame or two late slides to the end of the run, a s
   await tapNode(page, "FinishPage/next btn");
   await waitForNode(page, "PlayPage/home btn", 10000);
   await page.waitForTimeout(1500);
+  // The game's release speed looks back 0.1 s of game time, six of its
+  // steps; a browser that draws far slower than 60 frames a second runs up
+  // to five steps a frame, so a lift a frame or two late lies outside it.
+  const gaps = await page.evaluate(async () => {
+    const at = [];
+    await new Promise((ok) => { const f = (x) => { at.push(x); if (at.length < 40) requestAnimationFrame(f); else ok(); }; requestAnimationFrame(f); });
+    return at.slice(1).map((x, i) => x - at[i]).sort((a, b) => a - b);
+  });
+  const median = gaps[Math.floor(gaps.length / 2)];
+  if (median > 34) {
+    t.skip(`the browser draws a frame every ${median.toFixed(0)} ms here (under 30 a second): too slow for frame-late lifts`);
+    await context.close();
+    return;
+  }
 
   // One gesture on a car: along its axis (sign +1 right or down, -1 left or
   // up) by `cells` of `cellPx`, then the car's move in cells and the release.
