@@ -36,6 +36,9 @@ bool parseCount(const char* text, long lo, long hi, long& out);
 
 // convert [--source FILE] [--data-dir DIR]: level source -> level catalogue.
 int runConvert(int argc, char** argv);
+// effort FILE [--sample N] [--runs R] [--seed S]: the simulated player's mean
+// effort on a sample, ranked against the optimum and the difficulty score.
+int runEffort(int argc, char** argv);
 // generate --out FILE [--seed N] [--plan full|small] [--threads N]: writes a level source.
 int runGenerate(int argc, char** argv);
 // verify FILE [--minimal]: every level's optimum, cluster and uniqueness, by the cluster walker.

@@ -21,6 +21,7 @@ struct ArgvCommand {
 };
 const ArgvCommand kArgvCommands[] = {
     {"convert", "[--source FILE] [--data-dir DIR]", "convert a level source into the level catalogue", runConvert},
+    {"effort", "FILE [--sample N] [--runs R] [--seed S]", "the simulated player's effort against the optimum and the difficulty score", runEffort},
     {"generate", "--out FILE [--seed N] [--plan full|small] [--threads N]", "write a level source from a seed", runGenerate},
     {"verify", "FILE [--minimal]", "check optimum, cluster and uniqueness of every level with the cluster walker", runVerify},
 };

@@ -2,70 +2,135 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <optional>
 
 namespace levelgen {
 
 namespace {
 
 using Key = uint64_t;
-constexpr Key kEmpty = ~Key{0}; // never a state: positions use 3 bits each, 21 cars at most
 
-// Open-addressing map from state key to its index in the state list.
+// Open-addressing map from state key to its index in the state list, kept
+// from one walk to the next on its thread. A slot belongs to the current walk
+// when it carries the walk's stamp, so a walk starts without clearing the
+// table, and growing it re-enters the walk's states from their list.
 class StateTable {
 public:
-    StateTable() { rehash(1024); }
-
+    // Empty, for a walk that starts now.
+    void clear() {
+        setSize(kInitialSlots);
+        size_ = 0;
+        restamp();
+    }
+    // Room for `more` inserts past the states listed so far; growing
+    // re-enters those states (their index is their place in the list).
+    void reserve(size_t more, const std::vector<Key>& states) {
+        if ((size_ + more) * 2 <= mask_ + 1) return;
+        size_t cap = mask_ + 1;
+        while ((states.size() + more) * 2 > cap) cap *= 2;
+        setSize(cap);
+        size_ = 0;
+        restamp();
+        for (size_t i = 0; i < states.size(); ++i) findOrInsert(states[i], static_cast<int>(i));
+    }
     // Index of key, or -1.
     int find(Key k) const {
-        size_t i = hash(k) & mask_;
+        size_t i = slotOf(k);
         while (true) {
-            if (slots_[i].key == k) return slots_[i].val;
-            if (slots_[i].key == kEmpty) return -1;
+            const Slot& s = slots_[i];
+            if (s.stamp != stamp_) return -1;
+            if (s.key == k) return s.val;
             i = (i + 1) & mask_;
         }
     }
     // The index of key; when absent, inserts it with index v and returns v.
+    // Call reserve first: the table never grows here.
     int findOrInsert(Key k, int v) {
-        if ((size_ + 1) * 2 > slots_.size()) rehash(slots_.size() * 2);
-        size_t i = hash(k) & mask_;
+        size_t i = slotOf(k);
         while (true) {
             Slot& s = slots_[i];
-            if (s.key == k) return s.val;
-            if (s.key == kEmpty) {
-                s.key = k;
-                s.val = v;
+            if (s.stamp != stamp_) {
+                s = Slot{k, v, stamp_};
                 ++size_;
                 return v;
             }
+            if (s.key == k) return s.val;
             i = (i + 1) & mask_;
         }
     }
+    void prefetch(Key k) const { __builtin_prefetch(&slots_[slotOf(k)]); }
 
 private:
-    // Key and index side by side: one cache line per probe.
+    static constexpr size_t kInitialSlots = 4096;
+    // Key, index and stamp side by side: one cache line per probe.
     struct Slot {
         Key key;
         int val;
+        uint32_t stamp;
     };
-    static size_t hash(Key k) {
-        k ^= k >> 31;
-        k *= 0x9e3779b97f4a7c15ULL;
-        return static_cast<size_t>(k ^ (k >> 29));
-    }
-    void rehash(size_t cap) {
-        std::vector<Slot> old = std::move(slots_);
-        slots_.assign(cap, Slot{kEmpty, 0});
+    // Multiplicative: the top bits of the product pick the slot.
+    size_t slotOf(Key k) const { return static_cast<size_t>(((k ^ (k >> 29)) * 0x9e3779b97f4a7c15ULL) >> shift_); }
+    void setSize(size_t cap) {
         mask_ = cap - 1;
-        size_ = 0;
-        for (const Slot& s : old)
-            if (s.key != kEmpty) findOrInsert(s.key, s.val);
+        shift_ = 64 - std::countr_zero(cap);
+    }
+    // A new stamp; the memory grows to the table's size when it must.
+    void restamp() {
+        if (slots_.size() < mask_ + 1) slots_.resize(mask_ + 1, Slot{0, 0, 0});
+        if (++stamp_ == 0) { // after 2^32 stamps the oldest could come back
+            std::fill(slots_.begin(), slots_.end(), Slot{0, 0, 0});
+            stamp_ = 1;
+        }
     }
     std::vector<Slot> slots_;
-    size_t mask_ = 0;
+    size_t mask_ = kInitialSlots - 1;
+    int shift_ = 52;
     size_t size_ = 0;
+    uint32_t stamp_ = 0;
+};
+
+// A walk's lists, kept on its thread so that a walk allocates nothing once
+// the thread has walked one as large.
+struct Workspace {
+    std::vector<Key> states;
+    std::vector<int> edges, edgeStart, queue;
+    std::vector<int16_t> dist;
+    StateTable index;
+    void clear() {
+        states.clear();
+        edges.clear();
+        edgeStart.clear();
+        queue.clear();
+        dist.clear();
+        index.clear();
+    }
+};
+
+// The thread's workspace, cleared for a walk. A walk far larger than a
+// shipped cluster (a removal probe) gives its memory back when it ends.
+class WalkScope {
+public:
+    WalkScope() { w().clear(); }
+    ~WalkScope() {
+        if (w().states.capacity() > kKeepStates) w() = Workspace{};
+    }
+    WalkScope(const WalkScope&) = delete;
+    WalkScope& operator=(const WalkScope&) = delete;
+    static Workspace& w() {
+        thread_local Workspace ws;
+        return ws;
+    }
+
+private:
+    static constexpr size_t kKeepStates = size_t{1} << 18;
 };
 
 // The board's cars as bit masks, for fast slide generation on packed states.
+// Slides from one arrangement at most: each car's line holds at most
+// kMaxSide - 2 other places.
+constexpr size_t kMaxSlides = static_cast<size_t>(kMaxCars) * (kMaxSide - 2);
+
 struct Geometry {
     int n = 0;
     int goalPos = 0;
@@ -112,6 +177,33 @@ struct Geometry {
     }
 };
 
+// Breadth first over states as they are listed: f(head, slides, count) gets
+// each state's slides in forEachSlide order, with room reserved in the index
+// for all of them, and may append states; false stops the walk. The slides
+// of the next state are listed, and their slots fetched, before the current
+// state's are looked up, so the lookups rarely wait on memory.
+template <class F>
+void walkStates(const Geometry& g, std::vector<Key>& states, StateTable& index, F&& f) {
+    std::array<std::array<Key, kMaxSlides>, 2> buf;
+    std::array<size_t, 2> count{};
+    auto list = [&](size_t s, size_t b) {
+        count[b] = 0;
+        g.forEachSlide(states[s], [&](Key k, int, int) {
+            index.prefetch(k);
+            buf[b][count[b]++] = k;
+        });
+    };
+    size_t cur = 0;
+    bool listed = false;
+    for (size_t head = 0; head < states.size(); ++head, cur ^= 1) {
+        if (!listed) list(head, cur);
+        listed = head + 1 < states.size();
+        if (listed) list(head + 1, cur ^ 1);
+        index.reserve(count[cur], states);
+        if (!f(head, buf[cur].data(), count[cur])) return;
+    }
+}
+
 Key packState(const Board& b) {
     Key k = 0;
     for (size_t i = 0; i < b.cars.size(); ++i) k |= Key(b.cars[i].pos) << (3 * i);
@@ -124,51 +216,53 @@ Board unpackState(const Board& shape, Key k) {
     return b;
 }
 
+thread_local uint64_t walked = 0;
+
 } // namespace
 
-ClusterResult walkCluster(const Board& board, const WalkOptions& opt) {
-    ClusterResult r;
-    if (!board.valid()) return r;
-    const Geometry g(board);
+uint64_t arrangementsWalked() { return walked; }
 
-    // Every arrangement of the cluster, breadth first from the board, with
-    // its neighbours as indices so the second walk needs no lookups.
-    std::vector<Key> states;
-    std::vector<int> edges, edgeStart;
-    StateTable index;
+namespace {
+
+// Walks the cluster of board into the thread's workspace: its states
+// breadth first from the board, their slides as indices, and every state's
+// fewest moves to the goal (breadth first from all goals).
+ClusterResult::Status walkInto(const Board& board, const Geometry& g, int maxStates, Workspace& w) {
+    // The slides of each state are listed and their slots fetched a state
+    // ahead (walkStates), so the lookups, in the same order, do not wait on
+    // memory one by one.
+    std::vector<Key>& states = w.states;
+    std::vector<int>& edges = w.edges;
+    std::vector<int>& edgeStart = w.edgeStart;
+    StateTable& index = w.index;
     const Key start = packState(board);
     states.push_back(start);
     index.findOrInsert(start, 0);
-    for (size_t head = 0; head < states.size(); ++head) {
+    bool tooLarge = false;
+    walkStates(g, states, index, [&](size_t, const Key* next, size_t count) {
         edgeStart.push_back(static_cast<int>(edges.size()));
-        g.forEachSlide(states[head], [&](Key next, int, int) {
+        for (size_t e = 0; e < count; ++e) {
             const int n = static_cast<int>(states.size());
-            const int j = index.findOrInsert(next, n);
-            if (j == n) states.push_back(next);
+            const int j = index.findOrInsert(next[e], n);
+            if (j == n) states.push_back(next[e]);
             edges.push_back(j);
-        });
-        if (states.size() > static_cast<size_t>(opt.maxStates)) {
-            r.status = ClusterResult::Status::TooLarge;
-            r.clusterSize = static_cast<int>(states.size());
-            return r;
         }
-    }
+        tooLarge = states.size() > static_cast<size_t>(maxStates);
+        return !tooLarge;
+    });
+    walked += states.size();
+    if (tooLarge) return ClusterResult::Status::TooLarge;
     edgeStart.push_back(static_cast<int>(edges.size()));
-    r.clusterSize = static_cast<int>(states.size());
 
-    // Fewest moves to the goal for every arrangement: breadth first from all goals.
-    std::vector<int16_t> dist(states.size(), -1);
-    std::vector<int> queue;
-    queue.reserve(states.size());
+    std::vector<int16_t>& dist = w.dist;
+    dist.assign(states.size(), -1);
+    std::vector<int>& queue = w.queue;
     for (size_t i = 0; i < states.size(); ++i)
         if (Geometry::posOf(states[i], 0) == g.goalPos) {
             dist[i] = 0;
             queue.push_back(static_cast<int>(i));
         }
-    if (queue.empty()) {
-        r.status = ClusterResult::Status::Unsolvable;
-        return r;
-    }
+    if (queue.empty()) return ClusterResult::Status::Unsolvable;
     for (size_t head = 0; head < queue.size(); ++head) {
         const size_t cur = static_cast<size_t>(queue[head]);
         const int16_t d = static_cast<int16_t>(dist[cur] + 1);
@@ -180,6 +274,23 @@ ClusterResult walkCluster(const Board& board, const WalkOptions& opt) {
             }
         }
     }
+    return ClusterResult::Status::Ok;
+}
+
+} // namespace
+
+ClusterResult walkCluster(const Board& board, const WalkOptions& opt) {
+    ClusterResult r;
+    if (!board.valid()) return r;
+    const Geometry g(board);
+    const WalkScope scope;
+    Workspace& w = WalkScope::w();
+    r.status = walkInto(board, g, opt.maxStates, w);
+    r.clusterSize = static_cast<int>(w.states.size());
+    if (r.status != ClusterResult::Status::Ok) return r;
+    const std::vector<Key>& states = w.states;
+    const std::vector<int16_t>& dist = w.dist;
+    const StateTable& index = w.index;
     r.status = ClusterResult::Status::Ok;
     r.startDistance = dist[0];
     r.hardest = *std::max_element(dist.begin(), dist.end());
@@ -220,31 +331,58 @@ ClusterResult walkCluster(const Board& board, const WalkOptions& opt) {
     return r;
 }
 
+std::optional<ClusterGraph> clusterGraph(const Board& board, int maxStates) {
+    if (!board.valid()) return std::nullopt;
+    const Geometry g(board);
+    const WalkScope scope;
+    Workspace& w = WalkScope::w();
+    if (walkInto(board, g, maxStates, w) != ClusterResult::Status::Ok) return std::nullopt;
+    ClusterGraph out;
+    out.shape = board;
+    out.states = w.states;
+    out.edgeStart = w.edgeStart;
+    out.edges = w.edges;
+    out.dist = w.dist;
+    return out;
+}
+
+int ClusterGraph::posOf(size_t state, int car) const { return Geometry::posOf(states[state], car); }
+
+Board ClusterGraph::boardOf(size_t state) const { return unpackState(shape, states[state]); }
+
 int shortestSolution(const Board& board, int maxStates) {
     if (!board.valid()) return -2;
     const Geometry g(board);
-    std::vector<Key> states;
-    std::vector<int16_t> depth;
-    StateTable index;
+    const WalkScope scope;
+    Workspace& w = WalkScope::w();
+    std::vector<Key>& states = w.states;
+    std::vector<int>& depth = w.queue; // the depth of each state
+    StateTable& index = w.index;
     const Key start = packState(board);
     if (Geometry::posOf(start, 0) == g.goalPos) return 0;
     states.push_back(start);
     depth.push_back(0);
     index.findOrInsert(start, 0);
-    for (size_t head = 0; head < states.size(); ++head) {
-        bool found = false;
-        g.forEachSlide(states[head], [&](Key next, int, int) {
-            if (found) return;
+    int result = -2;
+    walkStates(g, states, index, [&](size_t head, const Key* next, size_t count) {
+        for (size_t e = 0; e < count; ++e) {
             const int n = static_cast<int>(states.size());
-            if (index.findOrInsert(next, n) != n) return;
-            if (Geometry::posOf(next, 0) == g.goalPos) found = true;
-            states.push_back(next);
-            depth.push_back(static_cast<int16_t>(depth[head] + 1));
-        });
-        if (found) return depth.back();
-        if (states.size() > static_cast<size_t>(maxStates)) return -1;
-    }
-    return -2;
+            if (index.findOrInsert(next[e], n) != n) continue;
+            states.push_back(next[e]);
+            depth.push_back(depth[head] + 1);
+            if (Geometry::posOf(next[e], 0) == g.goalPos) {
+                result = depth.back();
+                return false;
+            }
+        }
+        if (states.size() > static_cast<size_t>(maxStates)) {
+            result = -1;
+            return false;
+        }
+        return true;
+    });
+    walked += states.size();
+    return result;
 }
 
 bool applyMoves(Board& b, const std::vector<Move>& moves) {

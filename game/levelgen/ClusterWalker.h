@@ -8,6 +8,7 @@
 #include "game/levelgen/Board.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace levelgen {
@@ -39,9 +40,29 @@ struct WalkOptions {
 
 ClusterResult walkCluster(const Board& board, const WalkOptions& options = {});
 
+// A whole cluster as a graph, for difficulty measures and the simulated
+// player: every arrangement packed (state 0 is the board walked), its slides
+// as indices of other states, and its fewest moves to the goal.
+struct ClusterGraph {
+    Board shape; // the board walked: the cars' lines and lengths
+    std::vector<uint64_t> states;
+    std::vector<int> edgeStart, edges; // slides of state i: edges[edgeStart[i] .. edgeStart[i + 1])
+    std::vector<int16_t> dist;
+    size_t size() const { return states.size(); }
+    int posOf(size_t state, int car) const;
+    Board boardOf(size_t state) const;
+};
+// nullopt when the board is invalid, unsolvable or its cluster has more than
+// maxStates arrangements.
+std::optional<ClusterGraph> clusterGraph(const Board& board, int maxStates);
+
 // Fewest moves from the board itself, breadth first until the goal: -1 when
 // more than maxStates arrangements would be needed, -2 when unsolvable.
 int shortestSolution(const Board& board, int maxStates);
+
+// Arrangements walked on this thread so far, by walkCluster and
+// shortestSolution (for throughput figures: ns per arrangement).
+uint64_t arrangementsWalked();
 
 // Applies a move list to a board; false when a move is not a legal slide.
 bool applyMoves(Board& board, const std::vector<Move>& moves);

@@ -123,6 +123,11 @@ TEST(PaidHint, TheDialogClosesAndTheLatestCallbackAloneRuns) {
 TEST(Walkthrough, AWrongMoveSolvesAgainFromTheNewBoard) {
     auto hp = startGame(true, 100);
     GameHarness& h = *hp;
+    // A level where a hint's car can go somewhere else than its square.
+    const int k = firstLevelWithLongSlide("Exercise");
+    ASSERT_GE(k, 0);
+    gm().GotoLevel("Exercise", k);
+    h.advance(1.0);
     ASSERT_TRUE(h.tapNode("PlayPage/hint btn"));
     // Follow the hint until a step's car can go somewhere else than its square.
     CarBlockDesp* c = nullptr;

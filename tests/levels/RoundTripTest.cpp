@@ -6,6 +6,7 @@
 #include "engine/UserData.h"
 #include "game/board/LevelCatalogue.h"
 #include "game/levelgen/ClusterWalker.h"
+#include "game/levelgen/Difficulty.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -66,8 +67,11 @@ TEST_F(RoundTrip, ConvertedLevelsLoadAndHoldTheirOptimum) {
 
     // Every level: its own optimum is minSteps and nothing in its cluster is harder.
     for (const auto& g : cat->groups) {
-        // Levels rise in moves; Welcome's level 0 is the tutorial and stands apart.
+        // Groups this small are ordered by difficulty score alone; Welcome's
+        // level 0 is the tutorial and stands apart, and the last group ends
+        // on its most moves.
         const size_t firstRanked = g.name == "Welcome" ? 1 : 0;
+        double previous = -1e9;
         for (size_t i = 0; i < g.levels.size(); ++i) {
             const LevelDesp& lv = g.levels[i];
             auto b = levelgen::boardFromGrid(lv.data, lv.blockCount, exitCellOf(lv), &why);
@@ -77,8 +81,11 @@ TEST_F(RoundTrip, ConvertedLevelsLoadAndHoldTheirOptimum) {
             EXPECT_EQ(r.startDistance, lv.minSteps) << g.name << " " << lv.lvid;
             EXPECT_EQ(r.hardest, lv.minSteps) << g.name << " " << lv.lvid;
             EXPECT_LE(r.clusterSize, 50000);
-            if (i > firstRanked) {
-                EXPECT_GE(lv.minSteps, g.levels[i - 1].minSteps) << g.name << " " << lv.lvid;
+            if (i >= firstRanked && !(&g == &cat->groups.back() && i + 1 == g.levels.size())) {
+                const auto d = levelgen::difficultyOf(*b);
+                ASSERT_TRUE(d);
+                EXPECT_GE(d->score, previous) << g.name << " " << lv.lvid;
+                previous = d->score;
             }
         }
     }
@@ -158,4 +165,34 @@ TEST_F(RoundTrip, TheFullPlanKeepsItsTutorialOrWritesNothing) {
     EXPECT_EQ(err.find("tutorial"), std::string::npos) << err;
     EXPECT_NE(err.find("no level found for group"), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(RoundTrip, SharesMergedGiveTheSameBytesAsOneRun) {
+    // Four shares of the first round, on different thread counts, merged in
+    // any order, then the later rounds: the pool and the source of one run.
+    std::vector<std::string> parts;
+    for (int k = 1; k <= 4; ++k) {
+        parts.push_back((dir_->path() / ("part" + std::to_string(k) + ".txt")).string());
+        ASSERT_EQ(run(runGenerate, {"generate", "--plan", "small", "--seed", "11", "--threads", std::to_string(k), "--quiet", "--share",
+                                    std::to_string(k) + "/4", "--part-out", parts.back()}),
+                  0);
+    }
+    const fs::path round1 = dir_->path() / "round1.txt";
+    const std::string list = parts[2] + "," + parts[0] + "," + parts[3] + "," + parts[1];
+    ASSERT_EQ(run(runGenerate, {"generate", "--plan", "small", "--seed", "11", "--quiet", "--merge-parts", list, "--save-pool", round1.string()}), 0);
+    const fs::path merged = dir_->path() / "merged.json", mergedPool = dir_->path() / "merged-pool.txt";
+    ASSERT_EQ(run(runGenerate, {"generate", "--plan", "small", "--seed", "11", "--quiet", "--resume-pool", round1.string(), "--out",
+                                merged.string(), "--save-pool", mergedPool.string()}),
+              0);
+    EXPECT_EQ(readAll(merged), readAll(source()));
+    EXPECT_EQ(readAll(mergedPool), readAll(pool()));
+    // A part missing or given twice is refused.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run(runGenerate, {"generate", "--plan", "small", "--seed", "11", "--quiet", "--merge-parts", parts[0] + "," + parts[1] + "," + parts[2],
+                                "--save-pool", round1.string()}),
+              1);
+    EXPECT_EQ(run(runGenerate, {"generate", "--plan", "small", "--seed", "11", "--quiet", "--merge-parts",
+                                parts[0] + "," + parts[0] + "," + parts[1] + "," + parts[2], "--save-pool", round1.string()}),
+              1);
+    testing::internal::GetCapturedStderr();
 }

@@ -5,12 +5,15 @@
 #include "apps/levels/Commands.h"
 #include "engine/Resources.h"
 #include "game/board/LevelCatalogue.h"
+#include "game/levelgen/Difficulty.h"
 #include "game/progress/LevelSourceConverter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -19,6 +22,7 @@ namespace fs = std::filesystem;
 const fs::path kAssets = GLIMBROOK_SOURCE_ASSETS;
 const fs::path kCatalogue = kAssets / "Resources" / "tessaroo" / "levelsData.json";
 const fs::path kSource = kAssets / "levels" / "SlideCrateGo_tessaroo.json";
+const fs::path kDaily = kAssets / "Resources" / "tessaroo" / "dailyPool.json";
 
 const LevelCatalogue& shipped() {
     static const LevelCatalogue cat = [] {
@@ -32,8 +36,44 @@ const LevelCatalogue& shipped() {
     return cat;
 }
 
-// A group's median optimum (its levels rise, so the middle one).
-int medianMoves(const LevelGroup& g) { return g.levels.empty() ? 0 : g.levels[g.levels.size() / 2].minSteps; }
+// A group's median optimum.
+int medianMoves(const LevelGroup& g) {
+    std::vector<int> m;
+    for (const auto& lv : g.levels) m.push_back(lv.minSteps);
+    std::sort(m.begin(), m.end());
+    return m.empty() ? 0 : m[m.size() / 2];
+}
+
+levelgen::Board boardOf(const LevelDesp& lv) {
+    std::string why;
+    auto b = levelgen::boardFromGrid(lv.data, lv.blockCount, exitCellOf(lv), &why);
+    EXPECT_TRUE(b) << why;
+    return b ? *b : levelgen::Board{};
+}
+
+// Difficulty scores of the levels, on two threads (as CI has).
+std::vector<double> scoresOf(const std::vector<const LevelDesp*>& levels) {
+    std::vector<double> scores(levels.size(), -1);
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> pool;
+    for (int t = 0; t < 2; ++t)
+        pool.emplace_back([&] {
+            for (size_t i; (i = next++) < levels.size();)
+                if (auto d = levelgen::difficultyOf(boardOf(*levels[i]))) scores[i] = d->score;
+        });
+    for (auto& th : pool) th.join();
+    return scores;
+}
+
+// The longest run of consecutive levels with one optimum, from level `from`.
+size_t longestRun(const LevelGroup& g, size_t from) {
+    size_t longest = 0, run = 0;
+    for (size_t i = from; i < g.levels.size(); ++i) {
+        run = i > from && g.levels[i].minSteps == g.levels[i - 1].minSteps ? run + 1 : 1;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
 
 // The self-running tutorial plays this board (GameManager: "Welcome" level 0).
 const char* const kTutorial[] = {"......", "......", ".AA.B.", ".C..B.", ".C..B.", ".C.DDD"};
@@ -82,10 +122,9 @@ TEST(ShippedCatalogue, HasTheGroupsAndOrderThePagesExpect) {
         EXPECT_LE(g.name.size(), 14u) << g.name;
         EXPECT_TRUE(names.insert(g.name).second) << g.name;
         EXPECT_LE(g.levels.size(), 500u) << g.name;
-        // Levels never get easier within a group (Welcome's tutorial stands apart).
-        const size_t firstRanked = &g == &cat.groups[0] ? 1 : 0;
-        for (size_t i = firstRanked + 1; i < g.levels.size(); ++i)
-            EXPECT_GE(g.levels[i].minSteps, g.levels[i - 1].minSteps) << g.name << " level " << i;
+        // Variety: no more than six levels in a row share one optimum
+        // (Welcome's tutorial stands apart).
+        EXPECT_LE(longestRun(g, &g == &cat.groups[0] ? 1 : 0), 6u) << g.name;
     }
 }
 
@@ -104,10 +143,76 @@ TEST(ShippedCatalogue, WelcomeStartsWithTheTutorialAndNothingEasierFollows) {
             const char ch = kTutorial[r][c];
             EXPECT_EQ(tutorial.data(r, c), ch == '.' ? 0 : ch - 'A' + 1) << "row " << r << " column " << c;
         }
-    for (size_t i = 1; i < welcome.levels.size(); ++i) {
-        EXPECT_GE(welcome.levels[i].minSteps, 3) << "level " << i;
-        EXPECT_GE(welcome.levels[i].minSteps, tutorial.minSteps) << "level " << i;
+    for (size_t i = 1; i < welcome.levels.size(); ++i) EXPECT_GE(welcome.levels[i].minSteps, 3) << "level " << i;
+    // After the tutorial: 3- and 4-move levels, then a rise within the first ten.
+    ASSERT_GE(welcome.levels.size(), 11u);
+    for (size_t i = 1; i <= 2; ++i) EXPECT_LE(welcome.levels[i].minSteps, 4) << "level " << i;
+    int firstFive = 0, nextFive = 0;
+    for (size_t i = 1; i <= 5; ++i) firstFive += welcome.levels[i].minSteps;
+    for (size_t i = 6; i <= 10; ++i) nextFive += welcome.levels[i].minSteps;
+    EXPECT_GT(nextFive, firstFive);
+}
+
+TEST(ShippedCatalogue, EachFifthOfAGroupIsAtLeastAsHardAsTheOneBefore) {
+    // Difficulty scores of every level: about 20 s of two cores, so the
+    // sanitizer tree (which samples the other sweeps) leaves it to the native one.
+    if (GLIMBROOK_SWEEP_SAMPLE > 1) GTEST_SKIP() << "the native tree checks the whole catalogue";
+    const LevelCatalogue& cat = shipped();
+    std::vector<const LevelDesp*> levels;
+    for (const auto& g : cat.groups)
+        for (const auto& lv : g.levels) levels.push_back(&lv);
+    const std::vector<double> scores = scoresOf(levels);
+    size_t at = 0;
+    for (const auto& g : cat.groups) {
+        const size_t from = &g == &cat.groups[0] ? 1 : 0; // the tutorial stands apart
+        const size_t n = g.levels.size() - from;
+        std::vector<double> fifth(5, 0);
+        for (size_t k = 0; k < 5; ++k) {
+            const size_t begin = k * n / 5, end = (k + 1) * n / 5;
+            for (size_t i = begin; i < end; ++i) {
+                const double s = scores[at + from + i];
+                ASSERT_GE(s, 0) << g.name << " level " << from + i << " has no difficulty";
+                fifth[k] += s / static_cast<double>(end - begin);
+            }
+        }
+        for (size_t k = 1; k < 5; ++k) EXPECT_GE(fifth[k], fifth[k - 1]) << g.name << " fifth " << k + 1;
+        // A rising trend with variety: the order is not the sorted one.
+        size_t falls = 0;
+        for (size_t i = 1; i < n; ++i) falls += scores[at + from + i] < scores[at + from + i - 1];
+        EXPECT_GT(falls, n / 10) << g.name << ": no breathers";
+        at += g.levels.size();
     }
+}
+
+TEST(DailyPool, HoldsMinimalPuzzlesOutsideTheCatalogueOverTheDifficultyRange) {
+    std::string why;
+    const auto daily = LevelCatalogue::readFile(kDaily, &why);
+    ASSERT_TRUE(daily) << why;
+    ASSERT_EQ(daily->groups.size(), 1u);
+    const LevelGroup& pool = daily->groups[0];
+    EXPECT_EQ(pool.name, "Daily");
+    ASSERT_GE(pool.levels.size(), 400u);
+    EXPECT_EQ(checkCatalogue(*daily), std::nullopt);
+    std::set<std::string> catalogue;
+    for (const auto& g : shipped().groups)
+        for (const auto& lv : g.levels) catalogue.insert(boardOf(lv).canonicalKey());
+    std::vector<const LevelDesp*> levels;
+    for (const auto& lv : pool.levels) {
+        EXPECT_FALSE(catalogue.count(boardOf(lv).canonicalKey())) << "daily " << lv.lvid << " is a catalogue level";
+        levels.push_back(&lv);
+    }
+    // Spread: each quarter of the pool's score range holds at least a tenth of it.
+    const std::vector<double> scores = scoresOf(levels);
+    const auto [lo, hi] = std::minmax_element(scores.begin(), scores.end());
+    ASSERT_GE(*lo, 0);
+    std::vector<size_t> quarter(4, 0);
+    for (double s : scores) ++quarter[std::min<size_t>(3, static_cast<size_t>((s - *lo) / (*hi - *lo) * 4))];
+    for (size_t q = 0; q < 4; ++q) EXPECT_GE(quarter[q] * 10, scores.size()) << "quarter " << q + 1;
+    // Solvable in minSteps, the hardest of their clusters, minimal, no repeats (every one).
+    std::vector<std::string> args{"verify", kDaily.string(), "--minimal", "--threads", "2"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    EXPECT_EQ(runVerify(static_cast<int>(args.size()), argv.data()), 0);
 }
 
 TEST(ShippedCatalogue, EveryPageHasEveryExitAndSeveralBoardsInRisingDifficulty) {

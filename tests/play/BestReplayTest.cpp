@@ -146,7 +146,10 @@ struct Session {
             tapCar(*h, 1);
         }
         ASSERT_TRUE(gm().success());
-        h->advance(4.5);
+        // The drive-out takes longer the farther the target car stands from
+        // the exit; then the finish page's bar and buttons.
+        for (int i = 0; i < 100 && !h->find("FinishPage")->activeSelf(); ++i) h->advance(0.1);
+        h->advance(3.5);
         // The rating prompt of the first group: asked later.
         asked = h->find("RateUs")->activeSelf();
         if (asked) {

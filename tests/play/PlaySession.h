@@ -1,4 +1,5 @@
 #pragma once
+#include "game/solver/SolveInput.h"
 // A player's hands on the board for play tests: drags in board cells, taps
 // on cars, and the check that the live grid matches the cars after a move.
 
@@ -103,6 +104,32 @@ inline std::vector<Klotski::SolveStep> solveLive() {
     KlotskiSolver solver(p, EngineSolverHooks::make());
     auto steps = solver.solve();
     return steps ? *steps : std::vector<Klotski::SolveStep>{};
+}
+
+// The index of the first level of `group` whose solution, as the hints give
+// it, slides some car two cells or more before its last move (so a slide can
+// be split, and a hint's car has a wrong place to go): picked by property, as
+// the catalogue's order is free to change.
+inline int firstLevelWithLongSlide(std::string_view group) {
+    for (int i = 0; i < ApplicationModel::GetLevelsCount(group); ++i) {
+        const LevelDesp* lv = ApplicationModel::GetLevelById(group, i);
+        if (!lv) break;
+        KlotskiProblem p = SolveInput::fromLevel(*lv);
+        KlotskiSolver solver(p, EngineSolverHooks::make());
+        const auto steps = solver.solve();
+        if (!steps) continue;
+        for (size_t k = 0; k + 1 < steps->size(); ++k)
+            if (std::abs((*steps)[k].distance.x) + std::abs((*steps)[k].distance.y) >= 2) return i;
+    }
+    return -1;
+}
+
+// Makes level `index` of `group` the place the home page continues at, its
+// earlier levels passed.
+inline void continueAt(std::string_view group, int index) {
+    ApplicationModel::setCurrModelName(group);
+    ApplicationModel::setCurrLevelIndex(index);
+    engine::PrefsStore::setInt(std::string(GameConstant::PassedLevel) + std::string(group), index);
 }
 
 // A catalogue of one group with the given levels, loaded in place of the shipped one.

@@ -16,13 +16,15 @@ using namespace play;
 
 namespace {
 
-// A player who has passed every "Welcome" level: home continues at Exercise-1.
-std::unique_ptr<GameHarness> atExercise() {
+// A player who has passed every "Welcome" level (and the Exercise levels
+// before `level`): home continues at that level of Exercise.
+std::unique_ptr<GameHarness> atExercise(int level = 0) {
     GameHarness::Options o;
     o.buildScene = false;
     o.drawing = false;
     auto h = std::make_unique<GameHarness>(o);
     engine::PrefsStore::setInt(std::string(GameConstant::PassedLevel) + "Welcome", ApplicationModel::GetLevelsCount("Welcome"));
+    if (level > 0) continueAt("Exercise", level);
     SceneBuilder::Build(h->root());
     return h;
 }
@@ -48,18 +50,22 @@ class ExerciseSession : public ::testing::TestWithParam<OverMinimum> {};
 
 TEST_P(ExerciseSession, SolvedByHandGivesTheStarsAndRecordsTheLevel) {
     const auto [over, stars] = GetParam();
-    auto hp = atExercise();
+    // A level with a slide to split (the extra move of `over` + 1).
+    const int k = firstLevelWithLongSlide("Exercise");
+    ASSERT_GE(k, 0);
+    const std::string name = "Exercise-" + std::to_string(k + 1), stage = "Exercise_" + std::to_string(k + 1);
+    auto hp = atExercise(k);
     GameHarness& h = *hp;
-    EXPECT_EQ(PageBase::labelText(h.find("HomePage/currProgress")), "Exercise-1");
+    EXPECT_EQ(PageBase::labelText(h.find("HomePage/currProgress")), name);
     ASSERT_TRUE(h.tapNode("HomePage/play btn"));
     h.advance(0.1);
     ASSERT_FALSE(h.find("HomePage")->activeSelf());
     ASSERT_TRUE(h.find("PlayPage")->activeSelf());
-    EXPECT_EQ(PageBase::labelText(h.find("PlayPage/currlevelInfo")), "Exercise-1");
+    EXPECT_EQ(PageBase::labelText(h.find("PlayPage/currlevelInfo")), name);
     const LevelDesp& lv = gm().currLv;
     ASSERT_EQ(gm().allBlocks.size(), static_cast<size_t>(lv.blockCount));
     ASSERT_NE(lastEvent(h, "game_start"), nullptr);
-    EXPECT_EQ(std::get<std::string>(lastEvent(h, "game_start")->params.at("stage")), "Exercise_1");
+    EXPECT_EQ(std::get<std::string>(lastEvent(h, "game_start")->params.at("stage")), stage);
     EXPECT_TRUE(gm().userCanInput());
     EXPECT_FALSE(gm().play.redCarCanEscape);
     // The level start offers an interstitial: a short ad break, then the ad, which the player closes.
@@ -132,12 +138,12 @@ TEST_P(ExerciseSession, SolvedByHandGivesTheStarsAndRecordsTheLevel) {
     EXPECT_TRUE(gm().success());
     EXPECT_EQ(gm().CurrMoves(), m + 1);
     EXPECT_EQ(engine::Audio::played(), std::vector<std::string>{"Victory"});
-    EXPECT_EQ(ApplicationModel::GetStarNum("Exercise", 0), stars);
-    EXPECT_EQ(ApplicationModel::GetPassedLevelCount("Exercise"), 1);
+    EXPECT_EQ(ApplicationModel::GetStarNum("Exercise", k), stars);
+    EXPECT_EQ(ApplicationModel::GetPassedLevelCount("Exercise"), k + 1);
     EXPECT_EQ(ApplicationModel::GetCurrLvMoveRecord(), m + 1);
     const AnalyticsEvent* fin = lastEvent(h, "game_finish");
     ASSERT_NE(fin, nullptr);
-    EXPECT_EQ(std::get<std::string>(fin->params.at("stage")), "Exercise_1");
+    EXPECT_EQ(std::get<std::string>(fin->params.at("stage")), stage);
     EXPECT_EQ(std::get<int32_t>(fin->params.at("moves")), m + 1);
     EXPECT_EQ(std::get<int32_t>(fin->params.at("stars")), stars);
     EXPECT_EQ(std::get<std::string>(fin->params.at("result")), "success");
@@ -167,10 +173,10 @@ TEST_P(ExerciseSession, SolvedByHandGivesTheStarsAndRecordsTheLevel) {
     ASSERT_TRUE(h.tapNode("FinishPage/next btn"));
     h.advance(0.1);
     EXPECT_FALSE(h.find("FinishPage")->activeSelf());
-    EXPECT_EQ(PageBase::labelText(h.find("PlayPage/currlevelInfo")), "Exercise-2");
+    EXPECT_EQ(PageBase::labelText(h.find("PlayPage/currlevelInfo")), "Exercise-" + std::to_string(k + 2));
     EXPECT_EQ(gm().CurrMoves(), 0);
     EXPECT_FALSE(gm().success());
-    EXPECT_EQ(PageBase::labelText(h.find("HomePage/currProgress")), "Exercise-1");  // refreshed when home shows again
+    EXPECT_EQ(PageBase::labelText(h.find("HomePage/currProgress")), name);  // refreshed when home shows again
 }
 
 INSTANTIATE_TEST_SUITE_P(Stars, ExerciseSession, ::testing::Values(OverMinimum{0, 3}, OverMinimum{3, 3}, OverMinimum{10, 2}),
