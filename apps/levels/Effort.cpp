@@ -6,6 +6,7 @@
 
 #include "game/board/LevelCatalogue.h"
 #include "game/levelgen/Difficulty.h"
+#include "platform/SystemInfo.h"
 
 #include <algorithm>
 #include <atomic>
@@ -47,7 +48,7 @@ struct Row {
 int runEffort(int argc, char** argv) {
     std::string file, csv;
     long sample = 1200, runs = 8, cap = 3000, seed = 1;
-    unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    unsigned threads = platform::usableCores();
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         if (a == "--help" || a == "-h") {
