@@ -156,7 +156,9 @@ int runVerify(int argc, char** argv) {
         std::fprintf(stderr, "glimbrook-levels verify: %s: %s\n", file.c_str(), why.c_str());
         return 1;
     }
-    if (auto bad = checkGameCatalogue(*cat)) {
+    // Any set of levels (the catalogue, the daily pool): the group the game
+    // starts in is `check`'s question, not this one's.
+    if (auto bad = checkCatalogue(*cat)) {
         std::fprintf(stderr, "glimbrook-levels verify: %s: %s\n", file.c_str(), bad->c_str());
         return 1;
     }

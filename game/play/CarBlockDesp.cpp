@@ -343,18 +343,32 @@ Tween CarBlockDesp::moveOut_Success(const std::vector<Int2>& exitCells, Float2 e
 }
 
 // Every picture of the car (its body, lights, marker and roof mark) fades together.
+// The pictures are found afresh at each step: a child can go while the fade
+// runs (the bomb's glow, a held car's shadow), and only those still there
+// are touched, each from the alpha it had when the fade began.
 void CarBlockDesp::fadeOut(float delay, float seconds) {
-    std::vector<std::pair<Colored*, float>> pictures;
-    std::function<void(Node&)> collect = [&](Node& at) {
-        // A child on its way out (the bomb's glow) is gone before the fade ends.
-        if (at.isDestroying()) return;
-        if (auto* sr = at.getComponent<Colored>()) pictures.emplace_back(sr, sr->color().a);
-        for (const auto& c : at.children()) collect(*c);
+    using Pictures = std::vector<std::pair<Colored*, float>>;
+    auto collect = [](Node& root) {
+        Pictures found;
+        std::function<void(Node&)> walk = [&](Node& at) {
+            if (at.isDestroying()) return;
+            if (auto* sr = at.getComponent<Colored>()) found.emplace_back(sr, sr->color().a);
+            for (const auto& c : at.children()) walk(*c);
+        };
+        walk(root);
+        return found;
     };
-    collect(node());
-    Tweens::value(1, 0, seconds, [pictures](float k) {
-        for (const auto& [sr, alpha] : pictures) sr->setColor(sr->color().withAlpha(alpha * k));
+    Node* car = &node();
+    Tweens::value(1, 0, seconds, [car, collect, start = collect(*car)](float k) {
+        for (const auto& [sr, now] : collect(*car)) {
+            (void)now;
+            for (const auto& [was, alpha] : start)
+                if (was == sr) {
+                    sr->setColor(sr->color().withAlpha(alpha * k));
+                    break;
+                }
+        }
     })
         .setDelay(delay)
-        .setTarget(&node());
+        .setTarget(car);
 }
