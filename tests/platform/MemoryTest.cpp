@@ -12,7 +12,8 @@
 namespace {
 
 // Resident size in KB (Linux /proc); -1 elsewhere.
-long residentKB() {
+// Unused where the sanitizer's allocator stands in (the tests below are skipped).
+[[maybe_unused]] long residentKB() {
     std::ifstream in("/proc/self/status");
     std::string line;
     while (std::getline(in, line))
