@@ -136,12 +136,12 @@ void LocalAdManager::draw(engine::Painter& p) {
     if (panel_) p.drawSprite(*panel_, card, page_ == Page::Inter ? Color::white() : Color::rgb(0x2b3470));
     const Color ink = page_ == Page::Inter ? Color::rgb(0x27305c) : Color::white();
     if (page_ == Page::Inter) {
-        p.drawText("HOUSE AD", {w / 2, card.y + 9 * u}, 3.6f * u, Color::rgb(0x8a93c0), true);
+        p.drawText("HOUSE AD", {w / 2, card.y + 9 * u}, 3.6f * u, Color::rgb(0x5f6896), true);
         p.drawText("Glimbrook", {w / 2, card.y + 21 * u}, 9 * u, ink, true);
         p.drawText("More parking puzzles every week", {w / 2, card.y + 31 * u}, 3.8f * u, ink);
         if (carA_) p.drawSprite(*carA_, {w / 2 - 30 * u, card.y + 44 * u, 40 * u, 20 * u});
         if (carB_) p.drawSprite(*carB_, {w / 2 - 8 * u, card.y + 68 * u, 40 * u, 13.3f * u});
-        p.drawText("Tap \u2715 to go back to your game", {w / 2, card.y + card.h - 9 * u}, 3.4f * u, Color::rgb(0x8a93c0));
+        p.drawText("Tap \u2715 to go back to your game", {w / 2, card.y + card.h - 9 * u}, 3.4f * u, Color::rgb(0x5f6896));
     } else {
         const double left = rewardLeft();
         p.drawText("REWARDED VIDEO", {w / 2, card.y + 9 * u}, 3.6f * u, Color::rgb(0xaab3e6), true);
