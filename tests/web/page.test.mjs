@@ -38,9 +38,9 @@ test("a phone turned sideways shows Turn your phone upright over the paused game
   await page.waitForFunction(() => document.getElementById("canvas").width === 390 * 3, null, {timeout: 5000});
   await waitForLog(log, /phone upright: game goes on/);
   await page.waitForSelector("#turn", {state: "hidden", timeout: 5000});
+  // The tutorial's level (its home button waits for the walk-through) is still played.
   assert.ok(await nodeRect(page, "PlayPage/home btn"), "the tap under the turn screen left the level as it was");
-  await tapNode(page, "PlayPage/home btn");
-  await waitForNode(page, "HomePage/play btn");
+  assert.equal(await nodeRect(page, "HomePage/play btn"), null);
   await context.close();
 });
 
