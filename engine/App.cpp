@@ -69,6 +69,8 @@ void App::readEvents() {
             continue;
         }
         if (e.kind == Kind::Resized) continue;
+        // Paused, only the release of a finger already down gets through.
+        if (paused_ && !(e.kind == Kind::PointerUp && Input::getMouseButton())) continue;
         const bool pointer = e.kind == Kind::PointerDown || e.kind == Kind::PointerMove || e.kind == Kind::PointerUp;
         bool taken = false;
         if (pointer) {
@@ -93,7 +95,9 @@ void App::frame() {
     acc_ += dt;
 
     MainQueue::drain();
+    paused_ = pauseCheck_ && pauseCheck_();
     readEvents();
+    if (paused_) acc_ = 0;
     int steps = 0;
     while (acc_ + kStepEps >= kFixedStep && steps < kMaxStepsPerFrame && !quit_) {
         acc_ -= kFixedStep;

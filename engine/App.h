@@ -9,6 +9,7 @@
 #include "engine/Renderer.h"
 #include "platform/Platform.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,12 @@ public:
     void addOverlay(Overlay* o);
     void removeOverlay(Overlay* o);
 
+    // Asked at the start of every frame: while it answers true the game
+    // stands still (no update steps, so no timers, tweens or idle time; no
+    // taps or keys reach it) and the last scene is drawn as it was.
+    void setPauseCheck(std::function<bool()> check) { pauseCheck_ = std::move(check); }
+    bool paused() const { return paused_; }
+
     void requestQuit(int code = 0);
     bool quitRequested() const { return quit_; }
     int exitCode() const { return exitCode_; }
@@ -74,6 +81,8 @@ private:
     bool drawing_ = true;
     uint64_t frames_ = 0;
     App* previous_ = nullptr;
+    std::function<bool()> pauseCheck_;
+    bool paused_ = false;
 };
 
 } // namespace engine

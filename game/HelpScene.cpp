@@ -14,7 +14,7 @@
 using namespace engine;
 
 namespace {
-const Color kInk = Color::rgb(0x2a2f73), kMuted = Color::rgb(0x6b74a8), kGold = Color::rgb(0xffe27a);
+const Color kInk = Color::rgb(0x2a2f73), kMuted = Color::rgb(0x565e92), kGold = Color::rgb(0xffe68f);
 const Float2 kMid{0.5f, 0.5f};
 
 Node& image(Node& parent, const std::string& name, const std::string& picture, const RectTransform::Layout& l, Color c = Color::white()) {
@@ -47,9 +47,10 @@ void buildHintAttention(Node& hint) {
     Node& glow = image(hint, "light mask", "glow_ring", ui::at(kMid, {}, {150, 150}), kGold.withAlpha(0.6f));
     glow.setSiblingIndex(0);
     glow.setActive(false);
-    Node& pop = image(hint, "pop", "price_tag", ui::at(kMid, {62, 72}, {112, 52}));
-    image(pop, "coin", "coin", ui::at({0, 0.5f}, {22, 1}, {34, 34}));
-    Node& price = text(pop, "price", "50", 30, ui::stretch(56, 4, 2, 0), kInk, true);
+    // The tag sits on the ring's upper right, its bob kept inside the row's room.
+    Node& pop = image(hint, "pop", "price_tag", ui::at(kMid, {54, 62}, {98, 46}));
+    image(pop, "coin", "coin", ui::at({0, 0.5f}, {19, 1}, {30, 30}));
+    Node& price = text(pop, "price", "50", 27, ui::stretch(48, 4, 2, 0), kInk, true);
     price.getComponent<Text>()->alignment = Text::Align::MiddleLeft;
     pop.setActive(false);
     AnimState s;
@@ -59,7 +60,7 @@ void buildHintAttention(Node& hint) {
     s.tracks.push_back({"light mask", AnimProperty::ScaleX, {{0, 1}, {0.6f, 1.3f}, {1.2f, 1}}});
     s.tracks.push_back({"light mask", AnimProperty::ScaleY, {{0, 1}, {0.6f, 1.3f}, {1.2f, 1}}});
     s.tracks.push_back({"light mask", AnimProperty::Alpha, {{0, 0.7f}, {0.6f, 0.15f}, {1.2f, 0.7f}}});
-    s.tracks.push_back({"pop", AnimProperty::PositionY, {{0, 72}, {0.6f, 86}, {1.2f, 72}}});
+    s.tracks.push_back({"pop", AnimProperty::PositionY, {{0, 62}, {0.6f, 72}, {1.2f, 62}}});
     auto& anim = hint.addComponent<Animator>();
     anim.addState(std::move(s));
     anim.setEnabled(false);

@@ -177,7 +177,10 @@ void buildHomePage(Node& root) {
     uiText(page, "subtitle", "slide the cars, free the red one", 46, ui::at(top, {0, -430}, {1000, 80}), kPale);
     // A small parking scene as the title picture: half-size pictures of a
     // 5 x 5 board (cells of 102 units) and three cars.
-    Node& pic = ui::addNode(page, "picture", ui::at(mid, {0, 180}, {550, 550}));
+    // Drawn at 0.9 and a little low, so it keeps clear of the subtitle on
+    // the squarer screens (a tablet, the desktop window).
+    Node& pic = ui::addNode(page, "picture", ui::at(mid, {0, 150}, {550, 550}));
+    pic.setLocalScale(0.9f);
     uiImage(pic, "board", "5X5", ui::stretch());
     auto cell = [](float c, float r) { return Float2{-255 + 102 * c, 255 - 102 * r}; };
     uiImage(pic, "red car", "_2X1redCar_right", ui::at(mid, cell(2, 2.5f), {204, 102}));

@@ -7,6 +7,7 @@
 
 #include "platform/ValueTypes.h"
 #include "platform/SystemInfo.h"
+#include "platform/ViewShape.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -162,6 +163,15 @@ public:
     // The game's look changed (and at start): the web build colours its page
     // around the canvas to match; elsewhere nothing is around the picture.
     virtual void showLook(bool /*dark*/) {}
+
+    // The window's shape now, in drawing pixels and window points (CSS
+    // pixels on the web); by default one point a pixel of the output.
+    virtual ViewShape viewShape() { return {graphics().outputSize(), graphics().outputSize()}; }
+    // Whether this platform can show a "Turn your phone upright" screen
+    // (the web page can); the game then pauses under it while the phone is
+    // held sideways, and says when through showTurnUpright.
+    virtual bool canAskToTurnUpright() const { return false; }
+    virtual void showTurnUpright(bool /*shown*/) {}
 
 protected:
     virtual void systemOpenUrl(const std::string& url) = 0;

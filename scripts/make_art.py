@@ -251,7 +251,7 @@ def button(top, bottom, rim, gloss=0.3):
     return svg(600, 180, b, defs)
 
 
-def best_button(top="#b69cff", bottom="#7c4dff", rim="#5b32c9", gloss=0.3):
+def best_button(top="#9270f2", bottom="#5a2fd0", rim="#4420a8", gloss=0.3):
     """The finish page's "Show best": a violet pill, wider than the others, with
     a white disc at its left end holding the replay sign (an arrow turning
     back round a gold star: the best solution, shown again; no video's play
@@ -279,7 +279,7 @@ def close_icon(disc="#ffffff", ink="#39406b"):
     return svg(100, 100, b)
 
 
-def background(top="#5b6ee8", bottom="#2a2f73", mid="#4150b8", glow=1.0):
+def background(top="#4a5cd4", bottom="#262b6c", mid="#3b49ad", glow=1.0):
     defs = vgrad("bg", top, bottom, mid)
     b = '<rect x="0" y="0" width="1080" height="1920" fill="url(#bg)"/>\n'
     for cx, cy, r, o in ((150, 260, 220, 0.08), (930, 520, 300, 0.06), (200, 1500, 340, 0.05), (880, 1760, 200, 0.07)):
@@ -334,20 +334,29 @@ def level_tile(top, bottom, rim, gloss=0.45, shadow=0.3):
     return svg(220, 220, b, defs)
 
 
-def group_entry(top="#ffffff", bottom="#e6eaff", gloss=0.7, shadow=0.3):
-    """A wide rounded card for one group (900 x 200)."""
+GROUP_ACCENT = '<rect x="30" y="40" width="18" height="108" rx="9" ry="9" fill="{}"/>\n'
+
+
+def group_entry(top="#ffffff", bottom="#e6eaff", gloss=0.7, shadow=0.3, accent="#c3cbf2"):
+    """A wide rounded card for one group (900 x 200), with a quiet accent bar
+    at its left that a group's tag colour (tag_frame) covers from group 8 on:
+    the same card on every page."""
     defs = vgrad("g", top, bottom)
     b = f'<rect x="4" y="16" width="892" height="180" rx="48" ry="48" fill="#0b1026" fill-opacity="{shadow}"/>\n'
     b += '<rect x="4" y="4" width="892" height="180" rx="48" ry="48" fill="url(#g)"/>\n'
     b += f'<rect x="40" y="14" width="820" height="30" rx="15" ry="15" fill="#ffffff" fill-opacity="{gloss}"/>\n'
+    b += GROUP_ACCENT.format(accent)
     return svg(900, 200, b, defs)
 
 
 def tag_frame():
-    """A white frame with a corner tag around a group card; tinted per group."""
-    b = '<rect x="9" y="9" width="882" height="170" rx="44" ry="44" fill="none" stroke="#ffffff" stroke-width="12"/>\n'
-    b += '<path d="M 4 56 A 52 52 0 0 1 56 4 L 150 4 L 4 150 Z" fill="#ffffff"/>\n'
-    return svg(900, 200, b)
+    """A group's tag: the card's accent bar in white, tinted per group."""
+    return svg(900, 200, GROUP_ACCENT.format("#ffffff"))
+
+
+def page_dot():
+    """One dot of the group pages' indicator; tinted (faint, or lit for the page shown)."""
+    return svg(40, 40, '<circle cx="20" cy="22" r="16" fill="#0b1026" fill-opacity="0.25"/>\n<circle cx="20" cy="20" r="16" fill="#ffffff"/>\n')
 
 
 def lock_icon():
@@ -376,10 +385,12 @@ def groups_title(page, colour):
     b += '<rect x="40" y="24" width="560" height="100" rx="24" ry="24" fill="#0b1026" fill-opacity="0.3"/>\n'
     b += '<rect x="40" y="14" width="560" height="100" rx="24" ry="24" fill="url(#r)" stroke="#ffffff" stroke-width="6"/>\n'
     pts = [(0, -34), (10, -11), (34, -10), (15, 6), (21, 30), (0, 17), (-21, 30), (-15, 6), (-34, -10), (-10, -11)]
+    # The page's tier stars at the left of the band; the game writes the
+    # stars earned on the page's groups to their right.
     n = page + 1
     for i in range(n):
-        cx = 320 + (i - (n - 1) / 2) * 84
-        d = "M " + " L ".join(f"{cx + x:.1f} {64 + y:.1f}" for x, y in pts) + " Z"
+        cx = 110 + i * 58
+        d = "M " + " L ".join(f"{cx + x * 0.72:.1f} {64 + y * 0.72:.1f}" for x, y in pts) + " Z"
         b += f'<path d="{d}" fill="#ffe27a" stroke="#ffffff" stroke-width="5" stroke-linejoin="round"/>\n'
     return svg(640, 140, b, defs)
 
@@ -782,7 +793,7 @@ def dark_pictures():
         "button_best": best_button("#6d4ad6", "#4f2fb0", "#3a2087", gloss=0.16),
         "level_white": level_tile("#353d68", "#2a3156", "#47508a", gloss=0.12, shadow=0.5),
         "level_yellow": level_tile("#9a6a0a", "#7a5000", "#ffc21a", gloss=0.18, shadow=0.5),
-        "group_entry": group_entry("#2c335a", "#232a4a", gloss=0.07, shadow=0.5),
+        "group_entry": group_entry("#2c335a", "#232a4a", gloss=0.07, shadow=0.5, accent="#4b5489"),
         "price_tag": price_tag(DARK_CARD),
         "bar_track": bar_track("#363d66", "#1a1f38"),
         # The exit lane, an indigo band that reads on the slate board without glaring.
@@ -814,8 +825,9 @@ def main():
         "tip": tip(),
         "hint_square": square(),
         "road": road(),
-        "button_green": button("#7cf08e", "#22b455", "#168a3f"),
-        "button_blue": button("#8fc2ff", "#3a7cf0", "#2559b8"),
+        # Deep enough under the middle that white labels keep 4.5:1.
+        "button_green": button("#33a05a", "#0e6633", "#0a5229"),
+        "button_blue": button("#5a8ff0", "#2450c0", "#1a3c94"),
         "button_plain": button("#ffffff", "#e3e8ff", "#6b74a8"),
         "button_best": best_button(),
         "round_button": round_button("#f59e0b"),
@@ -827,6 +839,7 @@ def main():
         "level_yellow": level_tile("#fff3a0", "#ffc21a", "#e09a00"),
         "group_entry": group_entry(),
         "tag_frame": tag_frame(),
+        "page_dot": page_dot(),
         "lock": lock_icon(),
         "group_veil": veil(900, 200, 4, 4, 892, 180, 48),
         "level_veil": veil(220, 220, 6, 4, 208, 200, 44),

@@ -11,6 +11,7 @@
 #include "engine/UserData.h"
 #include "game/play/KeyboardPlay.h"
 #include "game/screens/NoticeLine.h"
+#include "game/screens/UprightGuard.h"
 #include "platform/sdl/WindowPlatform.h"
 #include "platform/web/WebShell.h"
 
@@ -31,6 +32,7 @@ struct WebGame {
     std::optional<uint32_t> seed;
     std::unique_ptr<platform::WindowPlatform> platform;
     std::unique_ptr<glimbrook::GameSession> session;
+    std::unique_ptr<UprightGuard> upright;
     bool shown = false;
 };
 
@@ -101,6 +103,7 @@ void start(bool persistent) {
     }
     platform::web::noteRenderer(g.platform->rendererName());
     g.session = std::make_unique<glimbrook::GameSession>(*g.platform, g.adsOn);
+    g.upright = std::make_unique<UprightGuard>(g.session->app());
     platform::web::setNodeRectSource(nodeRect);
     platform::web::pageKeys({KeyboardPlay::kKeys.begin(), KeyboardPlay::kKeys.end()});
     platform::web::setNoticeSink([](const std::string& text) {

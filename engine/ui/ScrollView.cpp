@@ -2,6 +2,7 @@
 
 #include "engine/Ease.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +22,7 @@ Float2 lerp(Float2 a, Float2 b, float t) { return a + (b - a) * t; }
 
 ScrollView::ScrollView(const ScrollView& o)
     : Component(o), DragHandler(o), content(o.content), viewport(o.viewport), vertical(o.vertical), horizontal(o.horizontal),
-      inertia(o.inertia), decelerationRate(o.decelerationRate) {}
+      inertia(o.inertia), decelerationRate(o.decelerationRate), fadeEdges(o.fadeEdges) {}
 
 void ScrollView::remap(const CloneMap& map) {
     if (auto it = map.find(content.get()); it != map.end()) content = NodeRef(it->second);
@@ -156,6 +157,33 @@ void ScrollView::update(float dt) {
     if (!dragging_) clampContent();
     prevPos_ = crt->anchoredPosition();
     hasPrev_ = true;
+    if (fadeEdges) fadeCutEntries();
+}
+
+void ScrollView::fadeCutEntries() {
+    Node* c = content.get();
+    Node* vp = viewport.get() ? viewport.get() : &node();
+    auto* vrt = RectTransform::of(*vp);
+    if (!c || !vrt) return;
+    const Rect view = vrt->screenRect();
+    for (const auto& entry : c->children()) {
+        if (!entry->activeSelf()) continue;
+        auto* rt = RectTransform::of(*entry);
+        if (!rt) continue;
+        const Rect r = rt->screenRect();
+        if (r.h <= 0) continue;
+        const float inside = std::min(r.y + r.h, view.y + view.h) - std::max(r.y, view.y);
+        const float share = std::clamp(inside / r.h, 0.0f, 1.0f);
+        // Whole entries stay as they are; a cut one fades fast (half cut: a fifth).
+        const float k = std::clamp((share - 0.3f) / 0.7f, 0.0f, 1.0f);
+        const float alpha = k * k * (3 - 2 * k);
+        auto* g = entry->getComponent<CanvasGroup>();
+        if (!g) {
+            if (alpha >= 1) continue;
+            g = &entry->addComponent<CanvasGroup>();
+        }
+        g->alpha = alpha;
+    }
 }
 
 // ---- PagedScrollView ------------------------------------------------------

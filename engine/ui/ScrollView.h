@@ -26,6 +26,10 @@ public:
     bool horizontal = false;
     bool inertia = true;
     float decelerationRate = 0.135f;  // share of the speed left after one second
+    // An entry of the list that the viewport's top or bottom edge cuts
+    // fades with the share of it still inside (a canvas group on it), so
+    // the list's edge reads soft instead of a hard line through half an entry.
+    bool fadeEdges = false;
 
     Signal<Float2> onValueChanged;  // the content's anchored position
 
@@ -54,6 +58,7 @@ private:
     Node* viewportNode() const;
     // How far the content may move: the anchored position's range.
     void limits(Float2& lo, Float2& hi) const;
+    void fadeCutEntries();
     void moveTo(Float2 anchored);
 
     bool dragging_ = false;

@@ -14,20 +14,20 @@ Theme::Look DarkTheme::look() {
         // The ink of the panels and cards, and its muted form, become light
         // on the dark panels (the dark pictures carry their own light).
         {0x2a2f73, 0xe8ebff},
-        {0x6b74a8, 0xa9b1dc},
+        {0x565e92, 0xa9b1dc},
         // The house ad's ink and its small print.
         {0x27305c, 0xe8ebff},
-        {0x8a93c0, 0xa9b1dc},
+        {0x5f6896, 0xa9b1dc},
         // The rewarded video's card is the dark panel itself, untinted.
         {0x2b3470, 0xffffff},
         // Locked groups are greyed toward the dark, not toward a light grey.
         {0x8a90b0, 0x0b0e1f},
         // The first page's group names, lighter on the dark cards.
-        {0x1f9d55, 0x4ade80},
-        {0xd97706, 0xfbbf24},
-        {0xdc2626, 0xf87171},
-        {0x7c3aed, 0xb49bfc},
-        {0x0891b2, 0x22d3ee},
+        {0x15803d, 0x4ade80},
+        {0xb45309, 0xfbbf24},
+        {0xb91c1c, 0xf87171},
+        {0x6d28d9, 0xb49bfc},
+        {0x0e7490, 0x22d3ee},
         // The house ads' small print and countdown track.
         {0x4a5388, 0xa9b1dc},
         {0xdde2fb, 0x171c38},

@@ -23,6 +23,7 @@ const Float2 kMid{0.5f, 0.5f};
 constexpr int kFinishOrder = 20;
 constexpr int kBoxOrder = 25;
 constexpr int kRateOrder = 45;
+constexpr float kCardDrop = 60;
 
 // The finish card's panel. The rating prompt's panel covers it whole, a
 // little larger all round (the tag on the card's top edge too), so no part
@@ -46,7 +47,8 @@ Node& slicedBar(Node& parent, const std::string& name, const std::string& pictur
 // The ten-star bar with the box icon at its end that fills with it.
 void buildStarBar(Node& page, FinishPage& fin) {
     Node& bar = ui::addNode(page, "progress", ui::at(kMid, {0, -125}, {640, 170}));
-    uiText(bar, "caption", "Stars to the next reward box", 36, ui::at(kMid, {0, 62}, {640, 50}), kMuted);
+    // Over the track, clear of the box icon's bow at its right.
+    oneLine(uiText(bar, "caption", "Stars to the next reward box", 36, ui::at(kMid, {-70, 66}, {480, 50}), kMuted));
     Node& track = slicedBar(bar, "progress", "bar_track", ui::at(kMid, {-70, -5}, {480, 56}));
     auto& slider = track.addComponent<Slider>();
     slider.interactable = false;
@@ -123,6 +125,10 @@ FinishPage& buildFinishPage(Node& root) {
         if (FinishPage::Instance) FinishPage::Instance->ShowBest();
     });
     uiText(*fin.showBest, "label", "Show best", 50, ui::stretch(110, 10, 20, 0), Color::white(), true);
+    // The whole card a little low, so its top edge stays clear under the
+    // play page's goal line on every screen (their pages are 1920 high or more).
+    for (const auto& child : page.children())
+        if (auto* rt = child->name() != "dim" ? RectTransform::of(*child) : nullptr) rt->setAnchoredPosition(rt->anchoredPosition() + Float2{0, -kCardDrop});
     return fin;
 }
 

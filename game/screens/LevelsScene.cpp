@@ -19,6 +19,10 @@ const Float2 kTop{0.5f, 1}, kMid{0.5f, 0.5f};
 const Color kLockedVeil = Color::rgb(0x8a90b0, 0.62f);
 // Room left between a list's end and the ad banner's top edge.
 constexpr float kListGap = 16;
+// The room of the group pages' dots under the pages.
+constexpr float kDotsBand = 56;
+// Dark ink on the coloured title ribbons.
+const Color kRibbonInk = Color::rgb(0x14183a);
 
 Node& returnButton(Node& page, std::function<void()> onClick) {
     return iconButton(page, "return btn", "back", "", ui::at({0, 1}, {110, -110}, {130, 130}), std::move(onClick));
@@ -29,6 +33,7 @@ Node& buildPageTemplate(Node& parent) {
     Node& page = ui::addNode(parent, "PagePref", ui::stretch());
     page.setActive(false);
     ScrollView& list = ui::addScrollView(page, "list", ui::stretch(), 0);
+    list.fadeEdges = true;
     auto& grid = list.content.get()->addComponent<GridLayout>();
     grid.columns = 1;
     grid.cellSize = {900, 200};
@@ -62,11 +67,20 @@ void buildModelsPage(Node& root, LevelsPage& levels) {
     models.groupTitleName = &uiImage(page, "groupTitleName", "groups_title_0", ui::at(kTop, {0, -240}, {640, 140}));
     for (int p = 0; p < ModelsPage::kPages; ++p) models.groupNames.push_back(Sprite::load("groups_title_" + std::to_string(p)));
     // The lists end above the ad banner, so every entry scrolls fully into view.
-    models.scroll = &ui::addPagedView(page, "scroll", ui::stretch(0, bannerBand() + kListGap, 0, 400));
+    // The stars of the page's groups on the ribbon, right of its tier stars.
+    Node& count = oneLine(uiText(*models.groupTitleName, "stars", "", 50, ui::stretch(250, 30, 62, 18), kRibbonInk, true));
+    count.getComponent<Text>()->alignment = Text::Align::MiddleRight;
+    models.starCount = &count;
+    // The pages end above their dots, the dots above the ad banner.
+    models.scroll = &ui::addPagedView(page, "scroll", ui::stretch(0, bannerBand() + kListGap + kDotsBand, 0, 400));
+    Node& dots = ui::addNode(page, "dots", ui::at({0.5f, 0}, {0, bannerBand() + kListGap + kDotsBand / 2}, {200, kDotsBand}));
+    for (int p = 0; p < ModelsPage::kPages; ++p)
+        models.pageDots.push_back(&uiImage(dots, "dot" + std::to_string(p), "page_dot", ui::at(kMid, {static_cast<float>(p - 1) * 56, 0}, {28, 28})));
     models.PagePref = &buildPageTemplate(page);
     models.groupPrefab = &buildGroupTemplate(page);
     models.levelsPage = &levels;
-    for (uint32_t c : {0x1f9d55u, 0xd97706u, 0xdc2626u, 0x7c3aedu, 0x0891b2u}) models.firsGroupColors.push_back(Color::rgb(c));
+    // Deep enough to read at 4.5:1 on the white cards.
+    for (uint32_t c : {0x15803du, 0xb45309u, 0xb91c1cu, 0x6d28d9u, 0x0e7490u}) models.firsGroupColors.push_back(Color::rgb(c));
     for (uint32_t c : {0x22c55eu, 0xf59e0bu, 0xef4444u, 0x8b5cf6u, 0x06b6d4u, 0xec4899u, 0x3b82f6u, 0x84cc16u})
         models.secondTagColors.push_back(Color::rgb(c));
     returnButton(page, [] {
@@ -101,7 +115,9 @@ LevelsPage& buildLevelsPage(Node& root) {
     auto& levels = page.addComponent<LevelsPage>();
     uiImage(page, "bg", "background", ui::stretch()).addComponent<ModalLayer>();
     levels.headTitle = &oneLine(uiText(page, "headTitle", "", 84, titleBox(), Color::white(), true));
-    levels.scroll = &ui::addScrollView(page, "scroll", ui::stretch(0, bannerBand() + kListGap, 0, 230), 0);
+    // The list starts well under the title row and its back button.
+    levels.scroll = &ui::addScrollView(page, "scroll", ui::stretch(0, bannerBand() + kListGap, 0, 250), 0);
+    levels.scroll->fadeEdges = true;
     auto& grid = levels.scroll->content.get()->addComponent<GridLayout>();
     grid.columns = LevelsPage::kColumns;
     grid.cellSize = {220, 220};

@@ -63,7 +63,26 @@ void ModelsPage::onEnable() {
     }
 }
 
+std::pair<int, int> ModelsPage::pageStars(int page) {
+    int got = 0, most = 0;
+    for (int id = page * kGroupsPerPage; id < std::min(ApplicationModel::GroupCount(), (page + 1) * kGroupsPerPage); ++id) {
+        const std::string name = ApplicationModel::GetGroupNameById(id);
+        const int levels = ApplicationModel::GetLevelsCount(name);
+        most += 3 * levels;
+        const int passed = std::min(levels, ApplicationModel::GetPassedLevelCount(name));
+        for (int i = 0; i < passed; ++i) got += ApplicationModel::GetStarNum(name, i);
+    }
+    return {got, most};
+}
+
 void ModelsPage::onPage(int page) {
+    for (size_t d = 0; d < pageDots.size(); ++d)
+        if (auto* img = pageDots[d] ? pageDots[d]->getComponent<Image>() : nullptr)
+            img->setColor(Color::white().withAlpha(static_cast<int>(d) == page ? 1.0f : 0.4f));
+    if (starCount && page >= 0) {
+        const auto [got, most] = pageStars(page);
+        setLabel(starCount, std::to_string(got) + " / " + std::to_string(most) + " \u2605");
+    }
     if (page < 0 || static_cast<size_t>(page) >= groupNames.size() || !groupTitleName) return;
     if (auto* img = groupTitleName->getComponent<Image>()) {
         img->sprite = groupNames[static_cast<size_t>(page)];

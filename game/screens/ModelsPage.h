@@ -33,6 +33,14 @@ public:
     engine::Node* PagePref = nullptr;               // page template: a vertical scroll view
     std::vector<engine::Color> firsGroupColors;     // name colours of groups 3 to 7
     std::vector<engine::Color> secondTagColors;     // tag-frame colours from group 8 on
+    // Under the pages: one dot a page, the current one lit.
+    std::vector<engine::Node*> pageDots;
+    // On the title ribbon: the stars earned in the page's groups out of
+    // all they hold ("12 / 900 \u2605").
+    engine::Node* starCount = nullptr;
+
+    // The stars earned in the groups of a page, and the most they can give.
+    static std::pair<int, int> pageStars(int page);
 
     void OnReturnClick();
 

@@ -11,11 +11,12 @@
 
 namespace pagewidgets {
 
-inline const engine::Color kPale = engine::Color::rgb(0xc9d2ff);
-inline const engine::Color kGold = engine::Color::rgb(0xffe27a);
+// Pale and gold ink on the blue background, light enough for 4.5:1 there.
+inline const engine::Color kPale = engine::Color::rgb(0xeef1ff);
+inline const engine::Color kGold = engine::Color::rgb(0xffe68f);
 // Dark ink and its muted form, for text on the light panel.
 inline const engine::Color kInk = engine::Color::rgb(0x2a2f73);
-inline const engine::Color kMuted = engine::Color::rgb(0x6b74a8);
+inline const engine::Color kMuted = engine::Color::rgb(0x565e92);
 
 // The screen in page units (the pages' canvas scale fits 1080 x 1920 inside
 // it), and the height of the ad banner's strip at its bottom in those units:

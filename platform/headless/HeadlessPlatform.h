@@ -9,6 +9,7 @@
 #include "platform/sdl/SdlSystem.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,14 @@ public:
     const std::vector<std::string>& openedUrls() const { return urls_; }
     int hapticCount() const { return haptics_; }
     void hapticSelection() override;
+    // The window a test plays in: its points (a browser's CSS pixels) and
+    // pixels, for a turned phone; unset, the screen at one point a pixel.
+    // Setting one also stands in for a page that asks to turn upright.
+    void setViewShape(ViewShape v) { view_ = v; }
+    ViewShape viewShape() override { return view_ ? *view_ : Platform::viewShape(); }
+    bool canAskToTurnUpright() const override { return view_.has_value(); }
+    void showTurnUpright(bool shown) override { turnUprightShown_ = shown; }
+    bool turnUprightShown() const { return turnUprightShown_; }
 
 protected:
     void systemOpenUrl(const std::string& url) override;
@@ -52,6 +61,8 @@ private:
     std::vector<InputEvent> pending_;
     std::vector<std::string> urls_;
     int haptics_ = 0;
+    std::optional<ViewShape> view_;
+    bool turnUprightShown_ = false;
 };
 
 } // namespace platform

@@ -71,8 +71,11 @@ WindowPlatform::WindowPlatform(const WindowOptions& o) : sdl_(false) {
     graphics_->setLetterboxColor(o.letterbox);
     graphics_->setSkipUnchangedFrames(o.skipUnchangedFrames);
     if (ownSize) {
-        int pw = 0, ph = 0;
-        if (SDL_GetRendererOutputSize(renderer_, &pw, &ph) == 0 && pw > 0 && ph > 0) logical = {pw, ph};
+        // A portrait window lays the game out at its own pixels; a wider one
+        // gets a portrait column (or, a phone held sideways, its upright
+        // shape), letterboxed.
+        const ViewShape v = viewShape();
+        if (v.pixels.x > 0 && v.pixels.y > 0) logical = v.portraitLayout();
     }
     if (!graphics_->setLogicalSize(logical)) platform::logDebug("drawing at the window's size: the renderer has no render targets");
     audio_ = std::make_unique<SdlAudio>();
@@ -195,8 +198,20 @@ bool WindowPlatform::systemPrefersDark() {
 #endif
 }
 
+ViewShape WindowPlatform::viewShape() {
+    ViewShape v;
+    SDL_GetWindowSize(window_, &v.points.x, &v.points.y);
+    if (SDL_GetRendererOutputSize(renderer_, &v.pixels.x, &v.pixels.y) != 0) v.pixels = v.points;
+    return v;
+}
+
 #ifdef __EMSCRIPTEN__
-void WindowPlatform::showLook(bool dark) { web::showPageLook(dark); }
+void WindowPlatform::showLook(bool dark) {
+    web::showPageLook(dark);
+    // The bars beside a letterboxed picture take the look's own deep colour.
+    if (graphics_) graphics_->setLetterboxColor(dark ? RGBA{0x10, 0x13, 0x28, 255} : RGBA{0x23, 0x28, 0x60, 255});
+}
+void WindowPlatform::showTurnUpright(bool shown) { web::showTurnUpright(shown); }
 
 // The build puts each shipped page beside index.html (scripts/web).
 void WindowPlatform::systemOpenPage(const std::filesystem::path& file) { web::openLink(file.filename().string()); }

@@ -52,8 +52,11 @@ public:
     // the canvas on the web): the inverse of the mapping of pointer events.
     Float2 toWindowPoints(Float2 logical) const;
     void hapticSelection() override;
+    ViewShape viewShape() override;
 #ifdef __EMSCRIPTEN__
     void showLook(bool dark) override;
+    bool canAskToTurnUpright() const override { return true; }
+    void showTurnUpright(bool shown) override;
 #endif
 
     // Calls frame until it returns false, at the display's pace (vsync), or

@@ -127,6 +127,8 @@ bool prefersDarkColours() { return gb_prefers_dark() != 0; }
 
 void showPageLook(bool dark) { gb_page_look(dark ? 1 : 0); }
 
+void showTurnUpright(bool shown) { gb_page_call("turn", shown ? "1" : ""); }
+
 bool pageFlag(const char* name) {
     char* v = gb_page_value(name);
     if (!v) return false;

@@ -25,6 +25,8 @@ bool prefersDarkColours();
 // The page around the canvas (the notch and home-bar strips, the browser's
 // bar colour) in the game's look.
 void showPageLook(bool dark);
+// The page's "Turn your phone upright" screen over the canvas, shown or hidden.
+void showTurnUpright(bool shown);
 
 // A flag of the page's address (?no-ads), or a value (?seed=7).
 bool pageFlag(const char* name);

@@ -5,14 +5,14 @@
 // the second picture is what lies behind each label. A label's glyph pixels
 // are where the two differ most; its contrast is the WCAG ratio between the
 // drawn glyph pixel and the background pixel behind it, the median over its
-// glyph pixels. In the dark look each label must reach 4.5:1; the light
-// look, drawn as it was before the dark one, has labels below that (listed
-// with their figures below), which may not get worse. Labels of controls that are
-// shut (a locked group or level under its veil, an unavailable button's
-// grey caption) are left out, as WCAG leaves out inactive controls.
+// glyph pixels. In both looks each label must reach 4.5:1. Labels of
+// controls that are shut (a locked group or level under its veil, an
+// unavailable button's grey caption) are left out, as WCAG leaves out
+// inactive controls, and so are the entries a list's edge is fading out.
 
 #include "engine/Renderer.h"
 #include "engine/PrefsStore.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/play/GameManager.h"
@@ -28,7 +28,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
-#include <map>
 #include <sstream>
 
 using namespace help;
@@ -116,6 +115,7 @@ std::vector<engine::Rect> shutLabels(engine::Node& n, bool shut = false) {
     for (const char* veil : {"lock", "veil"})
         if (engine::Node* v = n.childNamed(veil); v && v->activeSelf()) shut = true;
     if (n.name() == "off") shut = true;
+    if (auto* g = n.getComponent<engine::CanvasGroup>(); g && g->alpha < 1 && n.parent() && n.parent()->name() == "Content") shut = true;
     if (shut && n.getComponent<engine::Text>())
         if (auto* rt = engine::RectTransform::of(n)) out.push_back(rt->screenRect());
     for (auto& c : n.children()) {
@@ -303,26 +303,7 @@ std::string report(const std::vector<Label>& labels) {
     return os.str();
 }
 
-// Labels of the light look known to read below 4.5:1, with the contrast
-// they have now: the light look is kept as it is drawn until its colours
-// are chosen again, so these may not get worse and no other label may join
-// them. White labels on the green, blue and violet buttons and the pill, pale and
-// gold texts on the blue background, the muted ink on white panels, the
-// coloured group names and the house ad's small print.
-const std::map<std::string, double> kLightKnownLow = {
-    {"Play", 2.03},           {"Levels", 2.79},       {"Contact us", 2.0},     {"Privacy policy", 2.76},
-    {"Next", 2.0},            {"Retry", 2.79},        {"Watch", 2.0},          {"Watch: double it", 1.98},
-    {"Rate", 2.0},            {"Send feedback", 2.76}, {"Later", 2.7},         {"No thanks", 2.7},
-    {"10", 2.82},             {"0", 3.98},            {"MOVES", 3.33},         {"Drive the red car out", 3.51},
-    {"slide the cars, free the red one", 3.31},       {"Moves", 4.37},         {"Minimum", 4.36},
-    {"Stars to the next reward box", 4.47},           {"Watch a video for a free hint", 4.47},
-    {"Watch a video for 50 coins", 4.47},             {"A rating helps other players find us", 4.47},
-    {"Ten stars collected", 3.73}, {"0/500", 4.08},   {"0/300", 4.08},         {"60/60", 4.08},
-    {"Side Streets", 3.18},   {"Market Square", 2.9}, {"Old Town", 4.4},       {"HOUSE AD", 2.99},
-    {"Tap \u2715 to go back to your game", 2.99}, {"Show best", 3.37},
-};
-
-void checkLook(bool dark, const std::map<std::string, double>& knownLow) {
+void checkLook(bool dark) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::string(dark ? "dark: " : "light: ") + c.name);
         Session s(dark, 10);
@@ -330,11 +311,7 @@ void checkLook(bool dark, const std::map<std::string, double>& knownLow) {
         if (::testing::Test::HasFatalFailure()) return;
         const std::vector<Label> labels = measure(s, c.root);
         EXPECT_FALSE(labels.empty()) << "no text read";
-        const bool low = std::any_of(labels.begin(), labels.end(), [&](const Label& l) {
-            if (l.contrast >= kMinContrast) return false;
-            auto known = knownLow.find(l.text);
-            return known == knownLow.end() || l.contrast < known->second - 0.01;
-        });
+        const bool low = std::any_of(labels.begin(), labels.end(), [&](const Label& l) { return l.contrast < kMinContrast; });
         EXPECT_FALSE(low) << "contrast below " << kMinContrast << ":1" << report(labels);
         if (std::getenv("GLIMBROOK_CONTRAST")) std::cout << (dark ? "dark " : "light ") << c.name << report(labels) << "\n";
     }
@@ -342,5 +319,5 @@ void checkLook(bool dark, const std::map<std::string, double>& knownLow) {
 
 } // namespace
 
-TEST(TextContrast, DarkLookEveryLabelReadsAtLeast4Point5To1) { checkLook(true, {}); }
-TEST(TextContrast, LightLookNoLabelReadsWorseThanKnown) { checkLook(false, kLightKnownLow); }
+TEST(TextContrast, DarkLookEveryLabelReadsAtLeast4Point5To1) { checkLook(true); }
+TEST(TextContrast, LightLookEveryLabelReadsAtLeast4Point5To1) { checkLook(false); }

@@ -12,6 +12,9 @@
 #include "game/play/GameManager.h"
 #include "game/progress/ApplicationModel.h"
 #include "game/screens/CoinsController.h"
+#include "game/screens/FinishPage.h"
+#include "game/screens/RatingPage.h"
+#include "game/services/StoreReview.h"
 #include "game/screens/HomePage.h"
 #include "game/screens/LevelsPage.h"
 #include "game/screens/ModelsPage.h"
@@ -23,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +42,9 @@ struct Shape {
 };
 const Shape kShapes[] = {
     {"phone", {1080, 1920}}, {"iphoneX", {1125, 2436}}, {"ipad", {1536, 2048}}, {"short", {1080, 1800}}, {"tall", {1080, 2340}},
+    // A tablet (820 x 1180 at 2), a small phone (360 x 780 at 2), and the
+    // portrait column of a tablet held in landscape (1180 x 820 at 2).
+    {"tablet", {1640, 2360}}, {"smallPhone", {720, 1560}}, {"tabletLandscape", {1230, 1640}},
 };
 
 std::string show(const Rect& r) {
@@ -103,6 +110,9 @@ bool isAncestor(const Node* a, const Node* n) {
 std::string collisions(const Node& page, Int2 screen, const std::string& what) {
     std::vector<Box> boxes;
     collect(page, boxes, nullptr);
+    // A page that is itself a button (the finish page: a tap anywhere ends
+    // its bar) covers the screen by design.
+    std::erase_if(boxes, [&](const Box& b) { return b.node == &page; });
     const float bannerTop = ZEPHADManager::bannerStrip(screen).y;
     std::string out;
     for (size_t i = 0; i < boxes.size(); ++i) {
@@ -180,6 +190,54 @@ TEST_P(PageLayout, EveryTitleFitsOnOneLineAndCollidesWithNothing) {
         h.frames(2);
         EXPECT_EQ(collisions(*h.find("ModelsPage"), screen, "group list page " + std::to_string(page)), "");
     }
+}
+
+// The popups and the pages over the play page: nothing collides on them
+// either (the play page under their dim is left out).
+TEST_P(PageLayout, PopupsCollideWithNothing) {
+    const Int2 screen = GetParam().size;
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        const char* root;
+    };
+    auto play = [&] {
+        hideAll();
+        GameManager::Instance->GotoLevel(ApplicationModel::GetGroupNameById(1), 0);
+        h.frames(2);
+    };
+    const Case cases[] = {
+        {"settings", [&] { hideAll(); HomePage::Instance->Show(); h.frames(1); ASSERT_TRUE(h.tapNode("HomePage/setting btn")); h.advance(0.8); }, "SettingPage"},
+        {"tips dialog", [&] { play(); PlayPage::Instance->ShowTip([] {}); h.advance(0.5); }, "PlayPage/tip"},
+        {"finish", [&] { play(); FinishPage::Instance->Show(2, 9, 7); h.advance(3.5); }, "FinishPage"},
+        {"rating", [&] { play(); RatingPage* r = h.find("RateUs")->getComponent<RatingPage>(); r->Open([](StoreReview::Answer) {}); h.advance(0.8); }, "RateUs"},
+    };
+    for (const Case& c : cases) {
+        c.open();
+        if (HasFatalFailure()) return;
+        Node* root = h.find(c.root);
+        ASSERT_NE(root, nullptr) << c.root;
+        ASSERT_TRUE(root->activeInHierarchy()) << c.name;
+        EXPECT_EQ(collisions(*root, screen, c.name), "");
+        root->setActive(false);
+        GameManager::Instance->ReleaseGame();
+    }
+}
+
+// The finish card opens over the play page below its goal line, never
+// through "Drive the red car out".
+TEST_P(PageLayout, FinishCardClearsTheGoalLine) {
+    GameManager::Instance->GotoLevel(ApplicationModel::GetGroupNameById(1), 0);
+    h.frames(2);
+    FinishPage::Instance->Show(3, 7, 7);
+    h.advance(0.5);
+    const Node* goal = h.find("PlayPage/goal");
+    // The label's whole box (its line with the room above and below).
+    const Rect line = RectTransform::of(*goal)->screenRect();
+    const Rect card = RectTransform::of(*h.find("FinishPage/panel"))->screenRect();
+    // A clear gap (24 page units) between the two, not an edge touching the line.
+    const float gap = 24 * FinishPage::Instance->node().getComponent<engine::Canvas>()->scaleFactor();
+    EXPECT_GE(card.y, line.y + line.h + gap) << "card " << show(card) << ", goal line " << show(line);
 }
 
 // Scrolled to its end, a list shows its last entry whole, above the banner.

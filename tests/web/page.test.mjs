@@ -17,19 +17,64 @@ async function open(query = "") {
 
 const canvasPixels = (page) => page.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height]);
 
-test("turning the phone keeps the whole game on screen at device pixels, and taps still land", {timeout: 120000}, async () => {
-  const {context, page} = await open();
+test("a phone turned sideways shows Turn your phone upright over the paused game, and upright again it goes on", {timeout: 120000}, async () => {
+  const {context, page, log} = await open();
+  await tapNode(page, "HomePage/play btn");
+  await waitForNode(page, "PlayPage/home btn");
   await page.setViewportSize({width: 844, height: 390});
   await page.waitForFunction(() => document.getElementById("canvas").width === 844 * 3, null, {timeout: 5000});
   assert.deepEqual(await canvasPixels(page), [844 * 3, 390 * 3]);
-  await page.waitForTimeout(300);
-  const r = await nodeRect(page, "HomePage/play btn");
-  assert.ok(r && r.y > 0 && r.y + r.height < 390 && r.x > 0 && r.x + r.width < 844, `play button at ${JSON.stringify(r)}`);
+  await waitForLog(log, /phone held sideways \(844x390\): game paused/);
+  await page.waitForSelector("#turn.shown", {timeout: 5000});
+  assert.match(await page.textContent("#turn h1"), /Turn your phone upright/);
+  const cover = await page.evaluate(() => { const r = document.getElementById("turn").getBoundingClientRect(); return [r.width, r.height]; });
+  assert.deepEqual(cover, [844, 390], "the turn screen covers the whole page");
   await shot(page, "landscape.png");
+  // A touch on the covered game does nothing: the page's cover takes it.
+  const home = await nodeRect(page, "PlayPage/home btn");
+  await page.touchscreen.tap(home.x + home.width / 2, home.y + home.height / 2);
+  await page.waitForTimeout(400);
   await page.setViewportSize({width: 390, height: 844});
   await page.waitForFunction(() => document.getElementById("canvas").width === 390 * 3, null, {timeout: 5000});
+  await waitForLog(log, /phone upright: game goes on/);
+  await page.waitForSelector("#turn", {state: "hidden", timeout: 5000});
+  // The tutorial's level (its home button waits for the walk-through) is still played.
+  assert.ok(await nodeRect(page, "PlayPage/home btn"), "the tap under the turn screen left the level as it was");
+  assert.equal(await nodeRect(page, "HomePage/play btn"), null);
+  await context.close();
+});
+
+test("a phone opened sideways lays the game out upright and asks to turn", {timeout: 120000}, async () => {
+  const context = await shared.browser.newContext({...phone, viewport: {width: 844, height: 390}});
+  const page = await context.newPage();
+  const log = recordLog(page);
+  await page.goto(shared.server.url);
+  await waitForGame(page);
+  await page.waitForSelector("#turn.shown", {timeout: 5000});
+  await shot(page, "landscape_start.png");
+  await page.setViewportSize({width: 390, height: 844});
+  await waitForLog(log, /phone upright: game goes on/);
+  // Laid out for the upright phone: the play button sits inside the page at full size.
+  const r = await waitForNode(page, "HomePage/play btn");
+  assert.ok(r.width > 150 && r.x > 0 && r.x + r.width < 390, `play button at ${JSON.stringify(r)}`);
   await tapNode(page, "HomePage/play btn");
   await waitForNode(page, "PlayPage/home btn");
+  await context.close();
+});
+
+test("a tablet in landscape shows the portrait layout centred, every button at least 44 px", {timeout: 120000}, async () => {
+  const context = await shared.browser.newContext({viewport: {width: 1180, height: 820}, deviceScaleFactor: 2, hasTouch: true, isMobile: true});
+  const page = await context.newPage();
+  await page.goto(shared.server.url);
+  await waitForGame(page);
+  assert.equal(await page.isVisible("#turn"), false);
+  for (const path of ["HomePage/play btn", "HomePage/levels btn", "HomePage/setting btn"]) {
+    const r = await waitForNode(page, path);
+    assert.ok(Math.min(r.width, r.height) >= 44, `${path} at ${JSON.stringify(r)}`);
+  }
+  const play = await nodeRect(page, "HomePage/play btn");
+  assert.ok(Math.abs(play.x + play.width / 2 - 590) < 2, `centred: ${JSON.stringify(play)}`);
+  await shot(page, "tablet_landscape.png");
   await context.close();
 });
 

@@ -39,6 +39,10 @@
       $("error").style.display = "flex";
     },
     keys: function (list) { gameKeys = list ? list.split(",") : null; },
+    turn: function (shown) {
+      console.log("[debug] page: turn screen " + (shown ? "shown" : "hidden"));
+      $("turn").classList.toggle("shown", !!shown);
+    },
     notice: function (text) {
       console.log("[debug] notice: " + text);
       var n = $("notice");
