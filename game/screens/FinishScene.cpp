@@ -23,6 +23,8 @@ const Float2 kMid{0.5f, 0.5f};
 constexpr int kFinishOrder = 20;
 constexpr int kBoxOrder = 25;
 constexpr int kRateOrder = 45;
+// The finish card sits this much lower than the page's middle (clear of the
+// play page's goal line); the rating prompt covering it follows.
 constexpr float kCardDrop = 60;
 
 // The finish card's panel. The rating prompt's panel covers it whole, a
@@ -167,7 +169,7 @@ void buildRatePrompt(Node& root) {
     review.supportMail = SupportMail::Send;
     review.prompt = [&rating](std::function<void(StoreReview::Answer)> onAnswer) { rating.Open(std::move(onAnswer)); };
     uiImage(page, "dim", "", ui::stretch(), Color::black(0.6f)).addComponent<ModalLayer>();
-    Node& bg = panel(page, ui::at(kMid, kCardAt, kCardSize + Float2{2, 2} * kPromptOverCard));
+    Node& bg = panel(page, ui::at(kMid, kCardAt + Float2{0, -kCardDrop}, kCardSize + Float2{2, 2} * kPromptOverCard));
     bg.setName("bg");
     const Float2 top{0.5f, 1};
     uiImage(bg, "glow", "light", ui::at(top, {0, -380}, {700, 340}), kGold.withAlpha(0.6f));
