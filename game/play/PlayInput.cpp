@@ -126,7 +126,10 @@ void PlayInput::track(Float2 at) {
 
 PlayInput::Motion PlayInput::recentMotion() const {
     if (path_.size() < 2) return {};
-    return {path_.back().at - path_.front().at, static_cast<float>(path_.back().time - path_.front().time)};
+    size_t lastMove = path_.size() - 1;
+    while (lastMove > 0 && path_[lastMove].at == path_[lastMove - 1].at) --lastMove;
+    if (lastMove == 0) return {{}, static_cast<float>(path_.back().time - path_.front().time)};
+    return {path_.back().at - path_.front().at, static_cast<float>(path_[lastMove].time - path_.front().time)};
 }
 
 void PlayInput::RecordMove(CarBlockDesp& car) {

@@ -27,8 +27,11 @@ public:
     Float2 delta;  // the pointer's last step
     std::vector<Int2> startHolders;  // the dragged car's cells at the touch
 
-    // The pointer's way and its duration over the last kReleaseWindow
-    // seconds of the drag (all of it when the drag is younger).
+    // The pointer's way over the last kReleaseWindow seconds of the drag
+    // (all of it when the drag is younger), and the time it took: up to its
+    // last move, so frames that came between the last move and the lift (a
+    // slow browser's are long) do not water the speed down. A pointer that
+    // rested longer than the window before the lift has no way left.
     struct Motion {
         Float2 way;
         float seconds = 0;

@@ -161,6 +161,7 @@ TEST_F(Board, TheLiftSpeedIsThePointersOverItsLastMomentsSoALateLiftStillFlicks)
         {"quick, lifted two frames later", 0, 3, {1, 0}, 4, 2, true, 4},
         {"quick down, lifted a frame later", 2, 2, {0, -1}, 4, 1, true, 3},
         {"quick up, lifted two frames later", 2, 2, {0, 1}, 4, 2, true, 2},
+        {"quick, lifted four frames later (two of a browser drawing 30 a second)", 0, 3, {1, 0}, 4, 4, true, 4},
         {"quick, then rests before the lift", 0, 3, {1, 0}, 4, 8, false, 1},
         {"slow, lifted with the last move", 0, 3, {1, 0}, 40, 0, false, 1},
         {"slow, lifted a frame later", 0, 3, {1, 0}, 40, 1, false, 1},

@@ -144,6 +144,8 @@ TEST(Screenshots, TheRatingPromptCoversTheFinishCardWhole) {
             EXPECT_GE(prompt.x + prompt.w, r.x + r.w) << part;
             EXPECT_GE(prompt.y + prompt.h, r.y + r.h) << part;
         }
-        if (shape.x == 1170) ASSERT_TRUE(h.screenshot(dir + "/rating-" + name + ".png"));
+        if (shape.x == 1170) {
+            ASSERT_TRUE(h.screenshot(dir + "/rating-" + name + ".png"));
+        }
     }
 }
