@@ -40,13 +40,26 @@ async function continuesAt(tab, where) {
 
 const busy = (page) => page.evaluate(() => Module.gbSaves.busy);
 
-test("the quota reached mid-play: the game says so once, is not left busy, and saves everything once space is back", {timeout: 120000}, async () => {
+test("the quota reached mid-play: the game says so once, is not left busy, and saves everything once space is back", {timeout: 120000}, async (t) => {
   const tab = await newTab();
   try {
     await tab.page.goto(shared.server.url);
     await waitForGame(tab.page);
     await waitForLog(tab.log, /^Continue at Welcome-1$/);
-    await tab.quota(Math.max(1, (await usage(tab.page)) - 1));
+    // The offline copy is made once the game runs: the quota is set under
+    // what the origin holds once that copy is whole, else the copy itself
+    // meets the quota, is dropped, and leaves room for the game's saves.
+    await tab.page.evaluate(() => navigator.serviceWorker.ready);
+    const tight = Math.max(1, (await usage(tab.page)) - 1);
+    await tab.quota(tight);
+    // Some Chromium builds take the override only for an origin not yet
+    // opened in the context: then there is no quota to reach here (the
+    // quota from the first visit, below, still covers the abort).
+    const quotaNow = await tab.page.evaluate(async () => (await navigator.storage.estimate()).quota);
+    if (quotaNow > tight * 2) {
+      t.skip(`the browser kept its quota (${quotaNow} bytes) after the override to ${tight}`);
+      return;
+    }
     await finishTutorial(tab.page);
     await waitForLog(tab.log, /writing to the browser's storage failed \(QuotaExceededError/);
     await waitForLog(tab.log, /notice: Progress cannot be saved in this browser right now$/);

@@ -8,10 +8,20 @@ import { sharedBrowser, phone, openInProfile, tempProfile, waitForGame, waitForN
 
 const shared = sharedBrowser();
 
-// The mean light (0..255) of what the page shows, from a screenshot decoded in the page.
+// The mean light (0..255) of what the page shows, from a screenshot decoded
+// in a blank page of the same browser (the game's page allows no data: pictures).
 async function meanLight(page) {
   const png = (await page.screenshot()).toString("base64");
-  return page.evaluate(async (data) => {
+  const blank = await page.context().newPage();
+  try {
+    return await decodeLight(blank, png);
+  } finally {
+    await blank.close();
+  }
+}
+
+function decodeLight(blank, png) {
+  return blank.evaluate(async (data) => {
     const img = new Image();
     img.src = "data:image/png;base64," + data;
     await img.decode();
