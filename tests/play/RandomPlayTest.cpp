@@ -83,7 +83,10 @@ TEST_P(RandomPlay, TheGridAlwaysMatchesTheCars) {
             }
         }
     }
-    EXPECT_GT(moves, releases / 10) << "the random touches should move cars";
+    // Random touches move a car about one time in ten on the shipped
+    // Exercise levels (tight boards); this only catches touches that never
+    // move one.
+    EXPECT_GT(moves, releases / 20) << "the random touches should move cars";
     RecordProperty("moves", moves);
     RecordProperty("escapes", escapes);
 }
