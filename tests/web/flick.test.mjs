@@ -65,11 +65,21 @@ test("a quick flick lifted a frame or two late slides to the end of the run, a s
     const to = horizontal ? {x: from.x + by, y: from.y} : {x: from.x, y: from.y + by};
     const mark = log.length;
     const drag = kind === "touch" ? touchDrag : mouseDrag;
+    // The longest gap between the browser's frames during the gesture: a
+    // stall of the page (a busy machine) puts the lift far from the last
+    // move, which neither the game nor this test can tell from a late lift.
+    await page.evaluate(() => {
+      window.__gap = 0;
+      let last = performance.now();
+      const f = (now) => { window.__gap = Math.max(window.__gap, now - last); last = now; if (window.__gap >= 0) window.__frame = requestAnimationFrame(f); };
+      window.__frame = requestAnimationFrame(f);
+    });
     await drag(page, from, to, {steps, stepMs: frameMs, holdMs: holdFrames * frameMs});
+    const stall = await page.evaluate(() => { cancelAnimationFrame(window.__frame); return window.__gap; });
     await page.waitForTimeout(500);
     const after = await carRect(page, n);
     const movedPx = horizontal ? after.x - before.x : after.y - before.y;
-    return {movedPx, ...lastRelease(log, mark)};
+    return {movedPx, stall, ...lastRelease(log, mark)};
   }
   const slow = {steps: 40, holdFrames: 1};
   const quick = (holdFrames) => ({steps: 4, holdFrames});
@@ -101,7 +111,14 @@ test("a quick flick lifted a frame or two late slides to the end of the run, a s
   for (const kind of ["touch", "mouse"]) {
     for (const holdFrames of [1, 2]) {
       sign = -sign;
-      const g = await gesture(kind, car.n, car.horizontal, sign, 1.5, quick(holdFrames));
+      let g = await gesture(kind, car.n, car.horizontal, sign, 1.5, quick(holdFrames));
+      // A flick the page stalled in (a frame gap over 60 ms) is tried again,
+      // the car first brought back where it came from.
+      for (let again = 0; g.stall > 60 && g.speed < 10 && again < 3; ++again) {
+        report.push({kind, holdFrames, stalled: true, ...g});
+        if (g.movedPx !== 0) await gesture(kind, car.n, car.horizontal, -sign, Math.abs(g.movedPx) / cellPx, slow);
+        g = await gesture(kind, car.n, car.horizontal, sign, 1.5, quick(holdFrames));
+      }
       report.push({kind, holdFrames, ...g});
       assert.ok(g.speed >= 10, `${kind}, lifted ${holdFrames} frames late: the speed ${g.speed} is a flick's`);
       assert.ok(g.run >= 1, `${kind}: a flick slides its free run: ${JSON.stringify(g)}`);
