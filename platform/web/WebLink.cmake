@@ -17,6 +17,7 @@ function(glimbrook_web_link target)
     list(APPEND files "${f}|pages")
   endforeach()
   list(APPEND files "${PROJECT_SOURCE_DIR}/assets/Resources/tessaroo/levelsData.json|Resources/tessaroo")
+  list(APPEND files "${PROJECT_SOURCE_DIR}/assets/Resources/tessaroo/dailyPool.json|Resources/tessaroo")
   # The game's two faces of DejaVu Sans (fonts-dejavu-core), cut to the
   # glyphs of every text the game ships (scripts/cut-fonts.py reads them from
   # the code and the assets, so new texts are covered by the next build).
