@@ -23,6 +23,10 @@ struct Command {
 // minSteps against the solver's optimum, solved on N threads, listed in
 // catalogue order.
 int check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// code GROUP N [--catalogue FILE]: the share code of a catalogue level.
+int code(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// daily YYYY-MM-DD [--pool FILE]: that date's puzzle, its code, size and optimum.
+int daily(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 } // namespace LevelsTool
 

@@ -10,6 +10,8 @@ namespace {
 // Add a subcommand here (and its source file to apps/CMakeLists.txt).
 const LevelsTool::Command kCommands[] = {
     {"check", "FILE [--threads N]", "check every level and its minSteps against the solver", LevelsTool::check},
+    {"code", "GROUP N [--catalogue FILE]", "the share code of level N of a group", LevelsTool::code},
+    {"daily", "YYYY-MM-DD [--pool FILE]", "the daily puzzle of a date: its code, size and optimum", LevelsTool::daily},
 };
 
 // Subcommands that read their own argv (COMMAND --help lists their options).

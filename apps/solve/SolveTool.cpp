@@ -1,6 +1,7 @@
 #include "apps/solve/SolveTool.h"
 
 #include "game/board/LevelCatalogue.h"
+#include "game/board/ShareCode.h"
 #include "game/solver/EngineSolverHooks.h"
 #include "game/solver/KlotskiSolver.h"
 #include "game/solver/SolveInput.h"
@@ -23,7 +24,7 @@ constexpr int kSide = 6;
 constexpr int kExitRow = 2;
 
 const char* kUsage =
-    "usage: glimbrook-solve [--moves] [--catalogue FILE]... [FILE|-]...\n"
+    "usage: glimbrook-solve [--moves] [--catalogue FILE]... [FILE|CODE|-]...\n"
     "Prints the optimal number of moves (one move = one slide of one car by any\n"
     "number of cells) of each puzzle, one line each: moves=N states=M ms=T, with\n"
     "N = -1 when there is no solution, M the states queued, T the solve time.\n"
@@ -32,8 +33,13 @@ const char* kUsage =
     "                   characters row by row from the top, 'o' or '.' free,\n"
     "                   'x' a wall, 'A' the target car (horizontal, third row,\n"
     "                   leaving to the right), any other capital letter one car.\n"
+    "                   A line may instead be a share code (it starts with a\n"
+    "                   digit; glimbrook-levels code prints one) or a link\n"
+    "                   holding one (...#p=CODE); its cars are numbered.\n"
     "                   Empty lines and lines starting with '#' are skipped.\n"
     "                   '-' or no input at all reads standard input.\n"
+    "  CODE             a share code (or a link with one) given in place of\n"
+    "                   a FILE: that board alone\n"
     "  --catalogue FILE every level of a level catalogue, in catalogue order\n"
     "  --moves          append the solution: car and signed cells per move,\n"
     "                   + right or down (text puzzles: B+2; catalogue: 3+2)\n"
@@ -101,6 +107,14 @@ void printLine(std::ostream& out, const Outcome& o, const std::string& moves) {
     out << '\n';
 }
 
+// The solution with cars by number, as catalogue levels and codes number them.
+std::string numberedMoves(const Outcome& o) {
+    std::string moves;
+    if (o.moves)
+        for (const auto& s : *o.moves) moves += " " + std::to_string(s.blockId) + signedCells(gridCells(s));
+    return moves;
+}
+
 std::string trim(std::string_view s) {
     size_t b = 0, e = s.size();
     while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
@@ -117,6 +131,18 @@ bool solveText(std::istream& in, const std::string& name, bool withMoves, std::o
         const std::string line = trim(raw);
         if (line.empty() || line[0] == '#') continue;
         std::string why;
+        if (const auto code = ShareCode::codeOfLink(line); !code.empty() && code[0] >= '0' && code[0] <= '9') {
+            auto lv = ShareCode::decode(code, &why);
+            if (!lv) {
+                err << name << ":" << lineNo << ": " << why << '\n';
+                ok = false;
+                continue;
+            }
+            const Outcome o = solveProblem(SolveInput::fromLevel(*lv));
+            printLine(out, o, withMoves ? numberedMoves(o) : std::string());
+            progress.tick();
+            continue;
+        }
         auto puzzle = parseBoard(line, &why);
         if (!puzzle) {
             err << name << ":" << lineNo << ": " << why << '\n';
@@ -152,10 +178,7 @@ bool solveCatalogue(const std::string& path, bool withMoves, std::ostream& out, 
                 continue;
             }
             const Outcome o = solveProblem(SolveInput::fromLevel(lv));
-            std::string moves;
-            if (withMoves && o.moves)
-                for (const auto& s : *o.moves) moves += " " + std::to_string(s.blockId) + signedCells(gridCells(s));
-            printLine(out, o, moves);
+            printLine(out, o, withMoves ? numberedMoves(o) : std::string());
             progress.tick();
         }
     return ok;
@@ -263,8 +286,15 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         } else if (input.path == "-") {
             ok = solveText(in, "<stdin>", withMoves, out, err) && ok;
         } else {
-            // A folder opens as a stream and reads as no lines: refuse it.
+            // A share code given in place of a file is solved as a line.
             std::error_code ec;
+            const auto code = ShareCode::codeOfLink(input.path);
+            if (!std::filesystem::exists(input.path, ec) && !code.empty() && code[0] >= '0' && code[0] <= '9') {
+                std::istringstream line(input.path);
+                ok = solveText(line, "<argument>", withMoves, out, err) && ok;
+                continue;
+            }
+            // A folder opens as a stream and reads as no lines: refuse it.
             if (std::filesystem::is_directory(input.path, ec)) {
                 err << "glimbrook-solve: " << input.path << ": is a folder, not a file\n";
                 ok = false;
