@@ -4,6 +4,8 @@
 #include "engine/Random.h"
 #include "engine/UserData.h"
 #include "game/SceneBuilder.h"
+#include "game/play/GameManager.h"
+#include "game/screens/HomePage.h"
 #include "game/progress/ApplicationModel.h"
 
 #include <cstdio>
@@ -34,7 +36,24 @@ GameSession::GameSession(platform::Platform& platform, bool adsOn)
     SceneBuilder::Build(app_.root());  // the play controller asks for the banner
 }
 
+std::optional<CataloguePlace> findInCatalogue(const LevelDesp& board) {
+    for (const LevelGroup& g : ApplicationModel::catalogue().groups)
+        for (size_t i = 0; i < g.levels.size(); ++i) {
+            const LevelDesp& lv = g.levels[i];
+            if (lv.width == board.width && lv.height == board.height && lv.x == board.x && lv.y == board.y && lv.data == board.data)
+                return CataloguePlace{g.name, static_cast<int>(i)};
+        }
+    return std::nullopt;
+}
+
 GameSession::~GameSession() = default;
+
+bool GameSession::openLevel(const std::string& group, int index) {
+    if (!GameManager::Instance) return false;
+    if (HomePage::Instance) HomePage::Instance->Hide();
+    GameManager::Instance->GotoLevel(group, index);
+    return true;
+}
 
 bool GameSession::frame() {
     app_.frame();

@@ -4,6 +4,7 @@
 // ad and analytics services, the scene) and its per-frame function.
 
 #include "engine/App.h"
+#include "game/board/LevelDesp.h"
 #include "game/services/LocalAdManager.h"
 #include "game/services/StatisticsController.h"
 #include "platform/Platform.h"
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace glimbrook {
 
@@ -19,6 +21,14 @@ namespace glimbrook {
 // used), loads the catalogue and seeds the random generator. Prints where
 // play continues. False, with an error line, when the catalogue is broken.
 bool loadGameData(const std::filesystem::path& dataDir, std::optional<uint32_t> seed);
+
+// The catalogue level a shared board is (the same size, exit and cars), as
+// its group and index from 0; none for a board of its own.
+struct CataloguePlace {
+    std::string group;
+    int index = 0;
+};
+std::optional<CataloguePlace> findInCatalogue(const LevelDesp& board);
 
 class GameSession {
 public:
@@ -28,6 +38,9 @@ public:
     GameSession& operator=(const GameSession&) = delete;
 
     engine::App& app() { return app_; }
+    // Leaves the home page for level `index` (from 0) of a group, as its Play
+    // button does; false when the scene has no play controller.
+    bool openLevel(const std::string& group, int index);
     // One frame of the game; false once it asked to quit.
     bool frame();
 

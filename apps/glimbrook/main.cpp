@@ -8,6 +8,9 @@
 #include "engine/Script.h"
 #include "engine/UserData.h"
 #include "engine/ui/ScreenPresets.h"
+#include "game/board/ShareCode.h"
+#include "game/progress/DailyProgress.h"
+#include "game/solver/LevelSolve.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/WindowPlatform.h"
 
@@ -33,6 +36,9 @@ void usage(FILE* to) {
                "                      device: phone, iphone-8, iphone-x, iphone-14, pixel-7, galaxy-s8,\n"
                "                      short, ipad; the window shows it scaled to fit, letterboxed\n"
                "  --seed N            seed the random generator\n"
+               "  --date YYYY-MM-DD   the date the game takes for today (the daily puzzle's day)\n"
+               "  --open CODE         start on the board of a share code (or a link with one);\n"
+               "                      a catalogue level's board plays as that level\n"
                "  --data-dir DIR      keep progress and settings in DIR\n"
                "                      (default $GLIMBROOK_DATA_DIR, else $XDG_DATA_HOME/glimbrook,\n"
                "                      else ~/.local/share/glimbrook)\n"
@@ -58,6 +64,7 @@ struct Flags {
     bool drawEveryFrame = false;
     bool dumpScene = false;
     bool verbose = false;
+    std::string open;
 };
 
 int usageError(const std::string& message) {
@@ -147,6 +154,16 @@ int main(int argc, char** argv) {
             uint32_t s = 0;
             if (!v || !parseSeed(v, s)) return usageError("--seed needs a number from 0 to 4294967295");
             f.seed = s;
+        } else if (a == "--date") {
+            const char* v = value();
+            std::string why;
+            const auto d = v ? DailyPuzzle::parseDate(v, &why) : std::nullopt;
+            if (!d) return usageError(v ? "--date: " + why : std::string("--date needs YYYY-MM-DD"));
+            DailyProgress::setToday(*d);
+        } else if (a == "--open") {
+            const char* v = value();
+            if (!v) return usageError("--open needs a share code");
+            f.open = v;
         } else if (a == "--no-ads") {
             f.noAds = true;
         } else if (a == "--draw-every-frame") {
@@ -190,6 +207,24 @@ int main(int argc, char** argv) {
     }
     if (!glimbrook::loadGameData(dataDir, f.seed)) return 1;
 
+    // A shared board is checked and solved before anything is drawn.
+    std::optional<glimbrook::CataloguePlace> openAt;
+    if (!f.open.empty()) {
+        std::string why;
+        const auto board = LevelSolve::openCode(ShareCode::codeOfLink(f.open), &why);
+        if (!board) {
+            std::fprintf(stderr, "glimbrook: --open: %s\n", why.c_str());
+            return 1;
+        }
+        openAt = glimbrook::findInCatalogue(*board);
+        if (!openAt) {
+            std::fprintf(stderr, "glimbrook: --open: the board (%d moves at best) is no catalogue level; the game plays only catalogue levels so far\n",
+                         board->minSteps);
+            return 1;
+        }
+        std::fprintf(stderr, "Open %s-%d\n", openAt->group.c_str(), openAt->index + 1);
+    }
+
     std::unique_ptr<platform::Platform> plat;
     platform::WindowPlatform* window = nullptr;
     if (f.headless || f.dumpScene) {
@@ -215,6 +250,10 @@ int main(int argc, char** argv) {
         // Off screen nobody sees a frame: draw only for the screenshots,
         // unless every frame is asked for (to measure what a window costs).
         if (f.headless && !f.drawEveryFrame) app.setDrawing(false);
+        if (openAt && !session.openLevel(openAt->group, openAt->index)) {
+            std::fprintf(stderr, "glimbrook: --open: the scene has no play controller\n");
+            return 1;
+        }
 
         if (f.dumpScene) {
             std::fputs(app.root().dump().c_str(), stdout);
