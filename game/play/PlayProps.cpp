@@ -150,7 +150,9 @@ void PlayProps::AddCoins(int count, const std::string& origin, std::function<voi
     UIUtils::FlyDiamond(
         gm_.flyCoinPrefab, anchor, count / 5, count,
         [landed](int part) {
-            // The balance first: a crash between the two writes credits this part twice, never loses it.
+            // The balance and the coins still flying change in one write, so
+            // a game ending here neither loses this part nor credits it twice.
+            PrefsStore::Batch together;
             ApplicationModel::setDiamondCnt(ApplicationModel::coinSum(ApplicationModel::DiamondCnt(), part));
             *landed += part;
             PrefsStore::setInt(kCoinsInFlightKey, ApplicationModel::coinSum(coinsInFlight(), -part));
@@ -168,6 +170,9 @@ void PlayProps::AddCoins(int count, const std::string& origin, std::function<voi
 int PlayProps::coinsInFlight() { return ApplicationModel::storedInt(kCoinsInFlightKey, 0, 0, INT_MAX); }
 
 void PlayProps::CreditCoinsInFlight() {
+    // One write for the credits and the marks they clear: a game ending in
+    // between would credit them again at its next start.
+    PrefsStore::Batch together;
     if (const int due = coinsInFlight(); due > 0) {
         Log::debug("credit " + std::to_string(due) + " coins that were still flying when the game last ended");
         ApplicationModel::setDiamondCnt(ApplicationModel::coinSum(ApplicationModel::DiamondCnt(), due));

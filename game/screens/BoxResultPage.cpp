@@ -22,6 +22,9 @@ void BoxResultPage::ClaimUnopenedBox() {
     // The mark is 0 or 1: one box at most is ever due.
     if (ApplicationModel::storedInt(kBoxDueKey, 0, 0, 1) == 0) return;
     Log::debug("a reward box was left unopened: its " + std::to_string(kBaseCount) + " coins are credited");
+    // The coins and the mark's removal are one write: a game ending between
+    // two writes would credit the box again at the next start.
+    PrefsStore::Batch together;
     ApplicationModel::setDiamondCnt(ApplicationModel::coinSum(ApplicationModel::DiamondCnt(), kBaseCount));
     PrefsStore::deleteKey(kBoxDueKey);
 }
@@ -78,11 +81,14 @@ void BoxResultPage::grant(int amount, const std::string& origin) {
         return;
     }
     NodeRef self(&node());
+    // The grant goes into the store's coins in flight and the box is no
+    // longer due, in one write: stored apart, a game ending between them
+    // would credit both the flying coins and the box at the next start.
+    PrefsStore::Batch together;
     onGrant.emit(amount, origin, [self] {
         if (Node* n = self.get())
             if (auto* page = n->getComponent<BoxResultPage>()) page->leave();
     });
-    // The grant is in the store's coins in flight now; the box is no longer due.
     PrefsStore::deleteKey(kBoxDueKey);
 }
 

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <thread>
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -718,6 +719,46 @@ TEST(PrefsFaults, AWriteLockHeldElsewhereNeverStallsAWrite) {
     s->tick();
     EXPECT_EQ(s->pendingWrites(), 0u);
     want["passedLevel_Easy"] = 7;
+    s.reset();
+    auto again = SqlitePrefs::open(file);
+    expectHolds(*again, want, "reopened");
+}
+
+// The same lock held for over a second (another copy of the game, or a tool
+// with the file open) is said once, as a failed write is, so the game's
+// notice line tells the player; the lock gone, the next tick saves and the
+// problem is over.
+TEST(PrefsFaults, AWriteLockHeldOverASecondIsSaidOnce) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.sqlite3";
+    Expected want = seed(file);
+    auto s = SqlitePrefs::open(file);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Log::Capture log;
+    const auto t0 = std::chrono::steady_clock::now();
+    s->setInt("passedLevel_Easy", 9);
+    s->tick();
+    const double early = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (early < 0.5 * SqlitePrefs::kBusyNoticeSeconds) {  // a stalled machine may be past the second already
+        EXPECT_EQ(s->saveProblem(), "") << "a lock held for " << early << " s";
+        EXPECT_TRUE(log.errors().empty());
+    }
+    std::this_thread::sleep_until(t0 + std::chrono::duration<double>(SqlitePrefs::kBusyNoticeSeconds + 0.1));
+    for (int frame = 0; frame < 3; ++frame) s->tick();
+    EXPECT_NE(s->saveProblem().find("another program has held the file's lock for over a second"), std::string::npos) << s->saveProblem();
+    ASSERT_EQ(log.errors().size(), 1u) << "said once, however many frames try again";
+    EXPECT_NE(log.errors()[0].find("progress cannot be saved right now"), std::string::npos) << log.errors()[0];
+    EXPECT_EQ(s->findInt("passedLevel_Easy"), 9);
+    EXPECT_GT(s->pendingWrites(), 0u);
+
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    s->tick();
+    EXPECT_EQ(s->saveProblem(), "");
+    EXPECT_EQ(s->pendingWrites(), 0u);
+    want["passedLevel_Easy"] = 9;
     s.reset();
     auto again = SqlitePrefs::open(file);
     expectHolds(*again, want, "reopened");

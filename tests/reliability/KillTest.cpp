@@ -12,7 +12,8 @@
 // bar, a box won and not yet opened, and the coins of the boxes opened
 // (counted as "box worth" in coins: a star is 3, a box 30) are at least
 // those reached, and a level's stars are in the bar as soon as the winning
-// move is made, before the finish page shows them.
+// move is made, before the finish page shows them; nor does the box worth
+// ever grow by more than the stars won (a box or its coins credited twice).
 // "Reached" is what the killed player reported after each level (its writes
 // are committed one by one) and what the store held after the kill before.
 // Prints kills, levels reported and the checks made; exit code 0 when every
@@ -301,6 +302,18 @@ std::string checkStore(const fs::path& dir, const LevelCatalogue& cat, Reached& 
         if (e.path().filename().string().find(".corrupt-") != std::string::npos) return "the store was moved aside as damaged";
     AM::resetForTest();
     if (!AM::loadCatalogue(cat, "the shipped catalogue")) return "the catalogue did not load: " + AM::loadError();
+    // Stars won since the last report (the kill came between the winning
+    // move and its report line) are in the store alone: they may have added
+    // to the box worth, nothing else may.
+    long long unreported = 0;
+    for (const LevelGroup& g : cat.groups)
+        for (int index = 0; index < static_cast<int>(g.levels.size()); ++index) {
+            const int stars = AM::GetStarNum(g.name, index);
+            if (stars <= 0) continue;
+            auto [at, added] = r.levels.try_emplace({g.name, index}, 0, INT_MAX);
+            if (stars > at->second.first) unreported += stars - at->second.first;
+            if (added) at->second = {stars, engine::PrefsStore::getInt(std::string(GameConstant::MoveRecord) + g.name + std::to_string(index), INT_MAX)};
+        }
     for (auto& [where, got] : r.levels) {
         const auto& [group, index] = where;
         const std::string name = group + "-" + std::to_string(index + 1);
@@ -319,6 +332,9 @@ std::string checkStore(const fs::path& dir, const LevelCatalogue& cat, Reached& 
         return "the box worth (bar " + std::to_string(engine::PrefsStore::getInt(AM::kStarBarKey)) + ", box due " +
                std::to_string(engine::PrefsStore::getInt(AM::kBoxDueKey)) + ", coins) is " + std::to_string(worth) + ", " +
                std::to_string(r.worth) + " before";
+    if (worth > r.worth + 3 * unreported)
+        return "the box worth is " + std::to_string(worth) + ", more than the " + std::to_string(r.worth) + " reached and " +
+               std::to_string(unreported) + " stars won since give (a grant credited twice)";
     r.worth = worth;
     std::string group;
     int index = -1;

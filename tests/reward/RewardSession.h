@@ -10,6 +10,9 @@
 #include "game/screens/PageBase.h"
 #include "tests/help/HelpSession.h"
 
+#include <functional>
+#include <memory>
+
 namespace reward {
 
 using namespace help;
@@ -19,6 +22,8 @@ struct Start {
     int coins = 0;
     bool drawing = false;  // every frame drawn (screenshots draw anyway)
     Int2 screen{540, 960};
+    // The store the session plays on (default: the harness's, in memory).
+    std::function<std::unique_ptr<engine::PrefsBackend>()> store = {};
 };
 
 // Home, then play: Exercise-1 (the "Welcome" group is passed), no interstitials.
@@ -28,6 +33,7 @@ inline std::unique_ptr<GameHarness> startAt(const Start& s) {
     o.drawing = s.drawing;
     o.screen = s.screen;
     auto h = std::make_unique<GameHarness>(o);
+    if (s.store) engine::PrefsStore::use(s.store());
     h->ads().interLoaded = false;
     MessageCenter::resetForTest();
     engine::PrefsStore::setInt(std::string(GameConstant::PassedLevel) + "Welcome", ApplicationModel::GetLevelsCount("Welcome"));

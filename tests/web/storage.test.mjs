@@ -1,9 +1,11 @@
 // The browser's storage failing under the game: a quota too small from the
 // first visit, the quota reached mid-play, and the site's storage cleared
 // while it plays. Each time the game plays on, says so once, and saves the
-// whole progress when the browser takes writes again. The quota is set
-// through the DevTools protocol (Storage.overrideQuotaForOrigin), as a full
-// disk or a tight browser budget would leave it.
+// whole progress when the browser takes writes again. The quota from the
+// first visit is set through the DevTools protocol
+// (Storage.overrideQuotaForOrigin), as a full disk or a tight browser budget
+// would leave it; the quota reached mid-play is the page's storage made to
+// end its writes as a full one does.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { sharedBrowser, phone, recordLog, waitForLog, waitForGame, waitForNode, tapNode, playTutorial, waitUntil } from "./helpers.mjs";
@@ -40,39 +42,34 @@ async function continuesAt(tab, where) {
 
 const busy = (page) => page.evaluate(() => Module.gbSaves.busy);
 
-test("the quota reached mid-play: the game says so once, is not left busy, and saves everything once space is back", {timeout: 120000}, async (t) => {
+test("the quota reached mid-play: the game says so once, is not left busy, and saves everything once space is back", {timeout: 120000}, async () => {
+  // This Chromium keeps an origin's quota once the origin is open, whatever
+  // the DevTools override says: the full quota is the page's own storage
+  // ending its writes as a full one does (tests/web/inject/quota-full.js).
+  shared.server.inject.push("quota-full");
   const tab = await newTab();
+  const full = (on) => tab.page.evaluate((v) => { window.gbTestQuota.full = v; }, on);
   try {
     await tab.page.goto(shared.server.url);
     await waitForGame(tab.page);
     await waitForLog(tab.log, /^Continue at Welcome-1$/);
-    // The offline copy is made once the game runs: the quota is set under
-    // what the origin holds once that copy is whole, else the copy itself
-    // meets the quota, is dropped, and leaves room for the game's saves.
-    await tab.page.evaluate(() => navigator.serviceWorker.ready);
-    const tight = Math.max(1, (await usage(tab.page)) - 1);
-    await tab.quota(tight);
-    // Some Chromium builds take the override only for an origin not yet
-    // opened in the context: then there is no quota to reach here (the
-    // quota from the first visit, below, still covers the abort).
-    const quotaNow = await tab.page.evaluate(async () => (await navigator.storage.estimate()).quota);
-    if (quotaNow > tight * 2) {
-      t.skip(`the browser kept its quota (${quotaNow} bytes) after the override to ${tight}`);
-      return;
-    }
+    await waitUntil(tab.page, () => !Module.gbSaves.busy && !Module.gbSaves.dirty);
+    await full(true);
     await finishTutorial(tab.page);
     await waitForLog(tab.log, /writing to the browser's storage failed \(QuotaExceededError/);
     await waitForLog(tab.log, /notice: Progress cannot be saved in this browser right now$/);
     // Not stuck: the flush that failed ended, and the retries fail quietly.
     await tab.page.waitForTimeout(2500);
     assert.equal(await busy(tab.page), false, "no flush left hanging");
+    assert.ok(await tab.page.evaluate(() => window.gbTestQuota.aborted) >= 2, "the retries met the full quota too");
     assert.equal(tab.log.filter((l) => /storage failed/.test(l)).length, 1, "said once");
     // Space comes back: a retry saves the win with no new write.
-    await tab.quota();
+    await full(false);
     await waitForLog(tab.log, /takes writes again; everything kept meanwhile is saved/, 40000);
     await waitForLog(tab.log, /notice: Progress is saved again$/);
     await continuesAt(tab, "Welcome-2");
   } finally {
+    shared.server.inject.splice(shared.server.inject.indexOf("quota-full"), 1);
     await tab.context.close();
   }
 });
