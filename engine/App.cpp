@@ -56,10 +56,18 @@ App::~App() {
     g_current = previous_;
 }
 
-void App::pushEvent(const platform::InputEvent& e) { events_.push_back(e); }
+// An event sent by a script or a test happened at the clock's time of sending.
+void App::pushEvent(const platform::InputEvent& e) {
+    events_.push_back(e);
+    if (events_.back().time < 0) events_.back().time = platform_.now();
+}
 
 void App::readEvents() {
+    const size_t sent = events_.size();
     platform_.pollEvents(events_);
+    const double now = platform_.now();
+    for (size_t i = sent; i < events_.size(); ++i)
+        if (events_[i].time < 0) events_[i].time = now;
     using Kind = platform::InputEvent::Kind;
     std::vector<Overlay*> top = overlays_;
     std::stable_sort(top.begin(), top.end(), [](const Overlay* a, const Overlay* b) { return a->overlayOrder() > b->overlayOrder(); });
@@ -89,13 +97,15 @@ void App::readEvents() {
 
 void App::frame() {
     const double now = platform_.now();
-    double dt = std::clamp(now - last_, 0.0, static_cast<double>(kMaxStepsPerFrame) * kFixedStep);
+    const double passed = std::max(0.0, now - last_);
+    double dt = std::min(passed, static_cast<double>(kMaxStepsPerFrame) * kFixedStep);
     last_ = now;
     Time::realtimeSinceStartup = now;
     acc_ += dt;
 
     MainQueue::drain();
     paused_ = pauseCheck_ && pauseCheck_();
+    if (!paused_) activeTime_ += passed;
     readEvents();
     if (paused_) acc_ = 0;
     int steps = 0;

@@ -53,6 +53,9 @@ public:
     // taps or keys reach it) and the last scene is drawn as it was.
     void setPauseCheck(std::function<bool()> check) { pauseCheck_ = std::move(check); }
     bool paused() const { return paused_; }
+    // Seconds of the platform's clock the game ran unpaused: a timer that
+    // must stand still while the game is paused (an ad's countdown) reads it.
+    double activeTime() const { return activeTime_; }
 
     void requestQuit(int code = 0);
     bool quitRequested() const { return quit_; }
@@ -83,6 +86,7 @@ private:
     App* previous_ = nullptr;
     std::function<bool()> pauseCheck_;
     bool paused_ = false;
+    double activeTime_ = 0;
 };
 
 } // namespace engine

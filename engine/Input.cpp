@@ -55,6 +55,11 @@ void Input::beginStep() {
         // So does a second press of a key in one step: each press is seen.
         if (e.kind == Kind::KeyDown && !e.repeat && keysDown_.count(e.key)) break;
         ++used;
+        const bool pointer = e.kind == Kind::PointerDown || e.kind == Kind::PointerMove || e.kind == Kind::PointerUp;
+        if (pointer) {
+            if (e.time >= 0) pointerTime_ = e.time;
+            samples_.push_back({pointerTime_, e.position});
+        }
         switch (e.kind) {
         case Kind::PointerDown:
             position_ = e.position;
@@ -83,6 +88,7 @@ void Input::beginStep() {
 }
 
 void Input::endStep() {
+    samples_.clear();
     down_ = false;
     up_ = false;
     keysDown_.clear();
@@ -92,6 +98,8 @@ void Input::endStep() {
 void Input::resetForTest() {
     queue_.clear();
     position_ = {};
+    pointerTime_ = 0;
+    samples_.clear();
     held_ = down_ = up_ = false;
     keysHeld_.clear();
     keysDown_.clear();

@@ -23,6 +23,17 @@ public:
     static bool getMouseButtonUp(int button = 0);
     static bool getMouseButton(int button = 0);
     static Float2 mousePosition() { return position_; }
+    // When the pointer event that gave mousePosition() happened, in seconds
+    // on the platform's clock (the event's own time, not the frame's), so a
+    // speed taken from it does not depend on the frame rate.
+    static double pointerTime() { return pointerTime_; }
+    // Every pointer event this step took, oldest first, with its time: a
+    // slow frame can take several.
+    struct PointerSample {
+        double time;
+        Float2 position;
+    };
+    static const std::vector<PointerSample>& pointerSamples() { return samples_; }
     // Keys by SDL's names: "Left", "Tab", "Return", "Escape", "Space", "U",
     // "F6", "Left Shift". getKeyDown is true in the step that sees the press.
     static bool getKeyDown(std::string_view key);
@@ -48,6 +59,8 @@ public:
 private:
     static inline std::vector<platform::InputEvent> queue_;
     static inline Float2 position_{};
+    static inline double pointerTime_ = 0;
+    static inline std::vector<PointerSample> samples_;
     static inline bool held_ = false;
     static inline bool down_ = false;
     static inline bool up_ = false;

@@ -102,7 +102,8 @@ void HelpScene::Build(Node& page, Node& overlay, GameManager& g, PlayPage& play)
     g.bombTip = &bombTip;
 
     // The coin counter, right of the move count; its coin picture is where flying coins land.
-    Node& coins = ui::addNode(page, "coins", ui::at({1, 1}, {-175, -250}, {290, 100}));
+    // Low enough that the plus's touch area stays clear of the levels button's.
+    Node& coins = ui::addNode(page, "coins", ui::at({1, 1}, {-175, -265}, {290, 100}));
     image(coins, "bg", "button_blue", ui::stretch());
     // ui::at puts a node's pivot on its anchor: the coin's left edge and the
     // plus button's right edge sit just inside the pill, and the number fits

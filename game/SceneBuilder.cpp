@@ -262,4 +262,5 @@ void SceneBuilder::Build(Node& root) {
     PageWiring::Connect(root, gm);
     // One line over everything, such as "progress cannot be saved right now".
     NoticeLine::Build(root);
+    widenTouchAreas(root);
 }

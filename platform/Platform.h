@@ -110,6 +110,9 @@ struct InputEvent {
     Float2 position{};  // screen pixels for pointer events
     std::string key;    // key name for key events ("Escape", "Z", "Backspace")
     bool repeat = false;  // a key down sent again while the key is held
+    // When it happened, in seconds on now()'s clock; below zero when the
+    // source gave no time (the loop then stamps it when it reads it).
+    double time = -1;
 };
 
 class Platform {

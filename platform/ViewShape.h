@@ -27,4 +27,15 @@ struct ViewShape {
     static constexpr int kSidewaysBelow = 600;
 };
 
+// The desktop window's size when it opens, in points, for the logical
+// screen the game draws (a phone's shape): that shape, 85 % of the usable
+// display's height, but at least kWindowMinHeight where the display has
+// room (every button then takes a 44-point finger) and at most
+// kWindowMaxHeight (a phone, not a poster, on a large display); always
+// inside the usable area with room left for the title bar.
+Int2 openingWindowSize(Int2 usable, Int2 logical);
+constexpr int kWindowMinHeight = 600;
+constexpr int kWindowMaxHeight = 1000;
+constexpr int kWindowTitleRoom = 48;
+
 } // namespace platform

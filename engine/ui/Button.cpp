@@ -7,8 +7,13 @@
 namespace engine {
 
 Button::Button(const Button& o)
-    : Component(o), PointerHandler(o), pressedScale(o.pressedScale), pressedTint(o.pressedTint), disabledTint(o.disabledTint),
+    : Component(o), PointerHandler(o), minTouch(o.minTouch), pressedScale(o.pressedScale), pressedTint(o.pressedTint), disabledTint(o.disabledTint),
       interactable_(o.interactable_) {}
+
+UiRect Button::touchRect(const UiRect& r) const {
+    const float w = std::max(r.w, minTouch), h = std::max(r.h, minTouch);
+    return {r.x - (w - r.w) / 2, r.y - (h - r.h) / 2, w, h};
+}
 
 void Button::setInteractable(bool on) {
     interactable_ = on;

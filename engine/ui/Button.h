@@ -7,6 +7,7 @@
 
 #include "engine/Signal.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 
 #include <functional>
 
@@ -30,6 +31,13 @@ public:
     bool interactable() const { return interactable_; }
     void setInteractable(bool on);
     bool pressed() const { return pressed_; }
+
+    // A button drawn smaller than a finger takes a press anywhere in a
+    // square of this side (in its own units) centred on it; 0 keeps its
+    // own rectangle.
+    float minTouch = 0;
+    // The rectangle (its own units) that takes a press: r widened to minTouch.
+    UiRect touchRect(const UiRect& r) const;
 
     float pressedScale = 0.93f;
     Color pressedTint{0.85f, 0.85f, 0.85f, 1};

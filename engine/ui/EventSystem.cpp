@@ -61,8 +61,14 @@ bool blocks(const Node& n) {
     return false;
 }
 
+// A button widened for fingers takes its touches itself.
+const Button* widenedButton(const Node& n) {
+    const Button* b = n.getComponent<Button>();
+    return b && b->enabled() && b->minTouch > 0 ? b : nullptr;
+}
+
 bool isHitTarget(const Node& n) {
-    if (blocks(n)) return true;
+    if (blocks(n) || widenedButton(n)) return true;
     for (auto& c : n.components())
         if (c->enabled())
             if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->raycastTarget) return true;
@@ -99,7 +105,8 @@ std::vector<Node*> EventSystem::raycastAll(Float2 px) {
             // A node scaled to nothing covers no point (its inverse would map
             // every point onto its pivot).
             if (std::abs(s.m.a * s.m.d - s.m.b * s.m.c) < 1e-12f) return;
-            if (!s.rect.contains(s.m.inverse().apply(p))) return;
+            const Button* wide = widenedButton(n);
+            if (!(wide ? wide->touchRect(s.rect) : s.rect).contains(s.m.inverse().apply(p))) return;
             hits.push_back(&n);
         };
         ui_detail::walkCanvas(cv, visit);

@@ -4,7 +4,6 @@
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
-#include "engine/Time.h"
 #include "game/play/CarBlockDesp.h"
 #include "game/play/GameManager.h"
 #include "game/progress/ApplicationModel.h"
@@ -45,7 +44,7 @@ void PlayInput::checkInput() {
         delta = p - lastFrameTouch;
         selectedCar->Move(delta);
         lastFrameTouch = p;
-        track(p);
+        for (const Input::PointerSample& s : Input::pointerSamples()) track(s.time, gm_.boardPoint(s.position));
     }
     if (Input::getMouseButtonUp()) OntouchUpLogic(selectedCar);
 }
@@ -83,7 +82,7 @@ void PlayInput::pressCar(CarBlockDesp* car) {
     vibrate();
     selectedCar = car;
     path_.clear();
-    track(lastFrameTouch);
+    track(Input::pointerTime(), lastFrameTouch);
     gm_.OnTouchDown.emit(car);
     if (car->isRedCar() && gm_.play.redCarCanEscape) gm_.escapeMove();
 }
@@ -118,8 +117,13 @@ void PlayInput::settleRelease(CarBlockDesp& car, Motion motion) {
     car.settleOn(m.to, m.kind == ReleaseMove::Kind::Flick);
 }
 
-void PlayInput::track(Float2 at) {
-    const double now = Time::time;
+// Timed by the pointer events themselves, each one a point: a step that read
+// no event adds none, and a slow or stalled frame does not stretch the drag.
+void PlayInput::track(double now, Float2 at) {
+    if (!path_.empty() && now <= path_.back().time) {
+        if (now == path_.back().time) path_.back().at = at;
+        return;
+    }
     path_.push_back({now, at});
     while (path_.size() > 1 && path_[1].time <= now - kReleaseWindow) path_.pop_front();
 }

@@ -56,13 +56,13 @@ private:
     void settleRelease(CarBlockDesp& car, Motion motion);
     void RecordMove(CarBlockDesp& car);
 
-    // Board-local pointer points of the drag with their game time, oldest
+    // Board-local pointer points of the drag with their events' times, oldest
     // first: the newest at or before the window's start, then those after.
     struct Sample {
         double time;
         Float2 at;
     };
-    void track(Float2 at);
+    void track(double time, Float2 at);
 
     GameManager& gm_;
     std::deque<Sample> path_;

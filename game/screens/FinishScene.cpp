@@ -122,8 +122,9 @@ FinishPage& buildFinishPage(Node& root) {
         if (FinishPage::Instance) FinishPage::Instance->Next();
     });
     // The replay of the best solution: a wider pill under retry and next, its
-    // play sign drawn at the left end of the picture and the words beside it.
-    fin.showBest = &uiButton(page, "show best btn", "button_best", "", 0, ui::at(kMid, {0, -478}, {480, 114}), [] {
+    // play sign drawn at the left end of the picture and the words beside it,
+    // far enough down that each takes a finger apart from the two above.
+    fin.showBest = &uiButton(page, "show best btn", "button_best", "", 0, ui::at(kMid, {0, -492}, {480, 114}), [] {
         if (FinishPage::Instance) FinishPage::Instance->ShowBest();
     });
     uiText(*fin.showBest, "label", "Show best", 50, ui::stretch(110, 10, 20, 0), Color::white(), true);

@@ -71,4 +71,9 @@ Node& onOffButton(Node& parent, const std::string& name, const std::string& icon
     return b;
 }
 
+void widenTouchAreas(Node& root) {
+    if (auto* b = root.getComponent<Button>()) b->minTouch = kMinTouch;
+    for (const auto& c : root.children()) widenTouchAreas(*c);
+}
+
 } // namespace pagewidgets

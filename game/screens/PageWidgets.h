@@ -71,6 +71,15 @@ engine::Node& iconButton(engine::Node& parent, const std::string& name, const st
     return b;
 }
 
+// The least side, in page units, of the square every button takes a press
+// in: 48 CSS pixels on a phone 360 points wide (a page unit is then a third
+// of one), and at least 44 on every screen the game lays out.
+constexpr float kMinTouch = 144;
+
+// Every button under root (and the templates it clones from) takes a
+// press in at least kMinTouch around its middle, however small it is drawn.
+void widenTouchAreas(engine::Node& root);
+
 // A round icon button whose "on" and "off" children are its enabled look and
 // its disabled one (the icon greyed, "btn_" + icon + "_off", and a grey label).
 engine::Node& onOffButton(engine::Node& parent, const std::string& name, const std::string& icon, const std::string& label,

@@ -38,22 +38,23 @@ SettingPage& SettingPage::Build(Node& root) {
     auto& setting = page.addComponent<SettingPage>();
     Node& dim = uiImage(page, "dim", "", ui::stretch(), Color::black(0.6f));
     auto& popup = dim.addComponent<Popup>();
-    Node& bg = uiImage(page, "bg", "panel", ui::at(kMid, {0, 20}, {840, 1240}));
+    Node& bg = uiImage(page, "bg", "panel", ui::at(kMid, {0, 110}, {840, 1320}));
     popup.panel = &bg;
 
     uiText(bg, "title", "Settings", 80, ui::at({0.5f, 1}, {0, -100}, {600, 110}), kInk, true);
     uiButton(bg, "close btn", "close", "", 0, ui::at({1, 1}, {-62, -62}, {96, 96}), [&setting] { setting.OnCloseClick(); });
-    switchRow(bg, "vibrations", "icon_vibrate", "Vibration", 310, [&setting] { setting.OnVibrateClick(); });
-    switchRow(bg, "music", "icon_sound", "Sound", 150, [&setting] { setting.OnMusicClick(); });
-    switchRow(bg, "marks", "icon_marks", "Marks", -10, [&setting] { setting.OnMarksClick(); });
-    switchRow(bg, "dark", "icon_moon", "Dark", -170, [&setting] { setting.OnDarkClick(); });
-    uiButton(bg, "privacy btn", "button_blue", "Privacy policy", 52, ui::at(kMid, {0, -315}, {560, 130}), [&setting] { setting.OnPrivacyClik(); });
-    uiButton(bg, "contact btn", "button_green", "Contact us", 52, ui::at(kMid, {0, -455}, {560, 130}), [&setting] { setting.OnContactUs(); });
+    switchRow(bg, "vibrations", "icon_vibrate", "Vibration", 340, [&setting] { setting.OnVibrateClick(); });
+    switchRow(bg, "music", "icon_sound", "Sound", 180, [&setting] { setting.OnMusicClick(); });
+    switchRow(bg, "marks", "icon_marks", "Marks", 20, [&setting] { setting.OnMarksClick(); });
+    switchRow(bg, "dark", "icon_moon", "Dark", -140, [&setting] { setting.OnDarkClick(); });
+    uiButton(bg, "privacy btn", "button_blue", "Privacy policy", 52, ui::at(kMid, {0, -285}, {560, 130}), [&setting] { setting.OnPrivacyClik(); });
+    uiButton(bg, "contact btn", "button_green", "Contact us", 52, ui::at(kMid, {0, -425}, {560, 130}), [&setting] { setting.OnContactUs(); });
     // One small line at the panel's foot: the version and the licence; a
-    // tap opens the About page with the libraries and fonts we ship. It
-    // stays above the home page's Play button under the dim, which takes
-    // the taps there.
-    Node& about = uiText(bg, "about", SettingPage::AboutLine(), 32, ui::at(kMid, {0, -548}, {640, 44}), kInk, false);
+    // tap opens the About page with the libraries and fonts we ship. Its
+    // touch area (a finger's, taller than the line) stays clear of Contact
+    // us, and the panel's foot above the middle of the home page's Play
+    // button under the dim, which takes the taps there.
+    Node& about = uiText(bg, "about", SettingPage::AboutLine(), 32, ui::at(kMid, {0, -575}, {640, 44}), kInk, false);
     about.getComponent<Text>()->raycastTarget = true;  // a label takes no touch; this one is a link
     about.addComponent<Button>().addListener([&setting] { setting.OnAboutClick(); });
 

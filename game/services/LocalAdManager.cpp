@@ -60,7 +60,7 @@ void LocalAdManager::ShowReward(std::string_view position, std::function<void(bo
     recordShow("reward", position, gameType);
     page_ = Page::Reward;
     nextCardShown();
-    rewardStart_ = engine::Time::realtimeSinceStartup;
+    rewardStart_ = app_.activeTime();
     rewardCallback_ = std::move(callback);
 }
 
@@ -68,12 +68,12 @@ void LocalAdManager::ShowReward(std::string_view position, std::function<void(bo
 void LocalAdManager::nextCardShown() {
     card_ = nextCard_;
     nextCard_ = (nextCard_ + 1) % AdCards::kCount;
-    shownAt_ = engine::Time::realtimeSinceStartup;
+    shownAt_ = app_.activeTime();
 }
 
 double LocalAdManager::rewardLeft() const {
     if (page_ != Page::Reward) return 0;
-    return std::max(0.0, kRewardSeconds - (engine::Time::realtimeSinceStartup - rewardStart_));
+    return std::max(0.0, kRewardSeconds - (app_.activeTime() - rewardStart_));
 }
 
 void LocalAdManager::close() {
@@ -100,16 +100,19 @@ Rect LocalAdManager::closeButton() const {
     return {w - s * 1.35f, h * 0.04f, s, s};
 }
 
+// A little larger than drawn, for fingers.
+Rect LocalAdManager::closeTouchArea() const {
+    const Rect r = closeButton();
+    const float pad = r.w * 0.25f;
+    return {r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
+}
+
 Rect LocalAdManager::bannerRect() const { return bannerStrip({engine::Screen::width(), engine::Screen::height()}); }
 
 bool LocalAdManager::handlePointer(const platform::InputEvent& e) {
     using Kind = platform::InputEvent::Kind;
     if (page_ != Page::None) {
-        // A close button a little larger than drawn, for fingers.
-        Rect r = closeButton();
-        const float pad = r.w * 0.25f;
-        r = {r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
-        if (e.kind == Kind::PointerDown && r.contains(e.position)) close();
+        if (e.kind == Kind::PointerDown && closeTouchArea().contains(e.position)) close();
         return true;  // the page takes every touch
     }
     if (banner_ && bannerRect().contains(e.position)) {
@@ -148,7 +151,7 @@ void LocalAdManager::draw(engine::Painter& p) {
     const Color ink = Color::rgb(kInk), small = Color::rgb(kSmallPrint);
     p.drawText(page_ == Page::Inter ? "A TIP FROM GLIMBROOK" : "A TIP WHILE YOUR REWARD COMES", {w / 2, card.y + 9 * u}, 3.4f * u, small, true);
     p.drawText(words.title, {w / 2, card.y + 18 * u}, 5.6f * u, ink, true);
-    AdCards::drawPicture(p, card_, {card.x + 8 * u, card.y + 25 * u, card.w - 16 * u, 38 * u}, now - shownAt_);
+    AdCards::drawPicture(p, card_, {card.x + 8 * u, card.y + 25 * u, card.w - 16 * u, 38 * u}, app_.activeTime() - shownAt_);
     p.drawText(words.line1, {w / 2, card.y + 69 * u}, 3.7f * u, ink);
     p.drawText(words.line2, {w / 2, card.y + 74.5f * u}, 3.7f * u, ink);
     if (page_ == Page::Inter) {

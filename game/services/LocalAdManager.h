@@ -54,8 +54,10 @@ public:
     int card() const { return card_; }
     void setNextCard(int card) { nextCard_ = ((card % AdCards::kCount) + AdCards::kCount) % AdCards::kCount; }
 
-    // Screen rectangles (pixels) of the close button and the banner.
+    // Screen rectangles (pixels) of the close button as drawn and as it
+    // takes a touch, and of the banner.
     engine::Rect closeButton() const;
+    engine::Rect closeTouchArea() const;
     engine::Rect bannerRect() const;
 
     int overlayOrder() const override { return 1000; }

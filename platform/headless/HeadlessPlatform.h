@@ -34,7 +34,11 @@ public:
     bool headless() const override { return true; }
 
     void advanceClock(double seconds) override { clock_ += seconds; }
-    void push(InputEvent e) { pending_.push_back(std::move(e)); }
+    // An event without its own time happened now on the simulated clock.
+    void push(InputEvent e) {
+        if (e.time < 0) e.time = clock_;
+        pending_.push_back(std::move(e));
+    }
     // URLs asked for (the default opener only records them).
     const std::vector<std::string>& openedUrls() const { return urls_; }
     int hapticCount() const { return haptics_; }

@@ -20,15 +20,9 @@ WindowPlatform::WindowPlatform(const WindowOptions& o) : sdl_(false) {
     Int2 size = o.size;
     const bool ownSize = o.logicalSize.x <= 0 || o.logicalSize.y <= 0;
     Int2 logical = ownSize ? Int2{1080, 1920} : o.logicalSize;
-    if (size.x <= 0 || size.y <= 0) {
-        // The logical shape at 85% of the usable display height (or width).
-        SDL_Rect usable{0, 0, 1280, 800};
-        SDL_GetDisplayUsableBounds(0, &usable);
-        float k = std::min(static_cast<float>(usable.h) * 0.85f / static_cast<float>(logical.y),
-                           static_cast<float>(usable.w) * 0.9f / static_cast<float>(logical.x));
-        k = std::max(k, 480.0f / static_cast<float>(std::max(logical.x, logical.y)));
-        size = {std::max(1, static_cast<int>(static_cast<float>(logical.x) * k)), std::max(1, static_cast<int>(static_cast<float>(logical.y) * k))};
-    }
+    SDL_Rect usable{0, 0, 1280, 800};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    if (size.x <= 0 || size.y <= 0) size = openingWindowSize({usable.w, usable.h}, logical);
 #ifdef __EMSCRIPTEN__
     // 2D drawing needs no depth buffer: a phone's browser then keeps one
     // colour buffer of the canvas's size and nothing more.
@@ -78,6 +72,8 @@ WindowPlatform::WindowPlatform(const WindowOptions& o) : sdl_(false) {
         if (v.pixels.x > 0 && v.pixels.y > 0) logical = v.portraitLayout();
     }
     if (!graphics_->setLogicalSize(logical)) platform::logDebug("drawing at the window's size: the renderer has no render targets");
+    platform::logDebug("window " + std::to_string(size.x) + "x" + std::to_string(size.y) + " points on a display of " + std::to_string(usable.w) + "x" +
+                       std::to_string(usable.h) + ", laid out at " + std::to_string(logical.x) + "x" + std::to_string(logical.y));
     audio_ = std::make_unique<SdlAudio>();
     startTicks_ = SDL_GetPerformanceCounter();
 }
@@ -117,7 +113,10 @@ Float2 WindowPlatform::toWindowPoints(Float2 logical) const {
 
 void WindowPlatform::pollEvents(std::vector<InputEvent>& out) {
     SDL_Event e;
+    const double readAt = now();
+    const Uint32 ticks = SDL_GetTicks();
     while (SDL_PollEvent(&e)) {
+        const size_t before = out.size();
         switch (e.type) {
         case SDL_QUIT:
 #ifndef __EMSCRIPTEN__
@@ -150,6 +149,12 @@ void WindowPlatform::pollEvents(std::vector<InputEvent>& out) {
                 graphics_->redrawNext();
             break;
         default: break;
+        }
+        // SDL stamps each event in milliseconds when it came (a browser's
+        // handler ran); on now()'s clock that is its age before this read.
+        if (out.size() > before) {
+            const Uint32 age = ticks - std::min(e.common.timestamp, ticks);
+            out.back().time = std::max(0.0, readAt - static_cast<double>(age) / 1000.0);
         }
     }
 }

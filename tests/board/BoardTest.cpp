@@ -145,35 +145,66 @@ TEST_F(Board, AFlickSlidesToTheEndOfTheFreeRunButNotFromLessThanHalfACell) {
 // The speed at the lift is the pointer's over its last tenth of a second, so
 // a finger that lifts a frame or two after its last move still flicks, and
 // one that rests a moment first, or drags slowly, settles on the nearest
-// cells. (Touches reach the game as the mouse does: one pointer path.)
+// cells. The pointer events carry their own times: at 30 frames a second as
+// at 60, and through a stalled frame that hands the game a whole flick and
+// its lift at once, the speed is the finger's. (Touches reach the game as the
+// mouse does: one pointer path.)
 TEST_F(Board, TheLiftSpeedIsThePointersOverItsLastMomentsSoALateLiftStillFlicks) {
     struct Case {
         const char* what;
         int level, car;
         Float2 dir;
-        int frames;  // for one cell
+        int fps;     // the page's frames a second: one pointer move a frame
+        int frames;  // frames for the one cell
         int hold;    // frames between the last move and the lift
         bool flick;
         int endCells;  // how far the car's first cell went along dir
+        double stall = 0;  // seconds after the last move the page reads nothing, the lift then read late
     } cases[] = {
-        {"quick, lifted with the last move", 0, 3, {1, 0}, 4, 0, true, 4},
-        {"quick, lifted a frame later", 0, 3, {1, 0}, 4, 1, true, 4},
-        {"quick, lifted two frames later", 0, 3, {1, 0}, 4, 2, true, 4},
-        {"quick down, lifted a frame later", 2, 2, {0, -1}, 4, 1, true, 3},
-        {"quick up, lifted two frames later", 2, 2, {0, 1}, 4, 2, true, 2},
-        {"quick, lifted four frames later (two of a browser drawing 30 a second)", 0, 3, {1, 0}, 4, 4, true, 4},
-        {"quick, then rests before the lift", 0, 3, {1, 0}, 4, 8, false, 1},
-        {"slow, lifted with the last move", 0, 3, {1, 0}, 40, 0, false, 1},
-        {"slow, lifted a frame later", 0, 3, {1, 0}, 40, 1, false, 1},
-        {"slow, lifted two frames later", 0, 3, {1, 0}, 40, 2, false, 1},
+        {"quick, lifted with the last move", 0, 3, {1, 0}, 60, 4, 0, true, 4},
+        {"quick, lifted a frame later", 0, 3, {1, 0}, 60, 4, 1, true, 4},
+        {"quick, lifted two frames later", 0, 3, {1, 0}, 60, 4, 2, true, 4},
+        {"quick down, lifted a frame later", 2, 2, {0, -1}, 60, 4, 1, true, 3},
+        {"quick up, lifted two frames later", 2, 2, {0, 1}, 60, 4, 2, true, 2},
+        {"quick, lifted four frames later", 0, 3, {1, 0}, 60, 4, 4, true, 4},
+        {"quick at 30 a second, lifted with the last move", 0, 3, {1, 0}, 30, 2, 0, true, 4},
+        {"quick at 30 a second, lifted a frame later", 0, 3, {1, 0}, 30, 2, 1, true, 4},
+        {"quick at 30 a second, lifted two frames later", 0, 3, {1, 0}, 30, 2, 2, true, 4},
+        {"quick, then rests before the lift", 0, 3, {1, 0}, 60, 4, 8, false, 1},
+        {"quick at 30 a second, then rests before the lift", 0, 3, {1, 0}, 30, 2, 4, false, 1},
+        {"quick, lifted a frame later but read after a stall of a quarter second", 0, 3, {1, 0}, 60, 4, 1, true, 4, 0.25},
+        {"quick at 30 a second, lifted with the last move, read after a stall", 0, 3, {1, 0}, 30, 2, 0, true, 4, 0.25},
+        {"slow, lifted with the last move", 0, 3, {1, 0}, 60, 40, 0, false, 1},
+        {"slow, lifted a frame later", 0, 3, {1, 0}, 60, 40, 1, false, 1},
+        {"slow, lifted two frames later", 0, 3, {1, 0}, 60, 40, 2, false, 1},
+        {"slow at 30 a second, lifted two frames later", 0, 3, {1, 0}, 30, 20, 2, false, 1},
     };
     h->ads().interLoaded = false;  // no ad break over the third level's board
+    using K = platform::InputEvent::Kind;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         level(c.level);
         const std::vector<Int2> start = car(c.car)->holders;
         const size_t logged = h->log().lines().size();
-        dragLocal(*h, car(c.car)->node().localPosition(), cells(1, c.dir), c.frames, c.hold);
+        // The page's frames: each runs 60 / fps game steps. Each event has the
+        // time the finger made it; a stalled page reads the lift `stall`
+        // seconds after the last move, however soon the finger lifted.
+        const int steps = 60 / c.fps;
+        const double frame = 1.0 / c.fps;
+        const Float2 from = car(c.car)->node().localPosition(), by = cells(1, c.dir);
+        const double t0 = h->platform().now();
+        const double lift = t0 + (c.frames + c.hold) * frame;
+        std::vector<platform::InputEvent> events{{K::PointerMove, screenOf(*h, from), {}, false, t0},
+                                                 {K::PointerDown, screenOf(*h, from), {}, false, t0}};
+        for (int i = 1; i <= c.frames; ++i)
+            events.push_back({K::PointerMove, screenOf(*h, from + by * (static_cast<float>(i) / c.frames)), {}, false, t0 + i * frame});
+        events.push_back({K::PointerUp, screenOf(*h, from + by), {}, false, lift});
+        for (const platform::InputEvent& e : events) {
+            const double readAt = e.kind == K::PointerUp ? std::max(e.time, t0 + c.frames * frame + c.stall) : e.time;
+            while (h->platform().now() < readAt - 1e-9) h->frames(steps);
+            h->app().pushEvent(e);
+        }
+        h->frames(steps);
         h->advance(0.3);
         // Grid rows grow downward: a move up the screen lowers the row.
         const Int2 shift{static_cast<int>(c.dir.x) * c.endCells, -static_cast<int>(c.dir.y) * c.endCells};

@@ -53,4 +53,31 @@ TEST(WindowFit, LogicalScreenIsLetterboxedIntoTheWindow) {
     EXPECT_EQ(w.graphics().outputSize(), (Int2{1080, 1920}));
 }
 
+// A pointer event keeps the time SDL gave it when it came, not the time the
+// frame read it: a frame that reads it late sees how old it is.
+TEST(WindowFit, APointerEventKeepsTheTimeItCame) {
+    platform::WindowOptions o;
+    o.size = {270, 480};
+    o.forceSoftware = true;
+    platform::WindowPlatform w(o);
+    if (!w.ok()) GTEST_SKIP() << "no window on this video driver";
+    std::vector<platform::InputEvent> events;
+    w.pollEvents(events);
+    events.clear();
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 10;
+    e.motion.y = 20;
+    const double sent = w.now();
+    SDL_PushEvent(&e);
+    SDL_Delay(40);
+    w.pollEvents(events);
+    const double read = w.now();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, platform::InputEvent::Kind::PointerMove);
+    // SDL counts whole milliseconds: its time is the push's to within two.
+    EXPECT_NEAR(events[0].time, sent, 0.002);
+    EXPECT_LT(events[0].time, read - 0.035);
+}
+
 } // namespace

@@ -27,7 +27,7 @@ function lastRelease(log, from) {
 
 async function carRect(page, n) { return nodeRect(page, `Board/moveZone/car ${n}`); }
 
-test("a quick flick lifted a frame or two late slides to the end of the run, a slow drag moves to the nearest cells, by touch and by mouse", {timeout: 240000}, async (t) => {
+test("a quick flick lifted a frame or two late slides to the end of the run, a slow drag moves to the nearest cells, by touch and by mouse", {timeout: 240000}, async () => {
   const context = await shared.browser.newContext(phone);
   const page = await context.newPage();
   const log = recordLog(page);
@@ -40,20 +40,14 @@ test("a quick flick lifted a frame or two late slides to the end of the run, a s
   await tapNode(page, "FinishPage/next btn");
   await waitForNode(page, "PlayPage/home btn", 10000);
   await page.waitForTimeout(1500);
-  // The game's release speed looks back 0.1 s of game time, six of its
-  // steps; a browser that draws far slower than 60 frames a second runs up
-  // to five steps a frame, so a lift a frame or two late lies outside it.
+  // The game times the release speed by the pointer events' own times, so
+  // the page's frame rate does not matter: it is only reported.
   const gaps = await page.evaluate(async () => {
     const at = [];
     await new Promise((ok) => { const f = (x) => { at.push(x); if (at.length < 40) requestAnimationFrame(f); else ok(); }; requestAnimationFrame(f); });
     return at.slice(1).map((x, i) => x - at[i]).sort((a, b) => a - b);
   });
-  const median = gaps[Math.floor(gaps.length / 2)];
-  if (median > 34) {
-    t.skip(`the browser draws a frame every ${median.toFixed(0)} ms here (under 30 a second): too slow for frame-late lifts`);
-    await context.close();
-    return;
-  }
+  const frameGap = gaps[Math.floor(gaps.length / 2)];
 
   // One gesture on a car: along its axis (sign +1 right or down, -1 left or
   // up) by `cells` of `cellPx`, then the car's move in cells and the release.
@@ -66,8 +60,8 @@ test("a quick flick lifted a frame or two late slides to the end of the run, a s
     const mark = log.length;
     const drag = kind === "touch" ? touchDrag : mouseDrag;
     // The longest gap between the browser's frames during the gesture: a
-    // stall of the page (a busy machine) puts the lift far from the last
-    // move, which neither the game nor this test can tell from a late lift.
+    // stall of the page's script (a busy machine) holds the events back,
+    // and they reach the game bunched, at the time they are handled.
     await page.evaluate(() => {
       window.__gap = 0;
       let last = performance.now();
@@ -132,7 +126,7 @@ test("a quick flick lifted a frame or two late slides to the end of the run, a s
     assert.ok(g.speed < 10, `${kind}: a slow drag logs a slow speed: ${JSON.stringify(g)}`);
     assert.ok(Math.abs(Math.abs(g.movedPx) - cellPx) < 3, `${kind}: the slow drag moved ${g.movedPx} px, one cell is ${cellPx}`);
   }
-  console.log("flicks: " + JSON.stringify(report));
+  console.log(`flicks (a frame every ${frameGap.toFixed(1)} ms): ` + JSON.stringify(report));
   await shot(page, "after-flicks.png");
   assert.equal(log.filter((l) => /pageerror|Aborted/.test(l)).length, 0);
   await context.close();
