@@ -13,6 +13,7 @@
 #include "game/screens/FinishPage.h"
 #include "game/screens/LevelsPage.h"
 #include "game/screens/PageBase.h"
+#include "game/screens/TutorBanner.h"
 
 #include <algorithm>
 #include <array>
@@ -41,6 +42,13 @@ std::string labelOf(const Node& n) {
         if (c->activeSelf())
             if (std::string s = labelOf(*c); !s.empty()) return s;
     return {};
+}
+
+// The line above the board: the tutorial's words while they show, else the level's goal.
+std::string goalLine() {
+    if (TutorBanner* banner = TutorBanner::Instance; banner && banner->showing()) return PageBase::labelText(banner->line);
+    App* app = App::current();
+    return app ? PageBase::labelText(app->root().tryFind("PlayPage/goal")) : std::string();
 }
 
 } // namespace
@@ -120,6 +128,24 @@ void ScreenReader::boardWords(std::vector<std::string>& parts) {
     wayOut_ = wayOut;
 }
 
+// The walk-through's step (a hint, or the tutorial) once its square shows,
+// and the goal line above the board when it changes (the tutorial's words).
+void ScreenReader::hintWords(std::vector<std::string>& parts) {
+    const std::string text = goalLine();
+    if (text != goal_ && !goal_.empty() && !text.empty()) parts.push_back(text);
+    goal_ = text;
+    const CarBlockDesp* car = gm_.isTutorSolving ? gm_.hints.currTutorCar : nullptr;
+    const std::vector<Int2> target = car ? car->tutorTargetHolders : std::vector<Int2>{};
+    if (target == hintTarget_) return;
+    hintTarget_ = target;
+    if (target.empty() || car->holders.empty()) return;
+    const bool vertical = car->direction.y != 0;
+    const int by = vertical ? target.front().y - car->holders.front().y : target.front().x - car->holders.front().x;
+    if (by == 0) return;
+    const char* way = vertical ? (by > 0 ? "down" : "up") : (by > 0 ? "right" : "left");
+    parts.push_back(AccessText::hint(CarPalette::colourName(car->blockValue), static_cast<int>(car->holders.size()), way, by > 0 ? by : -by));
+}
+
 void ScreenReader::update(float) {
     App* app = App::current();
     if (!app) return;
@@ -135,8 +161,11 @@ void ScreenReader::update(float) {
             car_ = {};
             carCells_.clear();
             wayOut_ = gm_.play.redCarCanEscape && gm_.userCanInput();
+            goal_ = goalLine();
+            hintTarget_.clear();
         }
     }
+    if (page_ == "PlayPage") hintWords(parts);
     if (page_ == "PlayPage" && !gm_.keys.onButtons()) boardWords(parts);
     Button* focus = KeyboardFocus::focused();
     Node* focusNode = focus ? &focus->node() : nullptr;

@@ -29,6 +29,7 @@ private:
     // The top page or popup shown now, and words for it (empty: nothing new to say).
     std::string pageNow(std::string& words);
     void boardWords(std::vector<std::string>& parts);
+    void hintWords(std::vector<std::string>& parts);
 
     GameManager& gm_;
     std::string page_;
@@ -38,4 +39,6 @@ private:
     std::vector<Int2> carCells_;
     int moves_ = -1;
     bool wayOut_ = false;
+    std::string goal_;                // the play page's goal line as last said
+    std::vector<Int2> hintTarget_;    // the walk-through's square as last said
 };

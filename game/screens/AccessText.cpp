@@ -46,6 +46,10 @@ std::string levelOpened(std::string_view group, int level, int width, int height
 
 std::string moves(int count) { return count == 1 ? "1 move" : std::to_string(count) + " moves"; }
 
+std::string hint(std::string_view colour, int length, std::string_view way, int cells) {
+    return "Hint: move the " + std::string(colour) + (length >= 3 ? " truck " : " car ") + std::string(way) + " " + std::to_string(cells) + ".";
+}
+
 std::string wayOutFree() { return "The red car's way out is free: press Enter to drive it out."; }
 
 std::string finished(int movesUsed, int stars, int best, std::string_view note) {

@@ -31,6 +31,8 @@ std::string car(const CarWords& c);
 std::string levelOpened(std::string_view group, int level, int width, int height, std::string_view side, int line, int cars);
 // The move count after a move is counted (or taken back).
 std::string moves(int count);
+// A hint's step: "Hint: move the orange truck down 1."
+std::string hint(std::string_view colour, int length, std::string_view way, int cells);
 // The target car has a free way to the exit.
 std::string wayOutFree();
 // The finish page: "Solved in 12 moves, 3 stars. The best is 9." A note

@@ -52,8 +52,8 @@ SettingPage& SettingPage::Build(Node& root) {
     switchRow(bg, "left handed", "icon_hand", AccessText::leftHandedLabel(), -140, [&setting] { setting.OnLeftHandedClick(); });
     switchRow(bg, "reduced motion", "icon_motion", AccessText::reducedMotionLabel(), -280, [&setting] { setting.OnReducedMotionClick(); });
     // The two links side by side under the switches.
-    uiButton(bg, "privacy btn", "button_blue", "Privacy policy", 44, ui::at(kMid, {-195, -430}, {370, 120}), [&setting] { setting.OnPrivacyClik(); });
-    uiButton(bg, "contact btn", "button_green", "Contact us", 44, ui::at(kMid, {195, -430}, {370, 120}), [&setting] { setting.OnContactUs(); });
+    uiButton(bg, "privacy btn", "button_blue", "Privacy policy", 40, ui::at(kMid, {-195, -430}, {370, 120}), [&setting] { setting.OnPrivacyClik(); });
+    uiButton(bg, "contact btn", "button_green", "Contact us", 40, ui::at(kMid, {195, -430}, {370, 120}), [&setting] { setting.OnContactUs(); });
     // One small line at the panel's foot: the version and the licence; a
     // tap opens the About page with the libraries and fonts we ship. It
     // stays above the home page's Play button under the dim, which takes

@@ -1,5 +1,5 @@
 // What a screen reader hears: the words for a car, a move count and a
-// result; a level solved by keys with the spoken words alone telling where
+// result; a hint's step; a level solved by keys with the spoken words alone telling where
 // the cars stand; the pages and the focused buttons named as the keys move.
 
 #include "engine/Script.h"
@@ -78,6 +78,17 @@ TEST_F(Spoken, ALevelIsSolvedByKeysFromTheWordsAlone) {
     EXPECT_EQ(keys("key Down\n"), "Orange truck, column 5, rows 4 to 6, can move up 2 The red car's way out is free: press Enter to drive it out.\n");
     // Enter counts the truck's run and the drive-out, and the finish page gives the result.
     EXPECT_EQ(keys("key Return\nwait 3\n"), "2 moves\nSolved in 2 moves, 3 stars. The best is 2.\n");
+}
+
+// A paid hint's step is said once its square shows: the truck, down a cell.
+TEST_F(Spoken, AHintsStepIsSaid) {
+    ApplicationModel::setDiamondCnt(500);
+    openLevel(*h, 0);
+    h->frames(1);
+    const std::string hint = keys("key H\nwait 1\n");
+    EXPECT_NE(hint.find("Hint: move the orange truck down 1."), std::string::npos) << hint;
+    // Tab then chooses the hinted car, and its step ends the walk-through's words.
+    EXPECT_EQ(keys("key Tab\n"), "Orange truck, column 5, rows 3 to 5, can move up 1 or down 1\n");
 }
 
 TEST_F(Spoken, PagesAndFocusedButtonsAreNamed) {
