@@ -1,6 +1,7 @@
 #include "game/SceneBuilder.h"
 
 #include "game/HelpScene.h"
+#include "game/ScreenReader.h"
 
 #include "engine/BoxCollider.h"
 #include "engine/Camera.h"
@@ -14,6 +15,7 @@
 #include "game/play/PageWiring.h"
 #include "game/screens/CanvasScreenAutoFix.h"
 #include "game/screens/DarkTheme.h"
+#include "game/screens/HandedLayout.h"
 #include "game/screens/FinishScene.h"
 #include "game/screens/HomePage.h"
 #include "game/screens/IosScreenBottom.h"
@@ -258,8 +260,14 @@ void SceneBuilder::Build(Node& root) {
         for (const char* name : kRowButtons)
             if (Node* b = playNode->tryFind(name))
                 if (auto* rt = RectTransform::of(*b)) rt->setAnchoredPosition({rt->anchoredPosition().x, rowBottom()});
+        // Left-handed play: the button row, the corner buttons and the coin
+        // counter change sides (the move count with it, to stay clear of it).
+        auto& hand = playNode->addComponent<HandedLayout>();
+        hand.mirrored.assign(std::begin(kRowButtons), std::end(kRowButtons));
+        for (const char* name : {"home btn", "return btn", "coins", "moves title", "moves"}) hand.mirrored.emplace_back(name);
     }
     PageWiring::Connect(root, gm);
+    root.addChild("ScreenReader").addComponent<ScreenReader>(gm);
     // One line over everything, such as "progress cannot be saved right now".
     NoticeLine::Build(root);
     widenTouchAreas(root);

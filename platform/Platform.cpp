@@ -72,6 +72,18 @@ bool Platform::prefersDarkTheme() {
     return *prefersDark_;
 }
 
+bool Platform::prefersReducedMotion() {
+    if (!prefersReduced_) prefersReduced_ = systemPrefersReducedMotion();
+    return *prefersReduced_;
+}
+
+void Platform::announce(const std::string& text) {
+    if (text.empty()) return;
+    if (announced_.size() >= kAnnouncementsKept) announced_.erase(announced_.begin());
+    announced_.push_back(text);
+    systemAnnounce(text);
+}
+
 bool Platform::gtkThemeIsDark(std::string_view theme) {
     // "NAME" or "NAME:VARIANT"; dark themes also ship as "NAME-dark".
     auto lower = [](std::string_view v) {

@@ -176,16 +176,35 @@ public:
     virtual bool canAskToTurnUpright() const { return false; }
     virtual void showTurnUpright(bool /*shown*/) {}
 
+    // Whether the system asks for less motion (the browser's
+    // prefers-reduced-motion): read on the first ask and kept; tests put
+    // their own answer in. Desktop and headless runs answer no.
+    bool prefersReducedMotion();
+    void setPrefersReducedMotion(bool reduce) { prefersReduced_ = reduce; }
+
+    // A short line for a screen reader: the web page writes it into its
+    // live region; other platforms have none. The last lines are kept in
+    // order (the oldest dropped past kAnnouncementsKept), so tests and the
+    // debug tools can read what a listener would have heard.
+    void announce(const std::string& text);
+    const std::vector<std::string>& announcements() const { return announced_; }
+    void clearAnnouncements() { announced_.clear(); }
+    static constexpr size_t kAnnouncementsKept = 200;
+
 protected:
     virtual void systemOpenUrl(const std::string& url) = 0;
     // The shipped page's file; by default its file: link goes to systemOpenUrl.
     virtual void systemOpenPage(const std::filesystem::path& file) { systemOpenUrl(fileUrl(file)); }
     virtual bool systemPrefersDark() { return false; }
+    virtual bool systemPrefersReducedMotion() { return false; }
+    virtual void systemAnnounce(const std::string& /*text*/) {}
 
 private:
     UrlOpener opener_;
     std::optional<SystemInfo> systemInfo_;
     std::optional<bool> prefersDark_;
+    std::optional<bool> prefersReduced_;
+    std::vector<std::string> announced_;
     bool multiTouch_ = false;
 };
 

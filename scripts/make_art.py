@@ -465,6 +465,24 @@ def icon_moon():
     return icon_disc("#4350b0", body)
 
 
+def icon_hand():
+    """The left-handed switch: an open left hand (thumb on the right, as seen) on a green disc."""
+    body = '<rect x="38" y="56" width="40" height="36" rx="12" ry="12" fill="#ffffff"/>\n'
+    for x, top in ((40, 30), (50, 24), (60, 24), (70, 30)):
+        body += f'<rect x="{x - 4}" y="{top}" width="9" height="{66 - top}" rx="4.5" ry="4.5" fill="#ffffff"/>\n'
+    body += '<path d="M 74 70 L 88 56" stroke="#ffffff" stroke-width="10" stroke-linecap="round"/>\n'
+    return icon_disc("#16a34a", body)
+
+
+def icon_motion():
+    """The reduced-motion switch: a car with its speed lines on an amber disc."""
+    body = '<rect x="46" y="44" width="46" height="32" rx="10" ry="10" fill="#ffffff"/>\n'
+    body += '<circle cx="58" cy="80" r="7" fill="#ffffff"/>\n<circle cx="80" cy="80" r="7" fill="#ffffff"/>\n'
+    for y, x0 in ((50, 22), (60, 16), (70, 24)):
+        body += f'<path d="M {x0} {y} L 38 {y}" stroke="#ffffff" stroke-width="5" stroke-linecap="round"/>\n'
+    return icon_disc("#d97706", body)
+
+
 def icon_vibrate():
     body = '<rect x="42" y="26" width="36" height="64" rx="8" ry="8" fill="#ffffff"/>\n'
     body += '<rect x="48" y="34" width="24" height="42" rx="3" ry="3" fill="#8b5cf6"/>\n'
@@ -853,6 +871,8 @@ def main():
         "icon_vibrate": icon_vibrate(),
         "icon_marks": icon_marks(),
         "icon_moon": icon_moon(),
+        "icon_hand": icon_hand(),
+        "icon_motion": icon_motion(),
         "mark_disc": mark_disc(),
         "mark_star": mark_star(),
         "panel_tall": panel_tall(),

@@ -2,6 +2,7 @@
 
 #include "engine/SpriteRenderer.h"
 #include "engine/Tween.h"
+#include "game/progress/ApplicationModel.h"
 
 #include <cmath>
 #include <numbers>
@@ -101,7 +102,7 @@ Node& BombBlast::play(Node& zone, Float2 at, float length, Color body, Node* sha
         Tweens::fade(spark, 0, kSeconds * 0.5f).setEase(Ease::InQuad);
     }
 
-    if (shaken) shake(*shaken);
+    if (shaken && !ApplicationModel::reducedMotion()) shake(*shaken);
     Node* self = &blast;
     Tweens::sequence().appendInterval(kSeconds).onComplete([self] { self->destroy(); }).setTarget(self);
     return blast;

@@ -289,7 +289,7 @@ bool CarBlockDesp::canMoveTo(Float2 d) {
     const Float2 p = node().localPosition() + d;
     auto stopAt = [this](Float2 limit) {
         Node* n = &node();
-        posTween_ = Tweens::move(*n, limit, kSettleSeconds).onComplete([n, limit] { n->setLocalPosition(limit); });
+        posTween_ = Tweens::move(*n, limit, ApplicationModel::slideSeconds(kSettleSeconds)).onComplete([n, limit] { n->setLocalPosition(limit); });
         return false;
     };
     if (direction.y == 0) {
@@ -312,14 +312,14 @@ void CarBlockDesp::OnTouchUp() {
 
 void CarBlockDesp::settleBack() {
     finishMoveTween();
-    posTween_ = Tweens::move(node(), lastPlacedPos, kSettleSeconds);
+    posTween_ = Tweens::move(node(), lastPlacedPos, ApplicationModel::slideSeconds(kSettleSeconds));
 }
 
 void CarBlockDesp::settleOn(const std::vector<Int2>& cells, bool flick) {
     finishMoveTween();
     holders = cells;
     lastPlacedPos = BoardRules::carPos(holders, offset, mapHeight, cellSize);
-    posTween_ = Tweens::move(node(), lastPlacedPos, flick ? kFlickSettleSeconds : kSettleSeconds);
+    posTween_ = Tweens::move(node(), lastPlacedPos, ApplicationModel::slideSeconds(flick ? kFlickSettleSeconds : kSettleSeconds));
 }
 
 

@@ -7,6 +7,7 @@
 #include "game/board/CarPalette.h"
 #include "game/play/BombBlast.h"
 #include "game/play/CarBlockDesp.h"
+#include "game/progress/ApplicationModel.h"
 
 #include <algorithm>
 
@@ -47,6 +48,11 @@ void CarBlockDesp::setArmedLook(bool on) {
     }
     Node* n = &node();
     auto* halo = glow->getComponent<SpriteRenderer>();
+    // Reduced motion: the glow stays lit and the car keeps its size.
+    if (ApplicationModel::reducedMotion()) {
+        halo->setColor(kGlow.withAlpha(kGlowHigh));
+        return;
+    }
     const Float2 base = armedScale_;
     armedPulse_ = Tweens::value(0, 1, kPulseSeconds, [n, halo, base](float t) {
                       n->setLocalScale(base * (1 + kPulseGrow * t));
@@ -59,6 +65,7 @@ void CarBlockDesp::setArmedLook(bool on) {
 
 void CarBlockDesp::shake() {
     finishMoveTween();
+    if (ApplicationModel::reducedMotion()) return;
     Node& n = node();
     const Float2 at = lastPlacedPos;
     // Across the car's axis, so it reads as "no" rather than as a move.

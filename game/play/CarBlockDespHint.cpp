@@ -5,6 +5,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Tween.h"
 #include "game/play/CarBlockDesp.h"
+#include "game/progress/ApplicationModel.h"
 
 #include <cmath>
 
@@ -101,6 +102,6 @@ Tween CarBlockDesp::MoveCar_Solve(Int2 dir, const std::vector<Int2>& cells) {
     Node* n = &node();
     const Float2 target = n->localPosition() + Float2{static_cast<float>(dir.x), static_cast<float>(dir.y)} * cellSize;
     lastPlacedPos = target;
-    posTween_ = Tweens::move(*n, target, kSolveMoveSeconds).onComplete([n, target] { n->setLocalPosition(target); });
+    posTween_ = Tweens::move(*n, target, ApplicationModel::slideSeconds(kSolveMoveSeconds)).onComplete([n, target] { n->setLocalPosition(target); });
     return posTween_;
 }

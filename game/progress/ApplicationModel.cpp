@@ -170,6 +170,18 @@ void ApplicationModel::setDark(bool on) {
     PrefsStore::setInt(std::string(GameConstant::gameName) + "_dark", on ? 1 : 0);
     MessageCenter::OnDarkChange.emit(on);
 }
+bool ApplicationModel::leftHanded() { return PrefsStore::getInt(std::string(GameConstant::gameName) + "_lefthanded", 0) == 1; }
+void ApplicationModel::setLeftHanded(bool on) {
+    PrefsStore::setInt(std::string(GameConstant::gameName) + "_lefthanded", on ? 1 : 0);
+    MessageCenter::OnLeftHandedChange.emit(on);
+}
+bool ApplicationModel::reducedMotion() {
+    const int stored = PrefsStore::getInt(std::string(GameConstant::gameName) + "_reducedmotion", -1);
+    if (stored == 0 || stored == 1) return stored == 1;
+    engine::App* app = engine::App::current();
+    return app && app->platform().prefersReducedMotion();
+}
+void ApplicationModel::setReducedMotion(bool on) { PrefsStore::setInt(std::string(GameConstant::gameName) + "_reducedmotion", on ? 1 : 0); }
 
 std::string ApplicationModel::currModelName() {
     const std::string first = firstGroupName();

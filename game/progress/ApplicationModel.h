@@ -45,6 +45,19 @@ public:
     // restyle at once.
     static bool dark();
     static void setDark(bool on);
+    // The left-handed layout: the play page's button row and corner buttons
+    // mirrored. Off by default; setting stores it and then raises
+    // MessageCenter::OnLeftHandedChange.
+    static bool leftHanded();
+    static void setLeftHanded(bool on);
+    // Less motion: no confetti, shakes or pulsing, and shorter slides. Until
+    // the player sets it, it follows the system's answer
+    // (Platform::prefersReducedMotion; off with no platform). Read where an
+    // effect starts, so a change holds from the next one on.
+    static bool reducedMotion();
+    static void setReducedMotion(bool on);
+    // A car's slide time: half as long under reduced motion.
+    static float slideSeconds(float seconds) { return reducedMotion() ? seconds * 0.5f : seconds; }
     static std::string currModelName();
     static void setCurrModelName(std::string_view group);
     static int currLevelIndex();

@@ -11,6 +11,8 @@ public:
     static inline engine::Signal<bool> OnCarMarksChange;
     // Carries the dark-look switch after every change.
     static inline engine::Signal<bool> OnDarkChange;
+    // Carries the left-handed switch after every change.
+    static inline engine::Signal<bool> OnLeftHandedChange;
 
     // Calls the subscribers in the order they subscribed; nothing when there are none.
     static void sendMsgDiamondCntChange(int to) { OnDiamondCntChange.emit(to); }
@@ -19,5 +21,6 @@ public:
         OnDiamondCntChange.disconnectAll();
         OnCarMarksChange.disconnectAll();
         OnDarkChange.disconnectAll();
+        OnLeftHandedChange.disconnectAll();
     }
 };

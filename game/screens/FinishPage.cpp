@@ -5,6 +5,7 @@
 #include "engine/ui/Slider.h"
 #include "game/board/GameConstant.h"
 #include "game/progress/ApplicationModel.h"
+#include "game/screens/AccessText.h"
 #include "game/screens/FinishPageEffect.h"
 #include "game/screens/MusicController.h"
 #include "game/services/StatisticsController.h"
@@ -54,6 +55,7 @@ void FinishPage::Show(int stars, int movesUsed, int minSteps, std::string_view n
     setLabel(best, std::to_string(minSteps));
     setLabel(note ? note->childNamed("label") : nullptr, noteText);
     if (note) note->setActive(!noteText.empty());
+    resultWords = AccessText::finished(movesUsed, stars, minSteps, noteText);
     Show();
     if (finishEff) {
         finishEff->setActive(true);
@@ -225,7 +227,7 @@ void FinishPage::fillNumberTo(int from, int to, Node* label, float delay) {
             Node* l = labelRef.get();
             setLabel(l, progressText(c->number));
             // Each number swells a little as it lands.
-            if (l) {
+            if (l && !ApplicationModel::reducedMotion()) {
                 l->setLocalScale(kCountPulse);
                 Tweens::scale(*l, 1.0f, kCountStep).setEase(Ease::OutQuad);
             }
@@ -242,6 +244,7 @@ void FinishPage::fillNumberTo(int from, int to, Node* label, float delay) {
 }
 
 void FinishPage::wiggle(Node& label) {
+    if (ApplicationModel::reducedMotion()) return;
     Tweens::sequence()
         .append(Tweens::rotate(label, 10, 0.2f))
         .append(Tweens::rotate(label, -10, 0.2f))

@@ -46,6 +46,8 @@ public:
     engine::Signal<> onRetry;
     engine::Signal<> onNext;
     engine::Signal<> onShowBest;
+    // The result in words for a screen reader, set by Show.
+    std::string resultWords;
 
     // The card's note after a solve with the bomb's help, and after a skip.
     static constexpr const char* kBombNote = "Bomb used";

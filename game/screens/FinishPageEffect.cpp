@@ -4,6 +4,7 @@
 #include "engine/Time.h"
 #include "engine/ui/Ui.h"
 #include "game/board/CarPalette.h"
+#include "game/progress/ApplicationModel.h"
 #include "game/screens/MusicController.h"
 
 #include <cmath>
@@ -38,6 +39,8 @@ Color pieceColour(int i) {
 void FinishPageEffect::Play() {
     clearPieces();
     if (!chimeJustPlayed()) MusicController::PlayMusicByName(kSound);
+    // Reduced motion: the sound alone.
+    if (ApplicationModel::reducedMotion()) return;
     // A fixed pattern, not the shared random generator: every burst looks
     // the same, and the game's random sequence stays as it was.
     for (int i = 0; i < kPieces; ++i) {

@@ -22,6 +22,8 @@ void SettingPage::Show() {
     showSwitch("music", ApplicationModel::music());
     showSwitch("marks", ApplicationModel::carMarks());
     showSwitch("dark", ApplicationModel::dark());
+    showSwitch("left handed", ApplicationModel::leftHanded());
+    showSwitch("reduced motion", ApplicationModel::reducedMotion());
 }
 
 void SettingPage::OnVibrateClick() {
@@ -52,6 +54,20 @@ void SettingPage::OnDarkClick() {
     const bool on = !ApplicationModel::dark();
     ApplicationModel::setDark(on);
     showSwitch("dark", on);
+}
+
+void SettingPage::OnLeftHandedClick() {
+    MusicController::PlayMusicByName("Click");
+    const bool on = !ApplicationModel::leftHanded();
+    ApplicationModel::setLeftHanded(on);
+    showSwitch("left handed", on);
+}
+
+void SettingPage::OnReducedMotionClick() {
+    MusicController::PlayMusicByName("Click");
+    const bool on = !ApplicationModel::reducedMotion();
+    ApplicationModel::setReducedMotion(on);
+    showSwitch("reduced motion", on);
 }
 
 void SettingPage::OnPrivacyClik() {

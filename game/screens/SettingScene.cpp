@@ -1,9 +1,10 @@
 // The settings popup's scene content: a dimmed screen that keeps every
-// touch from the home page below, and a panel with the four switch rows,
+// touch from the home page below, and a panel with the six switch rows,
 // the privacy and contact buttons, the About line and the close button.
 
 #include "engine/ui/Popup.h"
 #include "engine/ui/Ui.h"
+#include "game/screens/AccessText.h"
 #include "game/screens/HomePage.h"
 #include "game/screens/PageWidgets.h"
 #include "game/screens/SettingPage.h"
@@ -19,11 +20,12 @@ const Float2 kMid{0.5f, 0.5f};
 // are the two looks of its switch.
 template <typename Fn>
 Node& switchRow(Node& bg, const std::string& name, const std::string& icon, const std::string& label, float y, Fn onClick) {
-    Node& row = uiImage(bg, name, "settings_row", ui::at(kMid, {0, y}, {700, 150}));
+    Node& row = uiImage(bg, name, "settings_row", ui::at(kMid, {0, y}, {700, 130}));
     row.addComponent<Button>().addListener(std::move(onClick));
     // Pinned at the row's left and right edges: positions are the gaps to them.
     uiImage(row, "icon", icon, ui::at({0, 0.5f}, {36, 0}, {104, 104}));
-    Node& text = uiText(row, "label", label, 54, ui::at({0, 0.5f}, {172, 0}, {300, 90}), kInk, true);
+    // A long label shrinks to its box rather than run under the switch.
+    Node& text = oneLine(uiText(row, "label", label, 54, ui::at({0, 0.5f}, {172, 0}, {300, 90}), kInk, true));
     text.getComponent<Text>()->alignment = Text::Align::MiddleLeft;
     uiImage(row, "toggle_on", "toggle_on", ui::at({1, 0.5f}, {-36, 0}, {180, 101}));
     uiImage(row, "toggle_off", "toggle_off", ui::at({1, 0.5f}, {-36, 0}, {180, 101})).setActive(false);
@@ -38,23 +40,25 @@ SettingPage& SettingPage::Build(Node& root) {
     auto& setting = page.addComponent<SettingPage>();
     Node& dim = uiImage(page, "dim", "", ui::stretch(), Color::black(0.6f));
     auto& popup = dim.addComponent<Popup>();
-    Node& bg = uiImage(page, "bg", "panel", ui::at(kMid, {0, 110}, {840, 1320}));
+    Node& bg = uiImage(page, "bg", "panel", ui::at(kMid, {0, 40}, {840, 1400}));
     popup.panel = &bg;
 
     uiText(bg, "title", "Settings", 80, ui::at({0.5f, 1}, {0, -100}, {600, 110}), kInk, true);
     uiButton(bg, "close btn", "close", "", 0, ui::at({1, 1}, {-62, -62}, {96, 96}), [&setting] { setting.OnCloseClick(); });
-    switchRow(bg, "vibrations", "icon_vibrate", "Vibration", 340, [&setting] { setting.OnVibrateClick(); });
-    switchRow(bg, "music", "icon_sound", "Sound", 180, [&setting] { setting.OnMusicClick(); });
-    switchRow(bg, "marks", "icon_marks", "Marks", 20, [&setting] { setting.OnMarksClick(); });
-    switchRow(bg, "dark", "icon_moon", "Dark", -140, [&setting] { setting.OnDarkClick(); });
-    uiButton(bg, "privacy btn", "button_blue", "Privacy policy", 52, ui::at(kMid, {0, -285}, {560, 130}), [&setting] { setting.OnPrivacyClik(); });
-    uiButton(bg, "contact btn", "button_green", "Contact us", 52, ui::at(kMid, {0, -425}, {560, 130}), [&setting] { setting.OnContactUs(); });
+    switchRow(bg, "vibrations", "icon_vibrate", "Vibration", 420, [&setting] { setting.OnVibrateClick(); });
+    switchRow(bg, "music", "icon_sound", "Sound", 280, [&setting] { setting.OnMusicClick(); });
+    switchRow(bg, "marks", "icon_marks", "Marks", 140, [&setting] { setting.OnMarksClick(); });
+    switchRow(bg, "dark", "icon_moon", "Dark", 0, [&setting] { setting.OnDarkClick(); });
+    switchRow(bg, "left handed", "icon_hand", AccessText::leftHandedLabel(), -140, [&setting] { setting.OnLeftHandedClick(); });
+    switchRow(bg, "reduced motion", "icon_motion", AccessText::reducedMotionLabel(), -280, [&setting] { setting.OnReducedMotionClick(); });
+    // The two links side by side under the switches.
+    uiButton(bg, "privacy btn", "button_blue", "Privacy policy", 40, ui::at(kMid, {-195, -430}, {370, 120}), [&setting] { setting.OnPrivacyClik(); });
+    uiButton(bg, "contact btn", "button_green", "Contact us", 40, ui::at(kMid, {195, -430}, {370, 120}), [&setting] { setting.OnContactUs(); });
     // One small line at the panel's foot: the version and the licence; a
-    // tap opens the About page with the libraries and fonts we ship. Its
-    // touch area (a finger's, taller than the line) stays clear of Contact
-    // us, and the panel's foot above the middle of the home page's Play
-    // button under the dim, which takes the taps there.
-    Node& about = uiText(bg, "about", SettingPage::AboutLine(), 32, ui::at(kMid, {0, -575}, {640, 44}), kInk, false);
+    // tap opens the About page with the libraries and fonts we ship. It
+    // stays above the home page's Play button under the dim, which takes
+    // the taps there.
+    Node& about = uiText(bg, "about", SettingPage::AboutLine(), 32, ui::at(kMid, {0, -568}, {640, 44}), kInk, false);
     about.getComponent<Text>()->raycastTarget = true;  // a label takes no touch; this one is a link
     about.addComponent<Button>().addListener([&setting] { setting.OnAboutClick(); });
 

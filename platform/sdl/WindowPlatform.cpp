@@ -203,6 +203,11 @@ bool WindowPlatform::systemPrefersDark() {
 #endif
 }
 
+#ifdef __EMSCRIPTEN__
+bool WindowPlatform::systemPrefersReducedMotion() { return web::prefersReducedMotion(); }
+void WindowPlatform::systemAnnounce(const std::string& text) { web::announce(text); }
+#endif
+
 ViewShape WindowPlatform::viewShape() {
     ViewShape v;
     SDL_GetWindowSize(window_, &v.points.x, &v.points.y);

@@ -70,6 +70,9 @@ protected:
     bool systemPrefersDark() override;
 #ifdef __EMSCRIPTEN__
     void systemOpenPage(const std::filesystem::path& file) override;
+    // The browser's prefers-reduced-motion, and the page's live region.
+    bool systemPrefersReducedMotion() override;
+    void systemAnnounce(const std::string& text) override;
 #endif
 
 private:

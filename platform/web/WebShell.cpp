@@ -30,6 +30,12 @@ EM_JS(int, gb_prefers_dark, (), {
     return window.matchMedia && window.matchMedia("(prefers-color-scheme: dark)").matches ? 1 : 0;
 });
 
+// page.js answers from matchMedia("(prefers-reduced-motion: reduce)").
+EM_JS(int, gb_prefers_reduced_motion, (), {
+    var page = Module.glimbrookPage;
+    return page && page.reducedMotion && page.reducedMotion() ? 1 : 0;
+});
+
 EM_JS(void, gb_page_look, (int dark), {
     document.documentElement.dataset.look = dark ? "dark" : "light";
     document.querySelectorAll('meta[name="theme-color"]').forEach(function(m) { m.content = dark ? "#161a36" : "#4150b8"; });
@@ -124,6 +130,10 @@ CanvasShape canvasShape() {
 }
 
 bool prefersDarkColours() { return gb_prefers_dark() != 0; }
+
+bool prefersReducedMotion() { return gb_prefers_reduced_motion() != 0; }
+
+void announce(const std::string& text) { gb_page_call("announce", text.c_str()); }
 
 void showPageLook(bool dark) { gb_page_look(dark ? 1 : 0); }
 

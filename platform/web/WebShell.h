@@ -22,6 +22,11 @@ CanvasShape canvasShape();
 
 // Whether the browser asks for dark colours (prefers-color-scheme: dark).
 bool prefersDarkColours();
+// Whether the browser asks for less motion (prefers-reduced-motion: reduce).
+bool prefersReducedMotion();
+// Writes a line into the page's off-screen live region, which screen
+// readers speak.
+void announce(const std::string& text);
 // The page around the canvas (the notch and home-bar strips, the browser's
 // bar colour) in the game's look.
 void showPageLook(bool dark);

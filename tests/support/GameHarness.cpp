@@ -38,6 +38,7 @@ GameHarness::GameHarness(const Options& o) {
     platform_ = std::make_unique<platform::HeadlessPlatform>(o.screen);
     if (!platform_->ok()) throw std::runtime_error("no headless platform");
     platform_->setPrefersDarkTheme(o.systemDark);
+    platform_->setPrefersReducedMotion(o.systemReducedMotion);
     engine::Theme::off();
     app_ = std::make_unique<engine::App>(*platform_);
     app_->setDrawing(o.drawing);

@@ -24,6 +24,7 @@ public:
         bool buildScene = true;
         bool drawing = true;  // off for logic-only tests
         bool systemDark = false;  // the platform's answer to "does the system ask for dark colours"
+        bool systemReducedMotion = false;  // and to "does it ask for less motion"
         // Long runs: the shipped ad service (its pages closed by taps) in
         // place of the fake, analytics into the game's SQLite file in this
         // folder instead of memory, and no log capture.

@@ -43,6 +43,20 @@
       console.log("[debug] page: turn screen " + (shown ? "shown" : "hidden"));
       $("turn").classList.toggle("shown", !!shown);
     },
+    // The screen reader's words (the game's announcements): written into
+    // the off-screen live region, emptied first so a line said again is
+    // spoken again. window.glimbrook.spoken keeps the last lines for tests.
+    announce: function (text) {
+      var region = $("speech");
+      region.textContent = "";
+      setTimeout(function () { region.textContent = text; }, 30);
+      var said = window.glimbrook.spoken;
+      said.push(text);
+      if (said.length > 200) said.shift();
+    },
+    reducedMotion: function () {
+      return !!(window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches);
+    },
     notice: function (text) {
       console.log("[debug] notice: " + text);
       var n = $("notice");
@@ -105,6 +119,7 @@
   // Automation: tests press real nodes by their rectangle on the page.
   window.glimbrook = {
     ready: false,
+    spoken: [],
     nodeRect: function (path) {
       if (!window.glimbrook.ready) return null;
       var s = Module.ccall("glimbrook_node_rect", "string", ["string"], [path]);
