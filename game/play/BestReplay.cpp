@@ -42,7 +42,7 @@ void BestReplay::Start() {
     gm_.hints.hideAll();
     stage_ = Stage::Moves;
     gm_.flow.layCars();
-    gm_.showChange({});
+    gm_.view.show({});
     showPage(0, total());
     pause_ = Tweens::sequence().appendInterval(kStartPause).onComplete([this] { playStep(); });
     pause_.setTarget(&gm_.node());
@@ -50,17 +50,15 @@ void BestReplay::Start() {
 
 void BestReplay::playStep() {
     const Klotski::SolveStep& step = steps_[static_cast<size_t>(shown_)];
-    CarBlockDesp* view = gm_.getCarByStep(step);
-    const RoundChange c = view ? gm_.round.apply({step.blockId, step.distance}) : RoundChange{};
+    const RoundChange c = gm_.view.car(step.blockId) ? gm_.round.apply({step.blockId, step.distance}) : RoundChange{};
     if (!c.done) {
         Log::error("the best solution moves car " + std::to_string(step.blockId) + ", which is not on the board");
         finish();
         return;
     }
-    view->MoveCar_Solve(step.distance, c.to);
+    gm_.view.show(c, BoardView::Motion::Slide);
     MusicController::PlayMusicByName("Move");
     ++shown_;
-    gm_.showChange(c);
     showPage(shown_, total());
     const bool last = shown_ == total();
     pause_ = Tweens::sequence().appendInterval(last ? kSlideSeconds : kSlideSeconds + kMovePause).onComplete([this, last] {
@@ -99,7 +97,7 @@ void BestReplay::finish() {
         red->moveOut_Success(red->holders, gm_.getCarEndPos());
         Tweens::complete(red->node());
     }
-    gm_.showChange({});
+    gm_.view.show({});
     if (FinishPage::Instance) FinishPage::Instance->Show();
 }
 

@@ -184,7 +184,6 @@ void CarBlockDesp::showBlockType(BlockType t) {
         if (auto* box = render->getComponent<BoxCollider>()) box->fitToSprite();
 }
 
-Float2 CarBlockDesp::getPosByHolder(Int2 cell) const { return BoardRules::posByHolder(cell, mapHeight); }
 
 Float2 CarBlockDesp::GetPos() const { return BoardRules::carPos(holders, offset, mapHeight, cellSize); }
 

@@ -56,7 +56,6 @@ public:
     bool isRedCar() const { return blockValue == 1; }
 
     void SetData(const Block& block, const BoardLayout& layout);
-    Float2 getPosByHolder(Int2 cell) const;
     Float2 GetPos() const;
     Int2 header(Float2 dir) const;
     void LightOn();

@@ -54,11 +54,6 @@ void GameManager::update(float) {
     input.checkInput();
 }
 
-void GameManager::showChange(const RoundChange&) {
-    showEscape();
-    MoveChangedTo(play().currMoves);
-}
-
 void GameManager::MoveChangedTo(int moves) {
     if (PlayPage::Instance) PlayPage::Instance->RefreshButtons(moves, play().canUndo());
 }
@@ -72,35 +67,11 @@ Float2 GameManager::boardPoint(Float2 screen) const {
 std::array<Float2, 2> GameManager::getMovableSpace(const CarBlockDesp& car) const { return car.dragLimits(round.room(car.blockValue)); }
 
 void GameManager::touchDown(CarBlockDesp* car) {
-    // A copy: a car's answer never changes the board's cars, but stay safe.
-    const std::vector<CarBlockDesp*> cars = allBlocks;
-    for (CarBlockDesp* c : cars)
+    for (CarBlockDesp* c : allBlocks)
         if (c->isActiveAndEnabled()) c->OnTouchDown(car, round.room(c->blockValue));
 }
 
-std::vector<Int2> GameManager::GetMarginHolders(const std::vector<Int2>& block, Int2 dir) const {
-    BoardRules::MarginResult r = BoardRules::marginHolders(play().map, block, dir);
-    if (!r.directionOk) Log::error("the direction is wrong!");
-    Log::debug("the gap between margin is " + std::to_string(r.gap));
-    return r.cells;
-}
-
-CarBlockDesp* GameManager::targetCar() const {
-    for (CarBlockDesp* c : allBlocks)
-        if (c->blockValue == 1) return c;
-    return nullptr;
-}
-
-void GameManager::showEscape() {
-    CarBlockDesp* red = targetCar();
-    if (play().redCarCanEscape) {
-        if (red) red->LightOn();
-        if (arrow) arrow->setActive(true);
-    } else {
-        if (red) red->LightOff();
-        if (arrow) arrow->setActive(false);
-    }
-}
+CarBlockDesp* GameManager::targetCar() const { return view.car(1); }
 
 void GameManager::tryParseData() {
     const auto text = Resources::loadText(LevelSourceConverter::kSourceResource);

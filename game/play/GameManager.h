@@ -12,6 +12,7 @@
 #include "engine/Sprite.h"
 #include "engine/Timers.h"
 #include "game/play/BestReplay.h"
+#include "game/play/BoardView.h"
 #include "game/board/BoardLayout.h"
 #include "game/board/LevelDesp.h"
 #include "game/board/PlayRound.h"
@@ -59,6 +60,8 @@ public:
     PlayRound round;
     const PlayState& play() const { return round.state(); }
     std::vector<CarBlockDesp*> allBlocks;
+    // Shows each change of the round: cars, lights, the count.
+    BoardView view{round, allBlocks, arrow};
     // The level's geometry (cell size, grid offset, car scale), made when the
     // level is laid out and handed to every car.
     BoardLayout layout;
@@ -84,9 +87,6 @@ public:
     BestReplay replay{*this};
 
     int CurrMoves() const { return play().currMoves; }
-    // What a change of the round shows at once: the target car's lights and
-    // the exit arrow by the escape test, and the count on the play page.
-    void showChange(const RoundChange& c);
 
     // Levels.
     void InitGame() { flow.InitGame(); }
@@ -100,9 +100,6 @@ public:
 
     // Moves and the grid.
     std::array<Float2, 2> getMovableSpace(const CarBlockDesp& car) const;
-    std::vector<Int2> GetMarginHolders(const std::vector<Int2>& block, Int2 dir) const;
-    // The target car and the exit arrow lit by the escape test.
-    void showEscape();
     CarBlockDesp* targetCar() const;
 
     // Escape and scoring.
@@ -124,7 +121,6 @@ public:
     void stopHintAnimator() { hints.stopHintAnimator(); }
     bool isCarMovedTutorTarget(const CarBlockDesp* car) const { return hints.isCarMovedTutorTarget(car); }
     CarBlockDesp* getCarByStep(const Klotski::SolveStep& step) const { return hints.getCarByStep(step); }
-    CarBlockDesp* MoveOneStep(const Klotski::SolveStep& step) const { return getCarByStep(step); }
 
     // Undo and the props.
     void OnUndoClick() { props.OnUndoClick(); }

@@ -239,10 +239,9 @@ void KeyboardPlay::stepCar(CarBlockDesp& car, Int2 dir) {
     if (nudge_.isActive()) nudge_.complete();
     if (run_.car != car.blockValue) startRun(car);
     const RoundChange c = gm_.round.slide(step);
-    gm_.showChange(c);
     if (!c.done) return;
     run_.distance = run_.distance + dir;
-    car.settleOn(c.to, false);
+    gm_.view.show(c, BoardView::Motion::Settle);
     // A walk-through step is done once its car stands on the square.
     if (&car == walkThroughCar() && gm_.isCarMovedTutorTarget(&car)) leaveCar();
 }
@@ -255,7 +254,7 @@ void KeyboardPlay::leaveCar() {
     CarBlockDesp* car = chosen();
     if (!car || car->blockValue != run.car) return;
     gm_.hints.onCarReleased(*car);
-    if (const RoundChange c = gm_.round.record(run); c.done) gm_.MoveChangedTo(c.moves);
+    if (gm_.round.record(run).done) gm_.view.showCount();
 }
 
 void KeyboardPlay::driveOut() {

@@ -255,11 +255,9 @@ void LevelFlow::escapeMove() {
     if (!out.solved) return;
     gm_.hints.runNext();
     const int stars = out.solved->stars;
-    const int minSteps = gm_.currLv.minSteps;
     lastStars = stars;
-    lastMinSteps = minSteps;
     CarBlockDesp*& car = gm_.input.selectedCar;
-    gm_.showChange(out);
+    gm_.view.show(out);
     if (car) {
         // The touch drives the car out; it is not being dragged, so it keeps its colour.
         if (auto* sr = car->sprite()) sr->setColor(Color::white());

@@ -21,9 +21,8 @@ public:
     ~LevelFlow() { interClosed_.disconnect(); }
 
     float gameStartTime = 0;
-    // Stars and minimum of the last escape, for the finish page.
+    // Stars of the last escape.
     int lastStars = 0;
-    int lastMinSteps = 0;
 
     void InitGame();
     void ReleaseGame();

@@ -114,15 +114,19 @@ void PlayInput::settleRelease(CarBlockDesp& car, Motion motion) {
         car.settleBack();
         return;
     }
+    const bool flick = m.kind == ReleaseMove::Kind::Flick;
+    if (m.distance == Int2{}) {
+        // A flick with no free cell that way settles where it stands.
+        car.settleOn(m.to, flick);
+        return;
+    }
     const RoundChange c = gm_.round.slide({car.blockValue, m.distance});
-    gm_.showChange(c);
-    if (!c.done && m.distance != Int2{}) {
+    if (!c.done) {
         car.settleBack();
         return;
     }
     if (run_.car == car.blockValue) run_.distance = run_.distance + m.distance;
-    // (A flick with no free cell that way settles where it stands.)
-    car.settleOn(m.to, m.kind == ReleaseMove::Kind::Flick);
+    gm_.view.show(c, flick ? BoardView::Motion::Flick : BoardView::Motion::Settle);
 }
 
 void PlayInput::track(Float2 at) {
@@ -143,5 +147,5 @@ void PlayInput::RecordMove(CarBlockDesp& car) {
     if (run_.car != car.blockValue) return;
     const RoundChange c = gm_.round.record(run_);
     run_ = {};
-    if (c.done) gm_.MoveChangedTo(c.moves);
+    if (c.done) gm_.view.showCount();
 }

@@ -27,21 +27,17 @@ void PlayProps::OnUndoClick() {
     gm_.hints.restartIdleTip();
     MusicController::PlayMusicByName("Click");
     const RoundChange back = round.undo();
-    gm_.showChange(back);
-    if (!back.done) return;
     // The car slides back; the board is busy until it has arrived.
-    for (CarBlockDesp* c : gm_.allBlocks) {
-        if (c->node().isDestroying() || c->blockValue != back.car) continue;
-        round.setBusy(true);
-        Tween t = c->MoveCar_Solve(back.distance, back.to);
-        Node* n = &c->node();
-        const Float2 target = c->lastPlacedPos;
-        t.onComplete([this, n, target] {
-            n->setLocalPosition(target);
-            gm_.round.setBusy(false);
-        });
-        break;
-    }
+    Tween t = gm_.view.show(back, BoardView::Motion::Slide);
+    CarBlockDesp* c = gm_.view.car(back.car);
+    if (!t.isActive() || !c) return;
+    round.setBusy(true);
+    Node* n = &c->node();
+    const Float2 target = c->lastPlacedPos;
+    t.onComplete([this, n, target] {
+        n->setLocalPosition(target);
+        gm_.round.setBusy(false);
+    });
 }
 
 void PlayProps::OnBombClick() {
@@ -97,7 +93,7 @@ void PlayProps::bombCar(CarBlockDesp& car) {
     std::erase(gm_.allBlocks, &car);
     car.explode();
     Log::debug("the bomb took car " + std::to_string(car.blockValue) + " off the board");
-    gm_.showChange(gone);  // the buttons again: undo now stops at the bomb
+    gm_.view.show(gone);  // the buttons again: undo now stops at the bomb
     gm_.hints.onBoardChanged();
 }
 

@@ -457,18 +457,13 @@ TEST_F(Board, TheLiveBoardBecomesASolverProblemThatSolvesItsOwnLevel) {
     EXPECT_EQ(solveLive().size(), 1u);
 }
 
-TEST_F(Board, CallersMistakesAreLoggedAndChangeNothingElse) {
+TEST_F(Board, AMissingBoardPictureIsLoggedAndTheLevelStillLaysOut) {
     gm().boards.clear();
     gm().escapeImgs.clear();
     level(0);
     EXPECT_TRUE(h->log().contains("the board 6X6 dose not exit"));
     EXPECT_EQ(gm().allBlocks.size(), 5u);  // still laid out
     EXPECT_EQ(h->log().errors().size(), 1u);  // a missing marker picture is silent
-
-    EXPECT_TRUE(gm().GetMarginHolders(car(3)->holders, {1, 1}).empty());
-    EXPECT_TRUE(h->log().contains("the direction is wrong!"));
-    EXPECT_TRUE(h->log().contains("the gap between margin is 0"));
-    EXPECT_EQ(gm().GetMarginHolders(car(3)->holders, {1, 0}), (std::vector<Int2>{{4, 5}, {5, 5}}));
 }
 
 TEST(FreeWayOut, WalksTheExitLineFromTheFarBorder) {

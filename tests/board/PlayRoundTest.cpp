@@ -1,14 +1,16 @@
 // The round with no scene: whole levels played through its operations (the
 // solver's moves, undo, the bomb, the skip, the drive-out), what each answers,
-// and the phase and busy state that guard the board.
+// and the phase and busy state that guard the board. Built against the
+// board library alone: a call into the engine from the board would not link.
 
 #include "game/board/PlayRound.h"
-#include "game/solver/EngineSolverHooks.h"
 #include "game/solver/KlotskiSolver.h"
 #include "game/solver/SolveInput.h"
 #include "tests/board/TestBoards.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 using testboards::firstTestLevel;
@@ -19,7 +21,10 @@ std::vector<Klotski::SolveStep> solve(const PlayRound& r) {
     std::vector<SolveInput::Car> cars;
     for (const PlayCar& c : s.cars) cars.push_back({c.value, c.direction, c.cells});
     KlotskiProblem p = SolveInput::ConstructSolveInput(cars, s.width, s.height, s.escapeP);
-    KlotskiSolver solver(p, EngineSolverHooks::make());
+    // The board links no engine: the solver's keys come from a plain generator.
+    Klotski::SolverHooks hooks;
+    hooks.random = [gen = std::make_shared<std::mt19937>(7)] { return static_cast<int32_t>((*gen)()); };
+    KlotskiSolver solver(p, hooks);
     auto steps = solver.solve();
     EXPECT_TRUE(steps);
     return steps ? *steps : std::vector<Klotski::SolveStep>{};

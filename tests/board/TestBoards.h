@@ -2,7 +2,6 @@
 // Boards the pure play tests share: the shipped catalogue and a small level
 // in the test levels' shape.
 
-#include "engine/Resources.h"
 #include "game/board/LevelCatalogue.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +14,7 @@ inline const LevelCatalogue& shipped() {
     static const LevelCatalogue cat = [] {
         const std::filesystem::path file = std::filesystem::path(GLIMBROOK_SOURCE_ASSETS) / "Resources" / "tessaroo" / "levelsData.json";
         std::string why;
-        auto text = engine::readTextFile(file);
-        auto c = LevelCatalogue::parse(text ? *text : "", &why);
+        auto c = LevelCatalogue::readFile(file, &why);
         EXPECT_TRUE(c) << file << ": " << why;
         return c ? *c : LevelCatalogue{};
     }();
