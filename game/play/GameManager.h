@@ -3,9 +3,10 @@
 // call, over six parts with one job each: input and drag (PlayInput), the
 // hints and the tutorial (HintDirector), the props (PlayProps), the level's
 // course (LevelFlow), the keyboard (KeyboardPlay) and the finish page's
-// replay of the best solution (BestReplay). The level's grid,
-// cars' cells, history and escape test are the pure PlayState; the cars'
-// views are CarBlockDesp.
+// replay of the best solution (BestReplay). The level's grid, cars' cells,
+// history, count, phase and busy state are the pure PlayRound, which every
+// part moves by car and distance; BoardView shows each of its answers, and
+// the cars' views are CarBlockDesp.
 
 #include "engine/Node.h"
 #include "engine/Signal.h"

@@ -88,11 +88,7 @@ void HintDirector::OnHintClick() {
     if (stats) stats->LogEventWithParam(GameConstant::HintClick, {{"time", static_cast<int32_t>(hintUsetime)}});
 }
 
-CarBlockDesp* HintDirector::getCarByStep(const Klotski::SolveStep& step) const {
-    for (CarBlockDesp* c : gm_.allBlocks)
-        if (c->blockValue == step.blockId) return c;
-    return nullptr;
-}
+CarBlockDesp* HintDirector::getCarByStep(const Klotski::SolveStep& step) const { return gm_.view.car(step.blockId); }
 
 bool HintDirector::isCarMovedTutorTarget(const CarBlockDesp* car) const {
     return car && car->tutorTargetHolders.size() == car->holders.size() && car->tutorTargetHolders == car->holders;
