@@ -31,6 +31,10 @@ App::App(platform::Platform& p) : platform_(p) {
     routePlatformLog();
     previous_ = g_current;
     g_current = this;
+    // The clock and the input are static: an app starts them afresh (an app
+    // before it, a test's, may have moved them), as it clears them when it goes.
+    Time::resetForTest();
+    Input::resetForTest();
     renderer_ = std::make_unique<Renderer>(p.graphics());
     root_ = std::make_unique<Node>("Scene");
     Audio::setOutput(&p.audio());

@@ -25,6 +25,14 @@ const PlayCar* PlayState::car(int value) const {
     return nullptr;
 }
 
+bool PlayState::fits(int value, const std::vector<Int2>& cells) const {
+    const PlayCar* c = car(value);
+    if (!c || cells.size() != c->cells.size()) return false;
+    for (Int2 p : cells)
+        if (!map.inside(p.y, p.x) || (map.at(p) != 0 && map.at(p) != value)) return false;
+    return true;
+}
+
 PlayCar* PlayState::carAt(const std::vector<Int2>& cells) {
     for (PlayCar& c : cars)
         if (c.cells == cells) return &c;
@@ -54,11 +62,9 @@ ReleaseMove PlayState::interpretRelease(int value, const Release& r) const {
         for (Int2 p : c->cells) out.to.push_back(p + shift);
     }
     // Cells that are off the board or another car's would break the grid.
-    bool fits = out.to.size() == c->cells.size();
-    for (Int2 p : out.to)
-        fits = fits && map.inside(p.y, p.x) && (map.at(p) == 0 || map.at(p) == value);
-    out.fits = fits;
-    if (!fits) out.to.clear();
+    out.fits = fits(value, out.to);
+    if (!out.fits) out.to.clear();
+    else if (!out.to.empty()) out.distance = c->direction.y != 0 ? c->cells[0] - out.to[0] : out.to[0] - c->cells[0];
     return out;
 }
 

@@ -39,6 +39,7 @@ struct ReleaseMove {
     // goes back rather than break the grid.
     bool fits = true;
     std::vector<Int2> to;          // the new cells of a slide or a flick that fits
+    Int2 distance;                 // the same as a move in the board frame (y up)
     float speed = 0;               // of the pointer at the lift, units a second (0 for Back)
     BoardRules::MarginResult run;  // a flick's free run
 };
@@ -65,6 +66,10 @@ public:
     bool redCarCanEscape = false;
 
     const PlayCar* car(int value) const;
+
+    // The cells are on the board, free or the car's own, and as many as the
+    // car has: the car may stand there.
+    bool fits(int value, const std::vector<Int2>& cells) const;
 
     // Pure: the move a release asks for (the grid is not touched).
     ReleaseMove interpretRelease(int value, const Release& r) const;

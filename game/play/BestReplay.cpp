@@ -25,12 +25,12 @@ void showPage(int shown, int total) {
 
 void BestReplay::Start() {
     if (running() || !gm_.success()) return;
-    saved_ = gm_.play;
-    gm_.play = PlayState(gm_.currLv);
+    saved_ = gm_.round;
+    gm_.round.load(gm_.currLv);
     auto steps = gm_.hints.solveBoard();
     if (!steps || steps->empty()) {
         Log::error("no best solution to show for level " + std::to_string(gm_.currLv.lvid));
-        gm_.play = saved_;
+        gm_.round = saved_;
         if (FinishPage::Instance) FinishPage::Instance->Show();
         return;
     }
@@ -42,8 +42,7 @@ void BestReplay::Start() {
     gm_.hints.hideAll();
     stage_ = Stage::Moves;
     gm_.flow.layCars();
-    gm_.setCurrMoves(0);
-    gm_.showEscape({});
+    gm_.view.show({});
     showPage(0, total());
     pause_ = Tweens::sequence().appendInterval(kStartPause).onComplete([this] { playStep(); });
     pause_.setTarget(&gm_.node());
@@ -51,20 +50,15 @@ void BestReplay::Start() {
 
 void BestReplay::playStep() {
     const Klotski::SolveStep& step = steps_[static_cast<size_t>(shown_)];
-    const PlayCar* car = gm_.play.car(step.blockId);
-    CarBlockDesp* view = gm_.getCarByStep(step);
-    if (!car || !view) {
+    const RoundChange c = gm_.view.car(step.blockId) ? gm_.round.apply({step.blockId, step.distance}) : RoundChange{};
+    if (!c.done) {
         Log::error("the best solution moves car " + std::to_string(step.blockId) + ", which is not on the board");
         finish();
         return;
     }
-    const std::vector<Int2> from = car->cells;
-    const std::vector<Int2> to = BoardRules::shifted(from, car->direction, step.distance);
-    gm_.UpdateMap(to, from);
-    view->MoveCar_Solve(step.distance, to);
+    gm_.view.show(c, BoardView::Motion::Slide);
     MusicController::PlayMusicByName("Move");
     ++shown_;
-    gm_.setCurrMoves(shown_);
     showPage(shown_, total());
     const bool last = shown_ == total();
     pause_ = Tweens::sequence().appendInterval(last ? kSlideSeconds : kSlideSeconds + kMovePause).onComplete([this, last] {
@@ -78,7 +72,7 @@ void BestReplay::playStep() {
 // out as after the player's own last move.
 void BestReplay::driveOut() {
     CarBlockDesp* red = gm_.targetCar();
-    const PlayCar* car = gm_.play.car(1);
+    const PlayCar* car = gm_.play().car(1);
     if (!red || !car) {
         finish();
         return;
@@ -97,14 +91,13 @@ void BestReplay::finish() {
     stop();
     // The player's board again: their cars where they left them (the target
     // car out, unless a video skipped the level), their move count and history.
-    gm_.play = saved_;
+    gm_.round = saved_;
     gm_.flow.layCars();
     if (CarBlockDesp* red = gm_.targetCar(); red && targetWasOut_) {
         red->moveOut_Success(red->holders, gm_.getCarEndPos());
         Tweens::complete(red->node());
     }
-    gm_.setCurrMoves(saved_.currMoves);
-    gm_.showEscape({});
+    gm_.view.show({});
     if (FinishPage::Instance) FinishPage::Instance->Show();
 }
 

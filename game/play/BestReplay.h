@@ -7,7 +7,7 @@
 // or logged. A skip ends it at once. One part of the play controller.
 
 #include "engine/Tween.h"
-#include "game/board/PlayState.h"
+#include "game/board/PlayRound.h"
 #include "game/solver/SolveStep.h"
 
 #include <vector>
@@ -43,7 +43,7 @@ private:
     Stage stage_ = Stage::Off;
     std::vector<Klotski::SolveStep> steps_;
     int shown_ = 0;
-    PlayState saved_;  // the player's finished board
+    PlayRound saved_;  // the player's finished round
     bool targetWasOut_ = false;  // it ended with the drive-out (not a skip video)
     engine::Tween pause_;
 };

@@ -6,7 +6,6 @@
 #include "game/board/BoardRules.h"
 #include "game/board/CarPalette.h"
 #include "game/board/GameConstant.h"
-#include "game/play/GameManager.h"
 #include "game/progress/ApplicationModel.h"
 #include "game/progress/MessageCenter.h"
 #include "game/screens/MusicController.h"
@@ -52,14 +51,11 @@ float length(Float2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 SpriteRenderer* CarBlockDesp::sprite() const { return render ? render->getComponent<SpriteRenderer>() : nullptr; }
 
 void CarBlockDesp::onEnable() {
-    if (GameManager::Instance)
-        touchDownSub_ = GameManager::Instance->OnTouchDown.connect([this](CarBlockDesp* car) { OnTouchDown(car); });
     // The switch in the settings takes effect on the board at once.
     marksSub_ = MessageCenter::OnCarMarksChange.connect([this](bool) { showMark(); });
 }
 
 void CarBlockDesp::onDisable() {
-    touchDownSub_.disconnect();
     marksSub_.disconnect();
 }
 
@@ -188,7 +184,6 @@ void CarBlockDesp::showBlockType(BlockType t) {
         if (auto* box = render->getComponent<BoxCollider>()) box->fitToSprite();
 }
 
-Float2 CarBlockDesp::getPosByHolder(Int2 cell) const { return BoardRules::posByHolder(cell, mapHeight); }
 
 Float2 CarBlockDesp::GetPos() const { return BoardRules::carPos(holders, offset, mapHeight, cellSize); }
 
@@ -225,15 +220,22 @@ void CarBlockDesp::finishMoveTween() {
 }
 
 // Every car hears every touch-down (car is null when a hint starts).
-void CarBlockDesp::OnTouchDown(CarBlockDesp* car) {
-    if (node().isDestroying() || !GameManager::Instance) return;
+void CarBlockDesp::OnTouchDown(CarBlockDesp* car, std::array<int, 2> room) {
+    if (node().isDestroying()) return;
     ArrowActive(false);
     finishMoveTween();
     lastPlacedPos = node().localPosition();
     // Another car taken (or a hint or the keyboard starting) sets this one down.
     setLifted(car == this);
     if (tip) tip->setActive(false);
-    margins = GameManager::Instance->getMovableSpace(*this);
+    margins = dragLimits(room);
+}
+
+std::array<Float2, 2> CarBlockDesp::dragLimits(std::array<int, 2> room) const {
+    const Float2 pos = GetPos();
+    const float back = static_cast<float>(room[0]) * cellSize, ahead = static_cast<float>(room[1]) * cellSize;
+    if (direction.y == 0) return {pos + Float2{-back, 0}, pos + Float2{ahead, 0}};
+    return {pos + Float2{0, back}, pos + Float2{0, -ahead}};
 }
 
 // A held car is picked up off the board: a little larger, over a soft

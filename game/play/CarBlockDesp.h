@@ -56,7 +56,6 @@ public:
     bool isRedCar() const { return blockValue == 1; }
 
     void SetData(const Block& block, const BoardLayout& layout);
-    Float2 getPosByHolder(Int2 cell) const;
     Float2 GetPos() const;
     Int2 header(Float2 dir) const;
     void LightOn();
@@ -68,7 +67,12 @@ public:
 
     // Dragging. The controller decides where a released car settles and
     // writes the grid; the car follows the finger and animates.
-    void OnTouchDown(CarBlockDesp* car);
+    // A touch-down somewhere (car null when a hint or the keyboard starts):
+    // this car set down unless it is the one, and its drag limits from the
+    // free cells either side that the round gives (PlayRound::room).
+    void OnTouchDown(CarBlockDesp* car, std::array<int, 2> room);
+    // The places the car may be dragged between: left/right or top/bottom.
+    std::array<Float2, 2> dragLimits(std::array<int, 2> room) const;
     void Move(Float2 delta);
     // The drag's end: the car set down and its collider as before the touch.
     void OnTouchUp();
@@ -143,6 +147,5 @@ private:
     // The mark draws just over the car, raised with it over the hint's mask.
     void syncMarkOrder();
 
-    engine::ScopedConnection touchDownSub_;
     engine::ScopedConnection marksSub_;
 };

@@ -80,7 +80,6 @@ void CarBlockDesp::shake() {
 void CarBlockDesp::explode() {
     setArmedLook(false);
     setLifted(false, true);
-    touchDownSub_.disconnect();
     if (render)
         if (auto* box = render->getComponent<BoxCollider>()) box->setEnabled(false);
     finishMoveTween();

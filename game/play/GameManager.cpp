@@ -26,7 +26,7 @@ GameManager::~GameManager() {
 
 std::string GameManager::describe() const {
     std::ostringstream s;
-    s << "GameManager " << play.width << "x" << play.height << " cars=" << allBlocks.size() << " moves=" << play.currMoves;
+    s << "GameManager " << play().width << "x" << play().height << " cars=" << allBlocks.size() << " moves=" << play().currMoves;
     return s.str();
 }
 
@@ -54,13 +54,8 @@ void GameManager::update(float) {
     input.checkInput();
 }
 
-void GameManager::setCurrMoves(int moves) {
-    play.currMoves = moves;
-    MoveChangedTo(moves);
-}
-
 void GameManager::MoveChangedTo(int moves) {
-    if (PlayPage::Instance) PlayPage::Instance->RefreshButtons(moves, play.canUndo());
+    if (PlayPage::Instance) PlayPage::Instance->RefreshButtons(moves, play().canUndo());
 }
 
 Float2 GameManager::boardPoint(Float2 screen) const {
@@ -69,52 +64,14 @@ Float2 GameManager::boardPoint(Float2 screen) const {
     return moveZone ? moveZone->worldToLocal(world) : world;
 }
 
-std::array<Float2, 2> GameManager::getMovableSpace(CarBlockDesp& car) const {
-    const Float2 pos = car.GetPos();
-    const float cw = layout.cellSize;
-    if (car.direction.y == 0) {
-        const int r = BoardRules::freeRun(play.map, car.header({1, 0}), {1, 0});
-        const int l = BoardRules::freeRun(play.map, car.header({-1, 0}), {-1, 0});
-        return {pos + Float2{-static_cast<float>(l) * cw, 0}, pos + Float2{static_cast<float>(r) * cw, 0}};
-    }
-    const int u = BoardRules::freeRun(play.map, car.header({0, 1}), {0, -1});
-    const int b = BoardRules::freeRun(play.map, car.header({0, -1}), {0, 1});
-    return {pos + Float2{0, static_cast<float>(u) * cw}, pos + Float2{0, -static_cast<float>(b) * cw}};
-}
+std::array<Float2, 2> GameManager::getMovableSpace(const CarBlockDesp& car) const { return car.dragLimits(round.room(car.blockValue)); }
 
-std::vector<Int2> GameManager::GetMarginHolders(const std::vector<Int2>& block, Int2 dir) const {
-    BoardRules::MarginResult r = BoardRules::marginHolders(play.map, block, dir);
-    if (!r.directionOk) Log::error("the direction is wrong!");
-    Log::debug("the gap between margin is " + std::to_string(r.gap));
-    return r.cells;
-}
-
-CarBlockDesp* GameManager::targetCar() const {
+void GameManager::touchDown(CarBlockDesp* car) {
     for (CarBlockDesp* c : allBlocks)
-        if (c->blockValue == 1) return c;
-    return nullptr;
+        if (c->isActiveAndEnabled()) c->OnTouchDown(car, round.room(c->blockValue));
 }
 
-void GameManager::UpdateMap(const std::vector<Int2>& newers, const std::vector<Int2>& olders) { showEscape(play.applyMove(newers, olders)); }
-
-void GameManager::showEscape(const BoardRules::MapUpdate& u) {
-    if (u.status == BoardRules::MapUpdate::Status::OldOutside) {
-        Log::error("the older holders is not right");
-        return;
-    }
-    if (u.status == BoardRules::MapUpdate::Status::NewOutside) {
-        Log::error("the newer holders is not right (" + std::to_string(u.badCell.x) + ", " + std::to_string(u.badCell.y) + ")");
-        return;
-    }
-    CarBlockDesp* red = targetCar();
-    if (play.redCarCanEscape) {
-        if (red) red->LightOn();
-        if (arrow) arrow->setActive(true);
-    } else {
-        if (red) red->LightOff();
-        if (arrow) arrow->setActive(false);
-    }
-}
+CarBlockDesp* GameManager::targetCar() const { return view.car(1); }
 
 void GameManager::tryParseData() {
     const auto text = Resources::loadText(LevelSourceConverter::kSourceResource);
@@ -129,9 +86,9 @@ void GameManager::tryParseData() {
 
 KlotskiProblem GameManager::ConstructSolveInput() const {
     std::vector<SolveInput::Car> cars;
-    cars.reserve(play.cars.size());
-    for (const PlayCar& c : play.cars) cars.push_back({c.value, c.direction, c.cells});
-    return SolveInput::ConstructSolveInput(cars, play.width, play.height, play.escapeP);
+    cars.reserve(play().cars.size());
+    for (const PlayCar& c : play().cars) cars.push_back({c.value, c.direction, c.cells});
+    return SolveInput::ConstructSolveInput(cars, play().width, play().height, play().escapeP);
 }
 
-Int2 GameManager::getSolveEscapePoint() const { return SolveInput::getSolveEscapePoint(play.escapeP, play.width, play.height); }
+Int2 GameManager::getSolveEscapePoint() const { return SolveInput::getSolveEscapePoint(play().escapeP, play().width, play().height); }

@@ -3,18 +3,20 @@
 // call, over six parts with one job each: input and drag (PlayInput), the
 // hints and the tutorial (HintDirector), the props (PlayProps), the level's
 // course (LevelFlow), the keyboard (KeyboardPlay) and the finish page's
-// replay of the best solution (BestReplay). The level's grid,
-// cars' cells, history and escape test are the pure PlayState; the cars'
-// views are CarBlockDesp.
+// replay of the best solution (BestReplay). The level's grid, cars' cells,
+// history, count, phase and busy state are the pure PlayRound, which every
+// part moves by car and distance; BoardView shows each of its answers, and
+// the cars' views are CarBlockDesp.
 
 #include "engine/Node.h"
 #include "engine/Signal.h"
 #include "engine/Sprite.h"
 #include "engine/Timers.h"
 #include "game/play/BestReplay.h"
+#include "game/play/BoardView.h"
 #include "game/board/BoardLayout.h"
 #include "game/board/LevelDesp.h"
-#include "game/board/PlayState.h"
+#include "game/board/PlayRound.h"
 #include "game/play/HintDirector.h"
 #include "game/play/KeyboardPlay.h"
 #include "game/play/LevelFlow.h"
@@ -54,10 +56,13 @@ public:
     engine::Node* flyCoinPrefab = nullptr;  // one flying coin (a UI object)
     engine::Node* bombTip = nullptr;  // the play page's line while a bomb is armed
 
-    // The level, its pure play state and the cars' views.
+    // The level, its round (play state, phase, busy) and the cars' views.
     LevelDesp currLv;
-    PlayState play;
+    PlayRound round;
+    const PlayState& play() const { return round.state(); }
     std::vector<CarBlockDesp*> allBlocks;
+    // Shows each change of the round: cars, lights, the count.
+    BoardView view{round, allBlocks, arrow};
     // The level's geometry (cell size, grid offset, car scale), made when the
     // level is laid out and handed to every car.
     BoardLayout layout;
@@ -65,17 +70,14 @@ public:
     float _scale = 1;
     Int2 exitPoint;  // the exit cell, counted from 1
 
-    // Where the level is: released (or being set up), waiting for the
-    // tutorial's walk-through, in play, or solved (driven out or skipped).
-    // A new controller is in play, as the first level's set-up expects.
-    enum class Phase { Closed, Starting, Playing, Solved };
-    Phase phase = Phase::Playing;
     // The board takes touches.
-    bool userCanInput() const { return phase == Phase::Playing; }
-    bool success() const { return phase == Phase::Solved; }
-    // A hint's walk-through or an undo slide runs: props and leaving wait.
-    bool isTutorSolving = false;
-    engine::Signal<CarBlockDesp*> OnTouchDown;  // every car hears every touch-down
+    bool userCanInput() const { return round.takesTouches(); }
+    bool success() const { return round.solved(); }
+    // A hint's walk-through, the tutorial or an undo slide runs: props and leaving wait.
+    bool isTutorSolving() const { return round.busy(); }
+    // Every car on the board hears every touch-down (car null when a hint or
+    // the keyboard starts), with its drag limits from the round.
+    void touchDown(CarBlockDesp* car);
 
     // The parts.
     PlayInput input{*this};
@@ -85,8 +87,7 @@ public:
     KeyboardPlay keys{*this};
     BestReplay replay{*this};
 
-    int CurrMoves() const { return play.currMoves; }
-    void setCurrMoves(int moves);
+    int CurrMoves() const { return play().currMoves; }
 
     // Levels.
     void InitGame() { flow.InitGame(); }
@@ -99,26 +100,19 @@ public:
     void SkipBest() { replay.Skip(); }
 
     // Moves and the grid.
-    std::array<Float2, 2> getMovableSpace(CarBlockDesp& car) const;
-    std::vector<Int2> GetMarginHolders(const std::vector<Int2>& block, Int2 dir) const;
-    // Applies a move to the play state, then lights the target car and the
-    // exit arrow by the escape test.
-    void UpdateMap(const std::vector<Int2>& newers, const std::vector<Int2>& olders);
-    // Logs a failed grid update; after a good one, lights by the escape test.
-    void showEscape(const BoardRules::MapUpdate& u);
+    std::array<Float2, 2> getMovableSpace(const CarBlockDesp& car) const;
     CarBlockDesp* targetCar() const;
 
     // Escape and scoring.
-    void checkIsCanEscape() { play.redCarCanEscape = play.canEscape(); }
     void escapeMove() { flow.escapeMove(); }
-    int calcPlayResult() const { return play.stars(); }
+    int calcPlayResult() const { return play().stars(); }
     Float2 getCarEndPos() const { return flow.getCarEndPos(); }
     void LogFinish(int stars, const std::string& result) { flow.LogFinish(stars, result); }
 
     // The live board for the solver; true when the target car's way out is free.
     KlotskiProblem ConstructSolveInput() const;
     Int2 getSolveEscapePoint() const;
-    bool checkResult(const IntGrid& grid) const { return BoardRules::freeWayOut(grid, play.escapeP); }
+    bool checkResult(const IntGrid& grid) const { return BoardRules::freeWayOut(grid, play().escapeP); }
 
     // Hints, the idle tip and the first-level tutorial.
     void OnHintClick() { hints.OnHintClick(); }
@@ -128,7 +122,6 @@ public:
     void stopHintAnimator() { hints.stopHintAnimator(); }
     bool isCarMovedTutorTarget(const CarBlockDesp* car) const { return hints.isCarMovedTutorTarget(car); }
     CarBlockDesp* getCarByStep(const Klotski::SolveStep& step) const { return hints.getCarByStep(step); }
-    CarBlockDesp* MoveOneStep(const Klotski::SolveStep& step) const { return getCarByStep(step); }
 
     // Undo and the props.
     void OnUndoClick() { props.OnUndoClick(); }
@@ -164,8 +157,9 @@ public:
     const char* typeName() const override { return "GameManager"; }
     std::string describe() const override;
 
-private:
     void MoveChangedTo(int moves);
+
+private:
 
     bool bannerShown_ = false;
     bool grantsChecked_ = false;

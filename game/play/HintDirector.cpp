@@ -52,7 +52,7 @@ void hideTutorLine() {
 } // namespace
 
 std::optional<std::vector<Klotski::SolveStep>> HintDirector::solveBoard() {
-    const PlayState& play = gm_.play;
+    const PlayState& play = gm_.play();
     if (auto known = hintPlan.find(play.map, play.escapeP)) return known;
     KlotskiProblem p = gm_.ConstructSolveInput();
     KlotskiSolver solver(p, EngineSolverHooks::make());
@@ -64,7 +64,7 @@ std::optional<std::vector<Klotski::SolveStep>> HintDirector::solveBoard() {
 void HintDirector::OnHintClick() {
     // A free way out needs no hint; asking the grid as well covers a level
     // that starts with its way free, so no coins are paid for nothing.
-    if (gm_.success() || gm_.isTutorSolving || gm_.play.redCarCanEscape || gm_.play.freeWayOut()) return;
+    if (gm_.success() || gm_.isTutorSolving() || gm_.play().redCarCanEscape || gm_.play().freeWayOut()) return;
     MusicController::PlayMusicByName("Click");
     StatisticsController* stats = StatisticsController::Instance;
     const int coins = ApplicationModel::DiamondCnt();
@@ -88,19 +88,15 @@ void HintDirector::OnHintClick() {
     if (stats) stats->LogEventWithParam(GameConstant::HintClick, {{"time", static_cast<int32_t>(hintUsetime)}});
 }
 
-CarBlockDesp* HintDirector::getCarByStep(const Klotski::SolveStep& step) const {
-    for (CarBlockDesp* c : gm_.allBlocks)
-        if (c->blockValue == step.blockId) return c;
-    return nullptr;
-}
+CarBlockDesp* HintDirector::getCarByStep(const Klotski::SolveStep& step) const { return gm_.view.car(step.blockId); }
 
 bool HintDirector::isCarMovedTutorTarget(const CarBlockDesp* car) const {
     return car && car->tutorTargetHolders.size() == car->holders.size() && car->tutorTargetHolders == car->holders;
 }
 
 void HintDirector::HintLogic(bool firstLevel) {
-    if (gm_.play.freeWayOut()) {
-        gm_.isTutorSolving = false;
+    if (gm_.play().freeWayOut()) {
+        gm_.round.setBusy(false);
         Log::debug("the map has solution");
         // A pointer left from an earlier step would stay on screen otherwise.
         if (currTutorCar) {
@@ -115,9 +111,9 @@ void HintDirector::HintLogic(bool firstLevel) {
     auto steps = solveBoard();
     if (steps) {
         ++hintUsetime;
-        gm_.isTutorSolving = true;
+        gm_.round.setBusy(true);
         if (steps->size() > 1 && !firstLevel) steps->pop_back();
-        gm_.OnTouchDown.emit(nullptr);
+        gm_.touchDown(nullptr);
         stopIdleTip();
         stopHintAnimator();
         maxSteps_ = static_cast<int>(steps->size());
@@ -183,7 +179,7 @@ void HintDirector::hintStep(int order, const Klotski::SolveStep& move) {
                 // Solid over the whole board and its frame, whatever its cell
                 // counts; the picture's soft edge lies outside.
                 const float cw = gm_.layout.cellSize;
-                sr->setSize(Float2{static_cast<float>(gm_.play.width) * cw + kMaskMargin, static_cast<float>(gm_.play.height) * cw + kMaskMargin} /
+                sr->setSize(Float2{static_cast<float>(gm_.play().width) * cw + kMaskMargin, static_cast<float>(gm_.play().height) * cw + kMaskMargin} /
                             kMaskSolid);
             }
         if (isFirstLevel) showTutorLine(tutorLine(*currTutorCar, move.distance, order, maxSteps_), order != maxSteps_, maskReach());
@@ -194,7 +190,7 @@ void HintDirector::hintStep(int order, const Klotski::SolveStep& move) {
 
 void HintDirector::endHint() {
     hintPause_.kill();
-    gm_.isTutorSolving = false;
+    gm_.round.setBusy(false);
     // A wrong move hides the hint button while the walk-through starts over;
     // outside the tutorial it comes back once the walk-through is done.
     if (!isFirstLevel && gm_.hintBtn) gm_.hintBtn->setActive(true);
@@ -211,7 +207,7 @@ TimerHandle HintDirector::HintLight() {
     return Timers::everyFrame(
         [this, elapsed](float dt) {
             if (*elapsed < 0) {
-                if (gm_.isTutorSolving || gm_.success()) return false;
+                if (gm_.isTutorSolving() || gm_.success()) return false;
                 *elapsed = 0;
             }
             // Idle time the player could not use is no idle time: the wait
@@ -269,18 +265,17 @@ void HintDirector::startLevel(bool tutorial) {
     playHintAnimation();
     isFirstLevel = tutorial;
     if (!tutorial) {
-        gm_.phase = GameManager::Phase::Playing;
+        gm_.round.startPlay();
         stopHintAnimator();
         if (gm_.hintBtn) gm_.hintBtn->setActive(true);
         HintCor = HintLight();
         return;
     }
-    gm_.isTutorSolving = true;
-    gm_.phase = GameManager::Phase::Starting;
+    gm_.round.holdForTutorial();
     if (gm_.hintBtn) gm_.hintBtn->setActive(false);
     tutorialStart_ = Tweens::sequence().appendInterval(kTutorialDelay).onComplete([this] {
         // (A skip's reward may have solved the level meanwhile.)
-        if (gm_.phase == GameManager::Phase::Starting) gm_.phase = GameManager::Phase::Playing;
+        gm_.round.startPlay();
         HintLogic(isFirstLevel);
     });
     tutorialStart_.setTarget(&gm_.node());
@@ -300,13 +295,13 @@ void HintDirector::release() {
 }
 
 void HintDirector::onCarReleased(CarBlockDesp& car) {
-    if (!gm_.isTutorSolving) {
+    if (!gm_.isTutorSolving()) {
         car.HideHintArrow(true);
         if (gm_.hintMask) gm_.hintMask->setActive(false);
     } else if (!isCarMovedTutorTarget(&car)) {
         car.HideHintArrow(true);
         hintSequeue.clear();
-        gm_.isTutorSolving = true;
+        gm_.round.setBusy(true);
         HintLogic(isFirstLevel);
         if (gm_.hintBtn) gm_.hintBtn->setActive(false);
     } else {
@@ -317,7 +312,7 @@ void HintDirector::onCarReleased(CarBlockDesp& car) {
 }
 
 void HintDirector::onBoardChanged() {
-    const bool walking = gm_.isTutorSolving;
+    const bool walking = gm_.isTutorSolving();
     hintPause_.kill();
     hintSequeue.clear();
     hideAll();
@@ -334,7 +329,7 @@ void HintDirector::restartIdleTip() {
 
 void HintDirector::onBombArmed() {
     // A walk-through keeps its pointer: the bomb may take that car too.
-    if (gm_.isTutorSolving) return;
+    if (gm_.isTutorSolving()) return;
     for (CarBlockDesp* c : gm_.allBlocks) c->HideHintArrow(true);
     if (gm_.hintMask) gm_.hintMask->setActive(false);
 }

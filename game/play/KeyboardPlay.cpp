@@ -52,12 +52,12 @@ CarBlockDesp* KeyboardPlay::chosen() const {
     return std::find(gm_.allBlocks.begin(), gm_.allBlocks.end(), car) != gm_.allBlocks.end() ? car : nullptr;
 }
 
-CarBlockDesp* KeyboardPlay::walkThroughCar() const { return gm_.isTutorSolving ? gm_.hints.currTutorCar : nullptr; }
+CarBlockDesp* KeyboardPlay::walkThroughCar() const { return gm_.isTutorSolving() ? gm_.hints.currTutorCar : nullptr; }
 
 void KeyboardPlay::update() {
     if (!chosen()) {
         chosen_ = {};
-        runStart_.clear();
+        run_ = {};
     }
     App* app = App::current();
     // Most frames no key is pressed and nothing has the focus: nothing to look at.
@@ -128,7 +128,7 @@ bool KeyboardPlay::boardKeys() {
     if (pressed("B")) return pressButton(gm_.bombBtn);
     // The board keys wait, as touches do, while the board is locked or an
     // undo slides a car back.
-    if (!gm_.userCanInput() || (gm_.isTutorSolving && !gm_.hints.currTutorCar)) return false;
+    if (!gm_.userCanInput() || (gm_.isTutorSolving() && !gm_.hints.currTutorCar)) return false;
     if (pressed("Tab")) {
         cycle(Input::shiftHeld() ? -1 : 1);
         return true;
@@ -213,48 +213,48 @@ void KeyboardPlay::chooseToward(Int2 dir) {
 }
 
 void KeyboardPlay::startRun(CarBlockDesp& car) {
-    runStart_ = car.holders;
+    run_ = {car.blockValue, {}};
     HintDirector& hints = gm_.hints;
     hints.stopIdleTip();
     hints.stopHintAnimator();
     if (&car == walkThroughCar()) car.HideHintArrow(false);
     // Every car hears the start as it hears a touch (arrows hidden, tweens
     // done), with no car greyed: the ring shows the chosen one.
-    gm_.OnTouchDown.emit(nullptr);
+    gm_.touchDown(nullptr);
     MusicController::PlayMusicByName("Move");
 }
 
 void KeyboardPlay::stepCar(CarBlockDesp& car, Int2 dir) {
     if (CarBlockDesp* shown = walkThroughCar(); shown && shown != &car) return;
-    if (car.isRedCar() && gm_.play.redCarCanEscape &&
-        dir == BoardRules::exitDirection(BoardRules::exitSide(gm_.play.escapeP, gm_.play.width))) {
+    const PlayState& play = gm_.play();
+    if (car.isRedCar() && play.redCarCanEscape && dir == BoardRules::exitDirection(BoardRules::exitSide(play.escapeP, play.width))) {
         driveOut();
         return;
     }
-    const std::vector<Int2> to = BoardRules::shifted(car.holders, car.direction, dir);
-    bool fits = true;
-    for (Int2 p : to) fits = fits && gm_.play.map.inside(p.y, p.x) && (gm_.play.map.at(p) == 0 || gm_.play.map.at(p) == car.blockValue);
-    if (!fits) {
+    const Move step{car.blockValue, dir};
+    if (!gm_.round.fits(step)) {
         nudge(car, dir);
         return;
     }
     if (nudge_.isActive()) nudge_.complete();
-    if (runStart_.empty()) startRun(car);
-    gm_.UpdateMap(to, car.holders);
-    car.settleOn(to, false);
+    if (run_.car != car.blockValue) startRun(car);
+    const RoundChange c = gm_.round.slide(step);
+    if (!c.done) return;
+    run_.distance = run_.distance + dir;
+    gm_.view.show(c, BoardView::Motion::Settle);
     // A walk-through step is done once its car stands on the square.
     if (&car == walkThroughCar() && gm_.isCarMovedTutorTarget(&car)) leaveCar();
 }
 
 void KeyboardPlay::leaveCar() {
     if (nudge_.isActive()) nudge_.complete();
-    if (runStart_.empty()) return;
-    const std::vector<Int2> start = std::move(runStart_);
-    runStart_.clear();
+    if (run_.car == 0) return;
+    const Move run = run_;
+    run_ = {};
     CarBlockDesp* car = chosen();
-    if (!car) return;
+    if (!car || car->blockValue != run.car) return;
     gm_.hints.onCarReleased(*car);
-    if (gm_.play.recordMove(car->blockValue, start)) gm_.setCurrMoves(gm_.play.currMoves);
+    if (gm_.round.record(run).done) gm_.view.showCount();
 }
 
 void KeyboardPlay::driveOut() {
@@ -267,7 +267,7 @@ void KeyboardPlay::driveOut() {
         gm_.input.pressCar(car);
         return;
     }
-    if (!target || !gm_.play.redCarCanEscape) return;
+    if (!target || !gm_.play().redCarCanEscape) return;
     if (CarBlockDesp* shown = walkThroughCar(); shown && shown != target) return;
     leaveCar();
     choose(target);

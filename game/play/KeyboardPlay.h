@@ -18,6 +18,7 @@
 #include "engine/Node.h"
 #include "engine/Tween.h"
 #include "engine/Types.h"
+#include "game/board/PlayRound.h"
 
 #include <array>
 #include <vector>
@@ -63,7 +64,7 @@ private:
 
     GameManager& gm_;
     engine::NodeRef chosen_;
-    std::vector<Int2> runStart_;  // the chosen car's cells when its run began; empty with no run
+    Move run_;  // the chosen car's run so far: car 0 with no run
     engine::Tween nudge_;
     engine::NodeRef ring_;
     bool onButtons_ = false;

@@ -49,17 +49,13 @@ void LevelFlow::InitGame() {
 }
 
 void LevelFlow::ReleaseGame() {
-    gm_.phase = GameManager::Phase::Closed;
+    gm_.round.close();
     gm_.props.disarm();
-    gm_.isTutorSolving = false;
-    gm_.play.redCarCanEscape = false;
-    gm_.play.changedMoves.clear();
-    gm_.setCurrMoves(0);
+    gm_.MoveChangedTo(0);
     gm_.hints.release();
     gm_.replay.release();
     for (CarBlockDesp* car : gm_.allBlocks) car->node().destroy();
     gm_.allBlocks.clear();
-    gm_.input.startHolders.clear();
     gm_.input.cancel();
     if (gm_.arrow) gm_.arrow->setActive(false);
 }
@@ -121,8 +117,8 @@ void LevelFlow::FillMap() {
             sr->resetSize();
         }
     gm_.exitPoint = {lv.x, lv.y};
-    gm_.play = PlayState(lv);
-    gm_.layout = BoardLayout::forGrid(gm_.play.width, gm_.play.height, gm_.play.escapeP);
+    gm_.round.load(lv);
+    gm_.layout = BoardLayout::forGrid(gm_.play().width, gm_.play().height, gm_.play().escapeP);
     gm_.offset = gm_.layout.offset;
     gm_._scale = gm_.layout.carScale;
     layCars();
@@ -136,7 +132,7 @@ void LevelFlow::layCars() {
     for (CarBlockDesp* car : gm_.allBlocks) car->node().destroy();
     gm_.allBlocks.clear();
     if (!gm_.carPrefab || !gm_.moveZone) return;
-    for (const PlayCar& c : gm_.play.cars) {
+    for (const PlayCar& c : gm_.play().cars) {
         Node& n = gm_.carPrefab->clone(gm_.moveZone);
         n.setName("car " + std::to_string(c.value));
         n.setActive(true);
@@ -163,7 +159,7 @@ void LevelFlow::setEscapPoint(int num, Int2 exit, Int2 boardSize) {
     const float h = sr ? sr->size().x / 2 : 0;
     const float k = 0.5f - h / layout.cellSize;
     float turn = 0;
-    switch (BoardRules::exitSide(gm_.play.escapeP, gm_.play.width)) {
+    switch (BoardRules::exitSide(gm_.play().escapeP, gm_.play().width)) {
     case ExitSide::Left: p = p + Float2{-1, 0} + Float2{k, 0}, turn = 180; break;
     case ExitSide::Right: p = p + Float2{1, 0} - Float2{k, 0}, turn = 0; break;
     case ExitSide::Top: p = p + Float2{0, 1} - Float2{0, k}, turn = 90; break;
@@ -179,7 +175,7 @@ void LevelFlow::setArrowPositionAndRotate() {
     if (!arrow || !escapeImg) return;
     Float2 d;
     float turn = 0;
-    switch (BoardRules::exitSide(gm_.play.escapeP, gm_.play.width)) {
+    switch (BoardRules::exitSide(gm_.play().escapeP, gm_.play().width)) {
     case ExitSide::Right: d = {-0.5f, 0}, turn = 0; break;
     case ExitSide::Left: d = {0.5f, 0}, turn = 180; break;
     case ExitSide::Top: d = {0, -0.5f}, turn = 90; break;
@@ -194,7 +190,7 @@ void LevelFlow::setRoard() {
     Node* roard = gm_.roard;
     if (!roard) return;
     auto* sr = roard->getComponent<SpriteRenderer>();
-    const PlayState& play = gm_.play;
+    const PlayState& play = gm_.play();
     const Float2 offset = gm_.layout.offset;
     const float cw = gm_.layout.cellSize;
     const ExitSide side = BoardRules::exitSide(play.escapeP, play.width);
@@ -217,7 +213,7 @@ void LevelFlow::fitBoard() {
     Node* parkBoard = gm_.parkBoard;
     Node* escapeImg = gm_.escapeImg;
     const float cw = gm_.layout.cellSize;
-    Float2 half{static_cast<float>(gm_.play.width) * cw / 2, static_cast<float>(gm_.play.height) * cw / 2};
+    Float2 half{static_cast<float>(gm_.play().width) * cw / 2, static_cast<float>(gm_.play().height) * cw / 2};
     if (parkBoard)
         if (auto* sr = parkBoard->getComponent<SpriteRenderer>()) half = {std::max(half.x, sr->size().x / 2), std::max(half.y, sr->size().y / 2)};
     if (escapeImg)
@@ -234,7 +230,7 @@ void LevelFlow::fitBoard() {
 // Out through the exit marker until the whole car is past the board's
 // picture and the marker: at least 1.4 cells beyond the marker.
 Float2 LevelFlow::getCarEndPos() const {
-    const Int2 exitDir = BoardRules::exitDirection(BoardRules::exitSide(gm_.play.escapeP, gm_.play.width));
+    const Int2 exitDir = BoardRules::exitDirection(BoardRules::exitSide(gm_.play().escapeP, gm_.play().width));
     const Float2 dir{static_cast<float>(exitDir.x), static_cast<float>(exitDir.y)};
     auto along = [dir](Float2 v) { return std::abs(v.x * dir.x) + std::abs(v.y * dir.y); };
     const float cw = gm_.layout.cellSize;
@@ -255,33 +251,40 @@ Float2 LevelFlow::getCarEndPos() const {
 void LevelFlow::escapeMove() {
     MusicController::PlayMusicByName("Victory");
     gm_.hints.hideAll();
-    gm_.phase = GameManager::Phase::Solved;
+    const RoundChange out = gm_.round.driveOut();
+    if (!out.solved) return;
     gm_.hints.runNext();
-    const PlayState::DriveOut out = gm_.play.driveOut();
-    const int stars = out.stars;
-    gm_.setCurrMoves(gm_.play.currMoves);
-    const int minSteps = gm_.currLv.minSteps;
+    const int stars = out.solved->stars;
     lastStars = stars;
-    lastMinSteps = minSteps;
     CarBlockDesp*& car = gm_.input.selectedCar;
-    gm_.showEscape({});
+    gm_.view.show(out);
     if (car) {
         // The touch drives the car out; it is not being dragged, so it keeps its colour.
         if (auto* sr = car->sprite()) sr->setColor(Color::white());
         Node* self = &gm_.node();
-        const bool bombed = gm_.play.carsRemoved > 0;
-        car->moveOut_Success(out.to, getCarEndPos(), [this, self, stars, minSteps, bombed] {
-            Tween pause = Tweens::sequence().appendInterval(kFinishPause).onComplete([this, stars, minSteps, bombed] {
-                if (FinishPage::Instance) FinishPage::Instance->Show(stars, gm_.play.currMoves, minSteps, bombed ? FinishPage::kBombNote : "");
-            });
+        const RoundResult result = *out.solved;
+        car->moveOut_Success(out.to, getCarEndPos(), [this, self, result] {
+            Tween pause = Tweens::sequence().appendInterval(kFinishPause).onComplete([this, result] { openFinish(result); });
             pause.setTarget(self);
         });
     }
-    ApplicationModel::OnFinishLevel(stars);
-    const int moves = gm_.play.bestMoves();
-    if (moves < ApplicationModel::GetCurrLvMoveRecord()) ApplicationModel::SaveLvMoveRecord(moves);
     car = nullptr;
-    LogFinish(stars, "success");
+    finishLevel(*out.solved);
+}
+
+void LevelFlow::finishLevel(const RoundResult& r) {
+    ApplicationModel::OnFinishLevel(r.stars);
+    if (r.replacesBest || r.best < ApplicationModel::GetCurrLvMoveRecord()) ApplicationModel::SaveLvMoveRecord(r.best);
+    // A skip does not wait for a drive-out: its page opens at once.
+    if (r.how == RoundResult::How::Skipped) openFinish(r);
+    LogFinish(r.stars, r.how == RoundResult::How::Skipped ? "skip" : "success");
+}
+
+void LevelFlow::openFinish(const RoundResult& r) {
+    if (!FinishPage::Instance) return;
+    const char* note = r.how == RoundResult::How::Skipped ? FinishPage::kSkipNote : r.bombed ? FinishPage::kBombNote : "";
+    // The moves as they are when the page opens: a skip leaves the count as it was.
+    FinishPage::Instance->Show(r.stars, gm_.play().currMoves, gm_.currLv.minSteps, note);
 }
 
 void LevelFlow::LogFinish(int stars, const std::string& result) {
@@ -290,7 +293,7 @@ void LevelFlow::LogFinish(int stars, const std::string& result) {
     StatisticsController::Instance->LogEventWithParam(GameConstant::GameFinish,
                                                       {{"stage", stageName()},
                                                        {"time", static_cast<float>(Time::realtimeSinceStartup) - gameStartTime},
-                                                       {"moves", static_cast<int32_t>(gm_.play.currMoves)},
+                                                       {"moves", static_cast<int32_t>(gm_.play().currMoves)},
                                                        {"stars", static_cast<int32_t>(stars)},
                                                        {"result", result}});
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 class GameManager;
+struct RoundResult;
 struct AdEventArgs;
 class ZEPHADManager;
 
@@ -20,9 +21,8 @@ public:
     ~LevelFlow() { interClosed_.disconnect(); }
 
     float gameStartTime = 0;
-    // Stars and minimum of the last escape, for the finish page.
+    // Stars of the last escape.
     int lastStars = 0;
-    int lastMinSteps = 0;
 
     void InitGame();
     void ReleaseGame();
@@ -32,6 +32,12 @@ public:
     void escapeMove();
     Float2 getCarEndPos() const;
     void LogFinish(int stars, const std::string& result);
+    // The one finish of a solved level, driven out or skipped: the progress
+    // store (stars, best moves by the round's rule) and the finish event at
+    // once, and the finish page (openFinish): a skip's at once, a drive-out's
+    // once the car has left.
+    void finishLevel(const RoundResult& r);
+    void openFinish(const RoundResult& r);
     // The cars' views made again from the play state (any earlier ones go).
     void layCars();
 

@@ -57,7 +57,7 @@ void PageWiring::Connect(Node& root, GameManager& gm) {
     if (auto* coins = pageAt<CoinsController>(root, "PlayPage/coins")) {
         coins->canOpenOffer = [controller] {
             GameManager* g = controller();
-            return !g || !g->isTutorSolving;
+            return !g || !g->isTutorSolving();
         };
         coins->onCoinsEarned.connect([controller](int amount, const std::string& origin) {
             if (GameManager* g = controller()) g->AddCoins(amount, origin);
@@ -68,7 +68,7 @@ void PageWiring::Connect(Node& root, GameManager& gm) {
     if (auto* play = pageAt<PlayPage>(root, "PlayPage")) {
         play->canLeave = [controller] {
             GameManager* g = controller();
-            return g && !g->isTutorSolving && !g->success();
+            return g && !g->isTutorSolving() && !g->success();
         };
         play->onLeave.connect([controller] {
             if (GameManager* g = controller()) {

@@ -52,7 +52,7 @@ void PlayInput::checkInput() {
 void PlayInput::touchDownAt(Float2 screen) {
     HintDirector& hints = gm_.hints;
     // While an undo slides a car back (busy, no hint step) the board takes no touches.
-    if (gm_.isTutorSolving && !hints.currTutorCar) return;
+    if (gm_.isTutorSolving() && !hints.currTutorCar) return;
     lastFrameTouch = gm_.boardPoint(screen);
     Camera* cam = Camera::main();
     BoxCollider* hit = cam ? Physics2D::raycast(cam->screenToWorld(screen)) : nullptr;
@@ -64,7 +64,7 @@ void PlayInput::touchDownAt(Float2 screen) {
 
 void PlayInput::pressCar(CarBlockDesp* car) {
     HintDirector& hints = gm_.hints;
-    if (!car || (gm_.isTutorSolving && !hints.currTutorCar)) return;
+    if (!car || (gm_.isTutorSolving() && !hints.currTutorCar)) return;
     // An armed bomb takes the pressed car instead of a drag; the target car
     // only shakes, even with its way free, so the bomb never goes unused
     // under the finish page.
@@ -74,17 +74,17 @@ void PlayInput::pressCar(CarBlockDesp* car) {
     }
     hints.stopIdleTip();
     hints.stopHintAnimator();
-    if (gm_.isTutorSolving) {
+    if (gm_.isTutorSolving()) {
         if (car == hints.currTutorCar) car->HideHintArrow(false);
         if (hints.currTutorCar && car != hints.currTutorCar) return;
     }
-    startHolders = car->holders;
+    run_ = {car->blockValue, {}};
     vibrate();
     selectedCar = car;
     path_.clear();
     track(Input::pointerTime(), lastFrameTouch);
-    gm_.OnTouchDown.emit(car);
-    if (car->isRedCar() && gm_.play.redCarCanEscape) gm_.escapeMove();
+    gm_.touchDown(car);
+    if (car->isRedCar() && gm_.play().redCarCanEscape) gm_.escapeMove();
 }
 
 void PlayInput::OntouchUpLogic(CarBlockDesp* car) {
@@ -100,7 +100,7 @@ void PlayInput::OntouchUpLogic(CarBlockDesp* car) {
 // are not free for it, else on the new cells of the move.
 void PlayInput::settleRelease(CarBlockDesp& car, Motion motion) {
     car.finishMoveTween();
-    const ReleaseMove m = gm_.play.interpretRelease(
+    const ReleaseMove m = gm_.round.interpretRelease(
         car.blockValue, {car.node().localPosition() - car.lastPlacedPos, motion.way, motion.seconds, gm_.layout.cellSize});
     if (m.kind == ReleaseMove::Kind::Back) {
         car.settleBack();
@@ -113,8 +113,19 @@ void PlayInput::settleRelease(CarBlockDesp& car, Motion motion) {
         car.settleBack();
         return;
     }
-    gm_.UpdateMap(m.to, car.holders);
-    car.settleOn(m.to, m.kind == ReleaseMove::Kind::Flick);
+    const bool flick = m.kind == ReleaseMove::Kind::Flick;
+    if (m.distance == Int2{}) {
+        // A flick with no free cell that way settles where it stands.
+        car.settleOn(m.to, flick);
+        return;
+    }
+    const RoundChange c = gm_.round.slide({car.blockValue, m.distance});
+    if (!c.done) {
+        car.settleBack();
+        return;
+    }
+    if (run_.car == car.blockValue) run_.distance = run_.distance + m.distance;
+    gm_.view.show(c, flick ? BoardView::Motion::Flick : BoardView::Motion::Settle);
 }
 
 // Timed by the pointer events themselves, each one a point: a step that read
@@ -137,5 +148,8 @@ PlayInput::Motion PlayInput::recentMotion() const {
 }
 
 void PlayInput::RecordMove(CarBlockDesp& car) {
-    if (gm_.play.recordMove(car.blockValue, startHolders)) gm_.setCurrMoves(gm_.play.currMoves);
+    if (run_.car != car.blockValue) return;
+    const RoundChange c = gm_.round.record(run_);
+    run_ = {};
+    if (c.done) gm_.view.showCount();
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The play controller's input and drag: reads the pointer every frame,
 // picks the touched car, lets it follow the finger, and on release turns the
-// drag into a move on the play state, which the car then animates. A touch
+// drag into a move of the round, which the car then animates. A touch
 // on the target car while its way out is free starts the drive-out.
 
 #include "engine/Types.h"
+#include "game/board/PlayRound.h"
 
 #include <deque>
 #include <vector>
@@ -25,7 +26,6 @@ public:
     CarBlockDesp* selectedCar = nullptr;
     Float2 lastFrameTouch;  // board-local pointer of the last frame
     Float2 delta;  // the pointer's last step
-    std::vector<Int2> startHolders;  // the dragged car's cells at the touch
 
     // The pointer's way over the last kReleaseWindow seconds of the drag
     // (all of it when the drag is younger), and the time it took: up to its
@@ -66,4 +66,6 @@ private:
 
     GameManager& gm_;
     std::deque<Sample> path_;
+    // The touched car and how far its release moved it: one move when let go.
+    Move run_;
 };

@@ -21,28 +21,23 @@
 using namespace engine;
 
 void PlayProps::OnUndoClick() {
-    PlayState& play = gm_.play;
-    if (gm_.isTutorSolving || !play.canUndo() || gm_.success()) return;
+    PlayRound& round = gm_.round;
+    if (!round.idle() || !round.state().canUndo()) return;
     gm_.hints.hideAll();
     gm_.hints.restartIdleTip();
     MusicController::PlayMusicByName("Click");
-    const std::optional<Klotski::SolveStep> rec = play.undo();
-    gm_.setCurrMoves(play.currMoves);
-    if (!rec) return;
-    gm_.showEscape({});
+    const RoundChange back = round.undo();
     // The car slides back; the board is busy until it has arrived.
-    for (CarBlockDesp* c : gm_.allBlocks) {
-        if (c->node().isDestroying() || c->blockValue != rec->blockId) continue;
-        gm_.isTutorSolving = true;
-        Tween t = c->MoveCar_Solve(rec->distance * -1, play.car(rec->blockId)->cells);
-        Node* n = &c->node();
-        const Float2 target = c->lastPlacedPos;
-        t.onComplete([this, n, target] {
-            n->setLocalPosition(target);
-            gm_.isTutorSolving = false;
-        });
-        break;
-    }
+    Tween t = gm_.view.show(back, BoardView::Motion::Slide);
+    CarBlockDesp* c = gm_.view.car(back.car);
+    if (!t.isActive() || !c) return;
+    round.setBusy(true);
+    Node* n = &c->node();
+    const Float2 target = c->lastPlacedPos;
+    t.onComplete([this, n, target] {
+        n->setLocalPosition(target);
+        gm_.round.setBusy(false);
+    });
 }
 
 void PlayProps::OnBombClick() {
@@ -89,7 +84,8 @@ void PlayProps::bombCar(CarBlockDesp& car) {
         car.shake();
         return;
     }
-    if (!gm_.play.removeCar(car.blockValue)) return;
+    const RoundChange gone = gm_.round.removeCar(car.blockValue);
+    if (!gone.done) return;
     disarm();
     MusicController::PlayMusicByName("Bomb");
     if (ApplicationModel::vibrate()) MusicController::SelectionHaptic();
@@ -97,13 +93,12 @@ void PlayProps::bombCar(CarBlockDesp& car) {
     std::erase(gm_.allBlocks, &car);
     car.explode();
     Log::debug("the bomb took car " + std::to_string(car.blockValue) + " off the board");
-    gm_.showEscape({});
-    gm_.setCurrMoves(gm_.play.currMoves);  // the buttons again: undo now stops at the bomb
+    gm_.view.show(gone);  // the buttons again: undo now stops at the bomb
     gm_.hints.onBoardChanged();
 }
 
 void PlayProps::OnSkipClick() {
-    if (gm_.success() || gm_.isTutorSolving) return;
+    if (!gm_.round.idle()) return;
     MusicController::PlayMusicByName("Click");
     ZEPHADManager* ads = ZEPHADManager::Instance;
     if (ads && ads->IsRewardReady(GameConstant::SkipLevel, GameConstant::gameName)) {
@@ -118,15 +113,11 @@ void PlayProps::OnSkipClick() {
                 return;
             }
             MusicController::PlayMusicByName("Victory");
-            gm_.phase = GameManager::Phase::Solved;
+            const RoundChange skipped = gm_.round.skip();
             // An armed bomb stays earned until the level goes, but no longer shows.
             showArmed(false);
-            const int minSteps = gm_.currLv.minSteps;
-            ApplicationModel::SaveLvMoveRecord(minSteps);
-            ApplicationModel::OnFinishLevel(3);
-            // The card's moves are the board's own count, which a skip leaves as it was.
-            if (FinishPage::Instance) FinishPage::Instance->Show(3, gm_.play.currMoves, minSteps, FinishPage::kSkipNote);
-            gm_.LogFinish(3, "skip");
+            if (!skipped.solved) return;
+            gm_.flow.finishLevel(*skipped.solved);
         }, GameConstant::gameName);
     }
     if (StatisticsController::Instance)
@@ -134,7 +125,7 @@ void PlayProps::OnSkipClick() {
 }
 
 void PlayProps::OnRestartClick() {
-    if (gm_.play.changedMoves.empty() || gm_.isTutorSolving || gm_.success()) return;
+    if (gm_.play().changedMoves.empty() || !gm_.round.idle()) return;
     MusicController::PlayMusicByName("Click");
     gm_.LogFinish(0, "restart");
     gm_.InitGame();

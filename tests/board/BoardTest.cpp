@@ -59,7 +59,7 @@ TEST_F(Board, LaysOutASixBySixBoardWithARightExit) {
     EXPECT_EQ(arrow->localRotation(), 0);
     EXPECT_EQ(marker->getComponent<engine::SpriteRenderer>()->sprite()->name(), "exit-6");
     EXPECT_EQ(h->find("Board/parkBoard")->getComponent<engine::SpriteRenderer>()->sprite()->name(), "6X6");
-    EXPECT_FALSE(gm().play.redCarCanEscape);
+    EXPECT_FALSE(gm().play().redCarCanEscape);
     EXPECT_FALSE(arrow->activeSelf());
     EXPECT_EQ(gridMismatch(), "");
 }
@@ -94,7 +94,7 @@ TEST_F(Board, EveryExitSideAndSizeTurnsTheCarMarkerArrowAndRoad) {
         const Float2 road = h->find("Board/moveZone/roard")->getComponent<engine::SpriteRenderer>()->size();
         EXPECT_EQ(road.x > road.y, c.roadAcross);
         // The marker's inner edge touches the border: its centre lies half a cell and half its width beyond the exit cell.
-        const Float2 exitCell = BoardRules::carPos({gm().play.escapeP}, gm().offset, lv.height, gm().layout.cellSize);
+        const Float2 exitCell = BoardRules::carPos({gm().play().escapeP}, gm().offset, lv.height, gm().layout.cellSize);
         const Float2 d = marker->localPosition() - exitCell;
         const float half = marker->getComponent<engine::SpriteRenderer>()->size().x / 2;
         EXPECT_NEAR(std::abs(d.x) + std::abs(d.y), gm().layout.cellSize / 2 + half, 1e-4);
@@ -120,7 +120,7 @@ TEST_F(Board, ReleaseRoundsToWholeCellsAndSlowDragsMoveByTheNearest) {
         h->advance(0.3);
         EXPECT_EQ(car(3)->holders.front(), (start.front() + Int2{c.moved, 0}));
         EXPECT_EQ(gm().CurrMoves(), c.moved ? 1 : 0);
-        EXPECT_EQ(gm().play.changedMoves.size(), c.moved ? 1u : 0u);
+        EXPECT_EQ(gm().play().changedMoves.size(), c.moved ? 1u : 0u);
         EXPECT_EQ(gridMismatch(), "");
         EXPECT_EQ(viewMismatch(), "");
     }
@@ -289,7 +289,7 @@ TEST_F(Board, TheTargetCarDrivesOutOnATouchOnceItsWayIsFree) {
     EXPECT_EQ(gm().CurrMoves(), 1);
     dragCar(*h, 2, {0, -1});
     h->advance(0.3);
-    ASSERT_TRUE(gm().play.redCarCanEscape);
+    ASSERT_TRUE(gm().play().redCarCanEscape);
     EXPECT_TRUE(car(1)->node().childNamed("_light_right")->activeSelf());
     EXPECT_TRUE(h->find("Board/moveZone/arrow")->activeSelf());
     // Far from the exit the drive takes longer: 10 units a second.
@@ -330,11 +330,11 @@ TEST_F(Board, ADrivenOutCarLeavesTheBoardAndFadesOnEverySide) {
             dragCar(*h, steps[k].blockId, steps[k].distance);
             h->advance(0.3);
         }
-        if (!gm().play.redCarCanEscape) {  // a target car free from the start
+        if (!gm().play().redCarCanEscape) {  // a target car free from the start
             dragCar(*h, steps.back().blockId, steps.back().distance);
             h->advance(0.3);
         }
-        ASSERT_TRUE(gm().play.redCarCanEscape);
+        ASSERT_TRUE(gm().play().redCarCanEscape);
         CarBlockDesp* red = car(1);
         tapCar(*h, 1);
         ASSERT_TRUE(gm().success());
@@ -357,18 +357,18 @@ TEST_F(Board, ADrivenOutCarLeavesTheBoardAndFadesOnEverySide) {
 
 TEST_F(Board, MovesCountOncePerDragWhateverTheDistanceAndNotForARoundTrip) {
     level(0);
-    auto before = gm().play.map;
+    auto before = gm().play().map;
     dragCar(*h, 3, {2, 0});
     h->advance(0.3);
     ASSERT_EQ(gm().CurrMoves(), 1);
-    EXPECT_EQ(gm().play.changedMoves.back(), Klotski::SolveStep(0, 3, 3, Int2{2, 0}));
+    EXPECT_EQ(gm().play().changedMoves.back(), Klotski::SolveStep(0, 3, 3, Int2{2, 0}));
     EXPECT_EQ(PlayPage::Instance ? PageBase::labelText(h->find("PlayPage/moves")) : "", "1");
     EXPECT_TRUE(h->find("PlayPage/restart btn/on")->activeSelf());
     EXPECT_FALSE(h->find("PlayPage/restart btn/off")->activeSelf());
     // A vertical car moved down one row: board frame y is -1.
     dragCar(*h, 2, {0, -1});
     h->advance(0.3);
-    EXPECT_EQ(gm().play.changedMoves.back(), Klotski::SolveStep(1, 2, 2, Int2{0, -1}));
+    EXPECT_EQ(gm().play().changedMoves.back(), Klotski::SolveStep(1, 2, 2, Int2{0, -1}));
     // Dragged away and back within one drag: no move.
     using K = platform::InputEvent::Kind;
     const Float2 at = car(3)->node().localPosition();
@@ -396,16 +396,16 @@ TEST_F(Board, TouchesThatBeginOnTheInterfaceOrOffTheBoardMoveNoCar) {
     int clicks = 0;
     b.addComponent<engine::Button>().addListener([&] { ++clicks; });
     h->frames(1);
-    const auto start = gm().play.map;
+    const auto start = gm().play().map;
     dragLocal(*h, car(3)->node().localPosition(), cells(2, {1, 0}));
-    EXPECT_EQ(gm().play.map, start);
+    EXPECT_EQ(gm().play().map, start);
     EXPECT_EQ(car(3)->node().localPosition(), car(3)->GetPos());
     b.destroy();
     h->frames(1);
     // Off the board, and on a free cell.
     dragLocal(*h, {0, 9.0f}, cells(2, {1, 0}));
     dragLocal(*h, BoardRules::carPos({{3, 1}}, gm().offset, 6, gm().layout.cellSize), cells(2, {1, 0}));
-    EXPECT_EQ(gm().play.map, start);
+    EXPECT_EQ(gm().play().map, start);
     EXPECT_EQ(gm().CurrMoves(), 0);
 }
 
@@ -458,7 +458,7 @@ TEST_F(Board, GotoLevelOutsideTheGroupSetsThePreviousLevelUpAgain) {
     gm().GotoLevel("T", 9);
     EXPECT_EQ(gm().currLv.lvid, 2);
     EXPECT_EQ(gm().CurrMoves(), 0);
-    EXPECT_EQ(gm().play.map, gm().currLv.data);
+    EXPECT_EQ(gm().play().map, gm().currLv.data);
 }
 
 TEST_F(Board, TheLiveBoardBecomesASolverProblemThatSolvesItsOwnLevel) {
@@ -484,32 +484,17 @@ TEST_F(Board, TheLiveBoardBecomesASolverProblemThatSolvesItsOwnLevel) {
     dragCar(*h, 2, {0, -1});
     h->advance(0.3);
     EXPECT_EQ(gm().ConstructSolveInput().blocks[1].position, (Int2{4, 0}));
-    EXPECT_TRUE(gm().checkResult(gm().play.map));
+    EXPECT_TRUE(gm().checkResult(gm().play().map));
     EXPECT_EQ(solveLive().size(), 1u);
 }
 
-TEST_F(Board, CallersMistakesAreLoggedAndChangeNothingElse) {
+TEST_F(Board, AMissingBoardPictureIsLoggedAndTheLevelStillLaysOut) {
     gm().boards.clear();
     gm().escapeImgs.clear();
     level(0);
     EXPECT_TRUE(h->log().contains("the board 6X6 dose not exit"));
     EXPECT_EQ(gm().allBlocks.size(), 5u);  // still laid out
     EXPECT_EQ(h->log().errors().size(), 1u);  // a missing marker picture is silent
-
-    const auto grid = gm().play.map;
-    gm().play.redCarCanEscape = true;
-    gm().UpdateMap({{6, 2}}, {{4, 2}});  // a new cell off the board: the old one is already cleared
-    EXPECT_TRUE(h->log().contains("the newer holders is not right (6, 2)"));
-    EXPECT_FALSE(gm().play.redCarCanEscape);
-    gm().play.map = grid;
-    gm().UpdateMap({{4, 1}}, {{-1, 2}});
-    EXPECT_TRUE(h->log().contains("the older holders is not right"));
-    EXPECT_EQ(gm().play.map, grid);
-
-    EXPECT_TRUE(gm().GetMarginHolders(car(3)->holders, {1, 1}).empty());
-    EXPECT_TRUE(h->log().contains("the direction is wrong!"));
-    EXPECT_TRUE(h->log().contains("the gap between margin is 0"));
-    EXPECT_EQ(gm().GetMarginHolders(car(3)->holders, {1, 0}), (std::vector<Int2>{{4, 5}, {5, 5}}));
 }
 
 TEST(FreeWayOut, WalksTheExitLineFromTheFarBorder) {

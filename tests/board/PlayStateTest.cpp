@@ -1,43 +1,19 @@
 // The play state with no scene: whole levels played through it with the
 // solver's moves, releases turned into moves, undo, the bomb and the drive-out.
 
-#include "engine/Resources.h"
-#include "game/board/LevelCatalogue.h"
 #include "game/board/PlayState.h"
+#include "tests/board/TestBoards.h"
 #include "game/solver/EngineSolverHooks.h"
 #include "game/solver/KlotskiSolver.h"
 #include "game/solver/SolveInput.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <algorithm>
 
 namespace {
-
-const LevelCatalogue& shipped() {
-    static const LevelCatalogue cat = [] {
-        const std::filesystem::path file = std::filesystem::path(GLIMBROOK_SOURCE_ASSETS) / "Resources" / "tessaroo" / "levelsData.json";
-        std::string why;
-        auto text = engine::readTextFile(file);
-        auto c = LevelCatalogue::parse(text ? *text : "", &why);
-        EXPECT_TRUE(c) << file << ": " << why;
-        return c ? *c : LevelCatalogue{};
-    }();
-    return cat;
-}
-
-// The first level of the catalogue in the test levels' shape: target car on
-// row 2 (columns 1, 2), exit on the right; car 2 stands in its way.
-LevelDesp firstTestLevel() {
-    IntGrid g(6, 6);
-    const int rows[6][6] = {{4, 4, 4, 5, 5, 5}, {0, 0, 0, 0, 0, 0}, {0, 1, 1, 0, 2, 0}, {0, 0, 0, 0, 2, 0}, {0, 0, 0, 0, 2, 0}, {3, 3, 0, 0, 0, 0}};
-    for (int r = 0; r < 6; ++r)
-        for (int c = 0; c < 6; ++c) g(r, c) = rows[r][c];
-    LevelDesp lv(1, 2, 5, g);
-    lv.x = 6, lv.y = 3, lv.width = 6, lv.height = 6;
-    return lv;
-}
+using testboards::firstTestLevel;
+using testboards::shipped;
 
 // Every car's cells hold its number and no other cell holds a car.
 std::string mismatch(const PlayState& s) {

@@ -54,7 +54,6 @@ protected:
     platform::HeadlessPlatform plat{{108, 192}};
     App app{plat};
     void SetUp() override {
-        Time::resetForTest();  // the clock is global: earlier tests in this binary moved it
         app.setDrawing(false);
     }
     void wallClock(double seconds) {

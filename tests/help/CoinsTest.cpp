@@ -162,7 +162,7 @@ TEST(Coins, TheOfferClosesAndDoesNotOpenDuringAHint) {
     h.frames(1);
     EXPECT_EQ(h.find("Canvas")->childCount(), 1u);
     ASSERT_TRUE(h.tapNode("PlayPage/hint btn"));
-    ASSERT_TRUE(gm().isTutorSolving);
+    ASSERT_TRUE(gm().isTutorSolving());
     ASSERT_TRUE(h.tapNode("PlayPage/coins/plus btn"));
     h.frames(1);
     EXPECT_EQ(h.find("Canvas")->childCount(), 1u);

@@ -33,7 +33,7 @@ TEST_P(HelpRandom, ButtonsAndDragsInAnyOrderKeepTheBoardWhole) {
         if (kind < 5) {
             CarBlockDesp* c = gm().hints.currTutorCar && pick(2) ? gm().hints.currTutorCar : gm().allBlocks[static_cast<size_t>(pick(static_cast<int>(gm().allBlocks.size())))];
             const Int2 d = c->direction.y != 0 ? Int2{0, pick(5) - 2} : Int2{pick(5) - 2, 0};
-            if (c->isRedCar() && gm().play.redCarCanEscape && pick(2)) tapCar(h, 1);
+            if (c->isRedCar() && gm().play().redCarCanEscape && pick(2)) tapCar(h, 1);
             else dragCar(h, c->blockValue, d, 2 + pick(10));
         } else if (kind < 9) {
             h.tapNode(buttons[pick(8)]);
@@ -44,19 +44,19 @@ TEST_P(HelpRandom, ButtonsAndDragsInAnyOrderKeepTheBoardWhole) {
         }
         if (engine::Node* canvas = h.find("Canvas"); canvas->childCount() > 1 && pick(3) == 0)
             h.tapNode("Canvas/moreCoinstips open/bg/" + std::string(pick(2) ? "close btn" : "vedio btn"));
-        busySeen += gm().isTutorSolving ? 1 : 0;
+        busySeen += gm().isTutorSolving() ? 1 : 0;
         ASSERT_EQ(gridMismatch(), "") << "after action " << i;
         ASSERT_GE(ApplicationModel::DiamondCnt(), 0);
         // Until the level is solved (a drive-out adds one move, a skip none) the count is the history.
         if (!gm().success()) {
-            ASSERT_EQ(gm().CurrMoves(), static_cast<int>(gm().play.changedMoves.size()));
+            ASSERT_EQ(gm().CurrMoves(), static_cast<int>(gm().play().changedMoves.size()));
         }
     }
     if (h.ads().rewardShowing()) h.ads().finishReward(false);
     // Left alone, every walk-through or slide ends only by the player; an
     // undo slide ends by itself.
     h.advance(1.0);
-    if (gm().isTutorSolving) {
+    if (gm().isTutorSolving()) {
         EXPECT_NE(gm().hints.currTutorCar, nullptr) << "busy with nothing pointed at";
     }
     EXPECT_EQ(gridMismatch(), "");

@@ -112,7 +112,7 @@ TEST_F(HelpShots, TutorialSteps) {
         auto hp = startGame(false, 0, false, screen);  // drawn only for the pictures
         GameHarness& h = *hp;
         h.advance(1.0);
-        for (int step = 1; gm().isTutorSolving; ++step) {
+        for (int step = 1; gm().isTutorSolving(); ++step) {
             h.advance(0.35 + 0.3);  // the step's pause, then the bands' fade
             const std::string shot = dir + "/tutorial_" + name + "_step" + std::to_string(step) + ".png";
             ASSERT_TRUE(h.screenshot(shot));

@@ -24,13 +24,13 @@ TEST(PaidHint, FiftyCoinsPayAWalkThroughThatLeavesTheLastMoveToThePlayer) {
     engine::ScopedConnection sub = MessageCenter::OnDiamondCntChange.connect([&](int to) {
         paidAt = to;
         EXPECT_EQ(ApplicationModel::DiamondCnt(), to);
-        EXPECT_FALSE(gm().isTutorSolving);
+        EXPECT_FALSE(gm().isTutorSolving());
     });
     ASSERT_TRUE(h.tapNode("PlayPage/hint btn"));
     EXPECT_EQ(paidAt, 0);
     EXPECT_EQ(ApplicationModel::DiamondCnt(), 0);
     EXPECT_EQ(PageBase::labelText(h.find("PlayPage/coins/coinNumber")), "0");
-    EXPECT_TRUE(gm().isTutorSolving);
+    EXPECT_TRUE(gm().isTutorSolving());
     EXPECT_EQ(gm().hints.hintUsetime, 1);
     auto consume = eventsNamed(h, GameConstant::ConsumeCoin);
     ASSERT_EQ(consume.size(), 1u);
@@ -60,10 +60,10 @@ TEST(PaidHint, FiftyCoinsPayAWalkThroughThatLeavesTheLastMoveToThePlayer) {
         SCOPED_TRACE(i);
         followStep(h);
     }
-    EXPECT_FALSE(gm().isTutorSolving);
+    EXPECT_FALSE(gm().isTutorSolving());
     EXPECT_EQ(gm().hints.currTutorCar, nullptr);
     EXPECT_FALSE(gm().hintMask->activeSelf());
-    EXPECT_TRUE(gm().play.redCarCanEscape);
+    EXPECT_TRUE(gm().play().redCarCanEscape);
     EXPECT_FALSE(gm().success()) << "the target car's final move is the player's";
     // With the way out free the hint button does nothing, not even open the dialog.
     ASSERT_TRUE(h.tapNode("PlayPage/hint btn"));
@@ -82,7 +82,7 @@ TEST(PaidHint, FortyNineCoinsOpenTheTipsDialogAndTakeNothing) {
         EXPECT_EQ(ApplicationModel::DiamondCnt(), 49);
         EXPECT_TRUE(h.find("PlayPage/tip")->activeSelf());
         EXPECT_FALSE(h.find("PlayPage/tip/bg/consume coin btn")->activeSelf());
-        EXPECT_FALSE(gm().isTutorSolving);
+        EXPECT_FALSE(gm().isTutorSolving());
         EXPECT_TRUE(eventsNamed(h, GameConstant::ConsumeCoin).empty());
         auto tips = eventsNamed(h, GameConstant::HintClick);
         ASSERT_EQ(tips.size(), 1u);
@@ -94,7 +94,7 @@ TEST(PaidHint, FortyNineCoinsOpenTheTipsDialogAndTakeNothing) {
         EXPECT_EQ(strParam(clicks[0], "name"), "hint");
         h.ads().finishReward(earned);
         EXPECT_FALSE(h.find("PlayPage/tip")->activeSelf());
-        EXPECT_EQ(gm().isTutorSolving, earned);
+        EXPECT_EQ(gm().isTutorSolving(), earned);
         EXPECT_EQ(gm().hints.hintUsetime, earned ? 1 : 0);
         EXPECT_EQ(ApplicationModel::DiamondCnt(), 49);
         if (earned) {
@@ -133,7 +133,7 @@ TEST(Walkthrough, AWrongMoveSolvesAgainFromTheNewBoard) {
     CarBlockDesp* c = nullptr;
     Int2 wrong{};
     int followed = 0;
-    for (; followed < 10 && gm().isTutorSolving; ++followed) {
+    for (; followed < 10 && gm().isTutorSolving(); ++followed) {
         h.advance(0.35);
         c = gm().hints.currTutorCar;
         ASSERT_NE(c, nullptr);
@@ -156,7 +156,7 @@ TEST(Walkthrough, AWrongMoveSolvesAgainFromTheNewBoard) {
     dragCar(h, c->blockValue, wrong);
     h.frames(1);
     ASSERT_EQ(gridMismatch(), "");
-    EXPECT_TRUE(gm().isTutorSolving);
+    EXPECT_TRUE(gm().isTutorSolving());
     EXPECT_EQ(gm().hints.hintUsetime, 2);
     (void)followed;
     EXPECT_FALSE(gm().hintBtn->activeSelf());
@@ -167,8 +167,8 @@ TEST(Walkthrough, AWrongMoveSolvesAgainFromTheNewBoard) {
     ASSERT_NE(gm().hints.currTutorCar, nullptr);
     EXPECT_EQ(gm().hints.currTutorCar->blockValue, fresh[0].blockId);
     for (size_t i = 0; i + 1 < fresh.size(); ++i) followStep(h);
-    EXPECT_FALSE(gm().isTutorSolving);
-    EXPECT_TRUE(gm().play.redCarCanEscape);
+    EXPECT_FALSE(gm().isTutorSolving());
+    EXPECT_TRUE(gm().play().redCarCanEscape);
     EXPECT_TRUE(gm().hintBtn->activeSelf()) << "the button comes back after the walk-through";
 }
 
@@ -178,7 +178,7 @@ TEST(Walkthrough, BusyBoardRefusesHintUndoRestartSkipAndHome) {
     dragCar(h, solveLive()[0].blockId, solveLive()[0].distance);
     h.advance(0.3);
     ASSERT_TRUE(h.tapNode("PlayPage/hint btn"));
-    ASSERT_TRUE(gm().isTutorSolving);
+    ASSERT_TRUE(gm().isTutorSolving());
     const int moves = gm().CurrMoves();
     const size_t events = h.events().size();
     engine::Audio::resetForTest();
@@ -213,7 +213,7 @@ TEST(IdleTip, ShowsTheFirstMoveAfterThreeIdleSecondsThreeTimesThenTheButtonCalls
             EXPECT_TRUE(c->arrowSprite->activeSelf());
             EXPECT_TRUE(gm().hintMask->activeSelf());
             EXPECT_FALSE(gm().hintMask->getComponent<engine::SpriteRenderer>()->enabled());
-            EXPECT_FALSE(gm().isTutorSolving) << "a tip is no walk-through";
+            EXPECT_FALSE(gm().isTutorSolving()) << "a tip is no walk-through";
             EXPECT_EQ(gm().hints.currTutorCar, nullptr);
             EXPECT_FALSE(anim->enabled());
         } else {
@@ -301,7 +301,7 @@ TEST(Tutorial, TheFirstLevelPlaysItsWholeSolutionOverTheMaskThenTheTargetCarLeav
     auto hp = startGame(false, 0);
     GameHarness& h = *hp;
     ASSERT_EQ(ApplicationModel::currModelName(), "Welcome");
-    EXPECT_TRUE(gm().isTutorSolving);
+    EXPECT_TRUE(gm().isTutorSolving());
     EXPECT_TRUE(gm().hints.isFirstLevel);
     EXPECT_FALSE(gm().hintBtn->activeSelf());
     const auto solution = solveLive();
@@ -326,10 +326,10 @@ TEST(Tutorial, TheFirstLevelPlaysItsWholeSolutionOverTheMaskThenTheTargetCarLeav
         followStep(h);
         EXPECT_EQ(c->sprite()->sortingOrder, 0) << "a finished step drops its car back";
     }
-    EXPECT_FALSE(gm().isTutorSolving);
+    EXPECT_FALSE(gm().isTutorSolving());
     EXPECT_FALSE(gm().hintMask->activeSelf());
     EXPECT_EQ(gm().CurrMoves(), static_cast<int>(solution.size()));
-    ASSERT_TRUE(gm().play.redCarCanEscape);
+    ASSERT_TRUE(gm().play().redCarCanEscape);
     tapCar(h, 1);
     EXPECT_TRUE(gm().success());
     h.advance(2.0);
@@ -393,18 +393,18 @@ TEST(PaidHint, ALevelThatStartsWithItsWayFreeTakesNoCoins) {
     gm().InitGame();
     h.frames(2);
     ASSERT_EQ(solveLive().size(), 1u) << "the red car's one slide";
-    ASSERT_TRUE(gm().checkResult(gm().play.map));
+    ASSERT_TRUE(gm().checkResult(gm().play().map));
     engine::Audio::resetForTest();
     gm().OnHintClick();
     EXPECT_EQ(ApplicationModel::DiamondCnt(), 50);
-    EXPECT_FALSE(gm().isTutorSolving);
+    EXPECT_FALSE(gm().isTutorSolving());
     EXPECT_TRUE(gm().hints.hintSequeue.empty());
     EXPECT_EQ(played("Click"), 0);
     EXPECT_TRUE(eventsNamed(h, GameConstant::HintClick).empty());
     // The walk-through itself stops at once on such a board.
     gm().HintLogic(false);
     EXPECT_TRUE(h.log().contains("the map has solution"));
-    EXPECT_FALSE(gm().isTutorSolving);
+    EXPECT_FALSE(gm().isTutorSolving());
     EXPECT_TRUE(gm().hints.hintSequeue.empty());
     EXPECT_EQ(gm().hints.currTutorCar, nullptr);
 }

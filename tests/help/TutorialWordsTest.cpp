@@ -45,7 +45,7 @@ TEST(TutorialWords, SayWhatToDoAtEachStepUntilTheRedCarLeaves) {
         followStep(h);
     }
     // The last step's touch on the red car, its way free, drove it out.
-    EXPECT_FALSE(gm().isTutorSolving);
+    EXPECT_FALSE(gm().isTutorSolving());
     EXPECT_TRUE(gm().success());
     EXPECT_FALSE(active(h, "PlayPage/tutor")) << "the words go with the red car";
     EXPECT_TRUE(active(h, "PlayPage/goal"));

@@ -58,12 +58,12 @@ TEST(Undo, StepsBackEveryMoveToTheStartAndRestoresTheCount) {
     engine::Audio::resetForTest();
     for (size_t k = n; k-- > 0;) {
         ASSERT_TRUE(h.tapNode("PlayPage/undo btn"));
-        EXPECT_TRUE(gm().isTutorSolving) << "busy while the car slides back";
+        EXPECT_TRUE(gm().isTutorSolving()) << "busy while the car slides back";
         h.advance(0.35);
-        EXPECT_FALSE(gm().isTutorSolving);
+        EXPECT_FALSE(gm().isTutorSolving());
         EXPECT_EQ(cellsOfCars(), k == 0 ? start : after[k - 1]);
         EXPECT_EQ(gm().CurrMoves(), static_cast<int>(k));
-        EXPECT_EQ(gm().play.changedMoves.size(), k);
+        EXPECT_EQ(gm().play().changedMoves.size(), k);
         EXPECT_EQ(PageBase::labelText(h.find("PlayPage/moves")), std::to_string(k));
         ASSERT_EQ(gridMismatch(), "");
         ASSERT_EQ(viewMismatch(), "");
@@ -74,14 +74,14 @@ TEST(Undo, StepsBackEveryMoveToTheStartAndRestoresTheCount) {
     // Nothing left: no sound, nothing changes.
     ASSERT_TRUE(h.tapNode("PlayPage/undo btn"));
     EXPECT_EQ(played("Click"), static_cast<int>(n));
-    EXPECT_FALSE(gm().isTutorSolving);
+    EXPECT_FALSE(gm().isTutorSolving());
 }
 
 TEST(Undo, FastPressesTakeOneMoveAtATimeAndTheBoardWaitsForTheCar) {
     auto hp = startGame(true);
     GameHarness& h = *hp;
     playMoves(h, 3);
-    const auto steps = gm().play.changedMoves;
+    const auto steps = gm().play().changedMoves;
     for (int i = 0; i < 6; ++i) {
         ASSERT_TRUE(h.tapNode("PlayPage/undo btn"));  // a tap takes two frames, well inside the 0.3 s slide
         ASSERT_EQ(gridMismatch(), "");
@@ -95,7 +95,7 @@ TEST(Undo, FastPressesTakeOneMoveAtATimeAndTheBoardWaitsForTheCar) {
     EXPECT_EQ(gm().CurrMoves(), 1);
     EXPECT_EQ(gridMismatch(), "");
     EXPECT_EQ(viewMismatch(), "");
-    EXPECT_FALSE(gm().isTutorSolving);
+    EXPECT_FALSE(gm().isTutorSolving());
     EXPECT_EQ(gm().hints.hintUsetime, 0) << "no free walk-through";
 }
 
@@ -120,7 +120,7 @@ TEST(Restart, NeedsAMoveThenLogsTheAttemptAndSetsTheLevelUpAgain) {
     EXPECT_GT(std::get<float>(fin[0]->params.at("time")), 0.5f);
     EXPECT_EQ(h.events().back().name, "game_start");
     EXPECT_EQ(gm().CurrMoves(), 0);
-    EXPECT_TRUE(gm().play.changedMoves.empty());
+    EXPECT_TRUE(gm().play().changedMoves.empty());
     EXPECT_EQ(cellsOfCars(), start);
     EXPECT_EQ(gridMismatch(), "");
     h.advance(3.0);
@@ -220,8 +220,8 @@ TEST(Bomb, AWatchedVideoArmsItAndTheNextTapOnACarBlowsThatCarAway) {
     EXPECT_TRUE(armedCars().empty());
     EXPECT_EQ(played("Bomb"), 1);
     EXPECT_EQ(car(victim), nullptr);
-    EXPECT_EQ(gm().play.car(victim), nullptr);
-    for (Int2 p : freed) EXPECT_EQ(gm().play.map.at(p), 0) << p;
+    EXPECT_EQ(gm().play().car(victim), nullptr);
+    for (Int2 p : freed) EXPECT_EQ(gm().play().map.at(p), 0) << p;
     EXPECT_EQ(gridMismatch(), "");
     EXPECT_EQ(gm().ConstructSolveInput().blocks.size(), cars - 1);
     EXPECT_EQ(gm().CurrMoves(), 1) << "the bomb is no move";
@@ -264,9 +264,9 @@ TEST(Bomb, AWatchedVideoArmsItAndTheNextTapOnACarBlowsThatCarAway) {
     const auto solution = solveLive();
     ASSERT_FALSE(solution.empty());
     ASSERT_TRUE(h.tapNode("PlayPage/hint btn"));
-    ASSERT_TRUE(gm().isTutorSolving);
+    ASSERT_TRUE(gm().isTutorSolving());
     EXPECT_EQ(gm().hints.hintSequeue.size(), solution.size() - 1);
-    for (int i = 0; i < 20 && gm().isTutorSolving; ++i) {
+    for (int i = 0; i < 20 && gm().isTutorSolving(); ++i) {
         h.advance(0.35);
         CarBlockDesp* c = gm().hints.currTutorCar;
         ASSERT_NE(c, nullptr);
@@ -274,10 +274,10 @@ TEST(Bomb, AWatchedVideoArmsItAndTheNextTapOnACarBlowsThatCarAway) {
         h.advance(0.3);
         ASSERT_EQ(gridMismatch(), "");
     }
-    EXPECT_FALSE(gm().isTutorSolving);
+    EXPECT_FALSE(gm().isTutorSolving());
     dragCar(h, 1, solution.back().distance);
     h.advance(0.3);
-    ASSERT_TRUE(gm().play.redCarCanEscape);
+    ASSERT_TRUE(gm().play().redCarCanEscape);
     tapCar(h, 1);
     EXPECT_TRUE(gm().success());
 }
@@ -337,7 +337,7 @@ TEST(Bomb, ATapDuringAWalkThroughStartsItOverOnTheSmallerBoard) {
     // The walk-through now follows the smaller board's solution.
     const auto solution = solveLive();
     ASSERT_GT(solution.size(), 1u) << "more than the target car's own move is left";
-    EXPECT_TRUE(gm().isTutorSolving);
+    EXPECT_TRUE(gm().isTutorSolving());
     h.advance(0.35);
     ASSERT_NE(gm().hints.currTutorCar, nullptr);
     EXPECT_EQ(gm().hints.currTutorCar->blockValue, solution.front().blockId);
@@ -369,7 +369,7 @@ TEST(Bomb, WhileArmedNoTipShowsAndNeitherTouchNorKeysDriveTheTargetCarOut) {
     GameHarness& h = *hp;
     const auto steps = solveLive();
     playMoves(h, steps.size() - 1);
-    ASSERT_TRUE(gm().play.redCarCanEscape);
+    ASSERT_TRUE(gm().play().redCarCanEscape);
     auto key = [&h](const char* k) {
         h.app().pushEvent({platform::InputEvent::Kind::KeyDown, {}, k});
         h.frames(1);
@@ -397,7 +397,7 @@ TEST(Bomb, WhileArmedNoTipShowsAndNeitherTouchNorKeysDriveTheTargetCarOut) {
         else {
             for (int i = 0; i < 10 && gm().keys.chosen() != car(1); ++i) key("Tab");
             ASSERT_EQ(gm().keys.chosen(), car(1));
-            const Int2 out = BoardRules::exitDirection(BoardRules::exitSide(gm().play.escapeP, gm().play.width));
+            const Int2 out = BoardRules::exitDirection(BoardRules::exitSide(gm().play().escapeP, gm().play().width));
             key(out.x > 0 ? "Right" : out.x < 0 ? "Left" : out.y > 0 ? "Up" : "Down");
         }
         h.advance(0.5);
@@ -441,7 +441,7 @@ TEST(Bomb, ASolveBelowTheMinimumKeepsItsStarsButStoresNoBestBelowIt) {
     h.ads().finishReward(true);
     tapCar(h, 2);
     h.advance(0.6);
-    ASSERT_TRUE(gm().play.redCarCanEscape);
+    ASSERT_TRUE(gm().play().redCarCanEscape);
     tapCar(h, 1);
     h.advance(3);
     ASSERT_TRUE(gm().success());
@@ -459,7 +459,7 @@ TEST(Bomb, ASolveBelowTheMinimumKeepsItsStarsButStoresNoBestBelowIt) {
     ASSERT_TRUE(h.tapNode("FinishPage/retry btn"));
     dragCar(h, 2, {0, -1});
     h.advance(0.3);
-    ASSERT_TRUE(gm().play.redCarCanEscape);
+    ASSERT_TRUE(gm().play().redCarCanEscape);
     tapCar(h, 1);
     h.advance(3);
     ASSERT_TRUE(h.find("FinishPage")->activeSelf());

@@ -45,7 +45,7 @@ struct Keys : ::testing::Test {
     static std::vector<Int2> cellsOf(int value) { return car(value)->holders; }
     static std::vector<Int2> history() {
         std::vector<Int2> d;
-        for (const auto& s : gm().play.changedMoves) d.push_back({s.blockId, s.distance.x * 10 + s.distance.y});
+        for (const auto& s : gm().play().changedMoves) d.push_back({s.blockId, s.distance.x * 10 + s.distance.y});
         return d;
     }
 };
@@ -90,8 +90,8 @@ TEST_F(Keys, OneRunIsOneMoveAndOneUndo) {
     // Car 3 two cells right, then Escape leaves it: one move of (2, 0).
     keys("key Shift+Tab\nkey Right\nkey Right\nkey Escape\n");
     EXPECT_EQ(gm().CurrMoves(), 1);
-    ASSERT_EQ(gm().play.changedMoves.size(), 1u);
-    EXPECT_EQ(gm().play.changedMoves[0].distance, (Int2{2, 0}));
+    ASSERT_EQ(gm().play().changedMoves.size(), 1u);
+    EXPECT_EQ(gm().play().changedMoves[0].distance, (Int2{2, 0}));
     EXPECT_EQ(gm().keys.chosen(), nullptr);
     EXPECT_EQ(gridMismatch(), "");
     EXPECT_EQ(viewMismatch(), "");
@@ -99,7 +99,7 @@ TEST_F(Keys, OneRunIsOneMoveAndOneUndo) {
     keys("key u\n");
     EXPECT_EQ(cellsOf(3), start);
     EXPECT_EQ(gm().CurrMoves(), 0);
-    EXPECT_TRUE(gm().play.changedMoves.empty());
+    EXPECT_TRUE(gm().play().changedMoves.empty());
     // Out and back in one run is no move; a blocked step (the border) moves nothing.
     keys("key Shift+Tab\nkey Right\nkey Left\nkey Left\nkey Tab\n");
     EXPECT_EQ(cellsOf(3), start);
@@ -148,11 +148,11 @@ TEST_F(Keys, LettersPressTheRestartHintAndBombButtons) {
         {"r",
          [](Keys&) {
              EXPECT_EQ(gm().CurrMoves(), 0);
-             EXPECT_EQ(gm().play.map, gm().currLv.data);
+             EXPECT_EQ(gm().play().map, gm().currLv.data);
          }},
         {"h",
          [](Keys&) {
-             EXPECT_TRUE(gm().isTutorSolving) << "the walk-through runs";
+             EXPECT_TRUE(gm().isTutorSolving()) << "the walk-through runs";
              EXPECT_EQ(ApplicationModel::DiamondCnt(), 100 - GameConstant::HintPrice);
          }},
         {"b",
@@ -193,16 +193,16 @@ TEST_F(Keys, LockedBoardsIgnoreTheKeys) {
              t.h->advance(0.3);
              ASSERT_EQ(gm().CurrMoves(), 1);
              ASSERT_TRUE(t.h->tapNode("PlayPage/undo btn"));
-             ASSERT_TRUE(gm().isTutorSolving);
+             ASSERT_TRUE(gm().isTutorSolving());
          }},
-        {"while the tutorial waits to start", [](Keys&) { gm().phase = GameManager::Phase::Starting; }},
-        {"once the level is solved", [](Keys&) { gm().phase = GameManager::Phase::Solved; }},
+        {"while the tutorial waits to start", [](Keys&) { gm().round.holdForTutorial(); }},
+        {"once the level is solved", [](Keys&) { gm().round.skip(); }},
     };
     for (const Case& c : cases) {
         SetUp();
         level(0);
         c.lock(*this);
-        const IntGrid before = gm().play.map;
+        const IntGrid before = gm().play().map;
         const int moves = gm().CurrMoves();
         // Two steps: the keys, and no time for the lock to end.
         const engine::ScriptParse p = engine::parseScript("key Tab\nkey Right\nkey Down\n");
@@ -212,7 +212,7 @@ TEST_F(Keys, LockedBoardsIgnoreTheKeys) {
             h->frames(1);
         }
         EXPECT_EQ(gm().keys.chosen(), nullptr) << c.what;
-        EXPECT_EQ(gm().play.map, before) << c.what;
+        EXPECT_EQ(gm().play().map, before) << c.what;
         EXPECT_EQ(gm().CurrMoves(), moves) << c.what;
     }
 }
@@ -227,10 +227,10 @@ TEST_F(Keys, AFullScreenAdTakesEveryKeyAndEscapeClosesIt) {
     ZEPHADManager::Instance = &local;
     local.ShowInter("game_start", "glimbrook");
     ASSERT_TRUE(local.adPageShown());
-    const IntGrid before = gm().play.map;
+    const IntGrid before = gm().play().map;
     keys("key Tab\nkey Down\nkey Down\n");
     EXPECT_EQ(gm().keys.chosen(), nullptr);
-    EXPECT_EQ(gm().play.map, before);
+    EXPECT_EQ(gm().play().map, before);
     keys("key Escape\n");
     EXPECT_FALSE(local.adPageShown());
     EXPECT_TRUE(PlayPage::Instance->node().activeSelf()) << "the Escape closed the ad, not the level";
@@ -393,7 +393,7 @@ TEST(KeysTutorial, EveryStepPlayedByKeysGoesOnAndEnterFinishes) {
     // out, as a touch on it would, and that is the last move.
     h.advance(0.35);
     ASSERT_EQ(gm().hints.currTutorCar, car(1));
-    ASSERT_TRUE(gm().play.redCarCanEscape);
+    ASSERT_TRUE(gm().play().redCarCanEscape);
     press("Return");
     EXPECT_TRUE(gm().success());
     EXPECT_EQ(gm().CurrMoves(), static_cast<int>(solution.size()));

@@ -380,7 +380,7 @@ TEST(PlayPageReturn, DoesNothingWhileAHintRunsOrAfterTheEscape) {
             h.frames(2);
             ASSERT_TRUE(gm.success());
         } else {
-            gm.isTutorSolving = true;
+            gm.round.setBusy(true);
         }
         engine::Audio::resetForTest();
         const size_t events = h.events().size();

@@ -67,7 +67,7 @@ TEST_P(RestlessPlayer, EveryPageAndButtonInAnyOrderKeepsTheGameWhole) {
         } else if (kind < 10 && playing) {
             CarBlockDesp* c = gm().allBlocks[static_cast<size_t>(pick(static_cast<int>(gm().allBlocks.size())))];
             const Int2 d = c->direction.y != 0 ? Int2{0, pick(5) - 2} : Int2{pick(5) - 2, 0};
-            if (c->isRedCar() && gm().play.redCarCanEscape) tapCar(h, c->blockValue);
+            if (c->isRedCar() && gm().play().redCarCanEscape) tapCar(h, c->blockValue);
             else dragCar(h, c->blockValue, d, 2 + pick(10));
         } else if (h.ads().rewardShowing()) {
             h.ads().finishReward(pick(2) == 0);

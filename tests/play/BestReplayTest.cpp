@@ -86,7 +86,7 @@ struct BoardLook {
     bool operator==(const BoardLook&) const = default;
 };
 
-BoardLook boardLook() { return {gm().play.map, gm().play.currMoves, gm().play.changedMoves.size()}; }
+BoardLook boardLook() { return {gm().play().map, gm().play().currMoves, gm().play().changedMoves.size()}; }
 
 std::vector<Int2> sorted(std::vector<Int2> cells) {
     std::sort(cells.begin(), cells.end(), [](Int2 a, Int2 b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
@@ -221,7 +221,7 @@ TEST_P(ShowBest, PlaysTheMinimumFromTheStartAndEndsWithTheTargetCarOut) {
     EXPECT_FALSE(h.find("FinishPage")->activeSelf());
     EXPECT_TRUE(h.find("ReplayPage")->activeSelf());
     // The board at the level's start, every car on its cells.
-    EXPECT_EQ(gm().play.map, gm().currLv.data);
+    EXPECT_EQ(gm().play().map, gm().currLv.data);
     EXPECT_EQ(gridMismatch(), "");
     EXPECT_EQ(viewMismatch(), "");
     EXPECT_EQ(PageBase::labelText(h.find("ReplayPage/counter")), "Best solution: move 0 of " + std::to_string(minSteps));
@@ -246,7 +246,7 @@ TEST_P(ShowBest, PlaysTheMinimumFromTheStartAndEndsWithTheTargetCarOut) {
     ASSERT_EQ(gm().replay.stage(), BestReplay::Stage::DrivingOut);
     EXPECT_EQ(shown, minSteps);
     EXPECT_EQ(viewMismatch().find("car 1 "), std::string::npos) << "the others settled: " << viewMismatch();
-    const PlayState& p = gm().play;
+    const PlayState& p = gm().play();
     const auto exit = BoardRules::escapeHolders(p.escapeP, p.width, p.height);
     EXPECT_EQ(sorted(p.car(1)->cells), sorted({exit.begin(), exit.end()}));
     EXPECT_TRUE(p.redCarCanEscape);
@@ -260,7 +260,7 @@ TEST_P(ShowBest, PlaysTheMinimumFromTheStartAndEndsWithTheTargetCarOut) {
     s.expectBackAsBefore();
     // Once more: the same replay again.
     s.startReplay();
-    EXPECT_EQ(gm().play.map, gm().currLv.data);
+    EXPECT_EQ(gm().play().map, gm().currLv.data);
     EXPECT_EQ(gm().replay.total(), minSteps);
 }
 

@@ -76,13 +76,13 @@ inline std::string gridMismatch() {
     std::map<int, int> cells;
     for (const CarBlockDesp* c : g.allBlocks) {
         for (Int2 p : c->holders) {
-            if (!g.play.map.inside(p.y, p.x)) err << "car " << c->blockValue << " outside at " << p << "; ";
-            else if (g.play.map.at(p) != c->blockValue) err << "car " << c->blockValue << " cell " << p << " holds " << g.play.map.at(p) << "; ";
+            if (!g.play().map.inside(p.y, p.x)) err << "car " << c->blockValue << " outside at " << p << "; ";
+            else if (g.play().map.at(p) != c->blockValue) err << "car " << c->blockValue << " cell " << p << " holds " << g.play().map.at(p) << "; ";
         }
         cells[c->blockValue] += static_cast<int>(c->holders.size());
     }
     std::map<int, int> inGrid;
-    for (int v : g.play.map.cells())
+    for (int v : g.play().map.cells())
         if (v != 0) ++inGrid[v];
     if (inGrid != cells) err << "grid counts differ from the cars' cells; ";
     return err.str();

@@ -67,7 +67,7 @@ TEST_P(ExerciseSession, SolvedByHandGivesTheStarsAndRecordsTheLevel) {
     ASSERT_NE(lastEvent(h, "game_start"), nullptr);
     EXPECT_EQ(std::get<std::string>(lastEvent(h, "game_start")->params.at("stage")), stage);
     EXPECT_TRUE(gm().userCanInput());
-    EXPECT_FALSE(gm().play.redCarCanEscape);
+    EXPECT_FALSE(gm().play().redCarCanEscape);
     // The level start offers an interstitial: a short ad break, then the ad, which the player closes.
     EXPECT_TRUE(h.find("adBreakGo")->activeSelf());
     h.advance(0.85);
@@ -129,7 +129,7 @@ TEST_P(ExerciseSession, SolvedByHandGivesTheStarsAndRecordsTheLevel) {
     EXPECT_TRUE(h.find("PlayPage/undo btn/on")->activeSelf());
 
     // The way out is free: the target car is lit and the exit arrow shows.
-    ASSERT_TRUE(gm().play.redCarCanEscape);
+    ASSERT_TRUE(gm().play().redCarCanEscape);
     EXPECT_TRUE(h.find("Board/moveZone/arrow")->activeSelf());
     EXPECT_TRUE(car(1)->node().childNamed("_light_right")->activeSelf());
 
@@ -201,7 +201,7 @@ TEST(ExerciseSession, RetryPlaysTheSameLevelAgainAndKeepsTheBestMoves) {
     ASSERT_TRUE(h.tapNode("FinishPage/retry btn"));
     h.advance(0.1);
     EXPECT_EQ(PageBase::labelText(h.find("PlayPage/currlevelInfo")), "Exercise-1");
-    EXPECT_EQ(gm().play.map, gm().currLv.data);
+    EXPECT_EQ(gm().play().map, gm().currLv.data);
     // A worse second round leaves the best moves as they were.
     dragCar(h, steps[0].blockId, steps[0].distance);
     h.advance(0.25);

@@ -64,7 +64,7 @@ TEST(Screenshots, StartMidDragAndFinish) {
         dragCar(h, steps[i].blockId, steps[i].distance);
         h.advance(0.25);
     }
-    ASSERT_TRUE(gm().play.redCarCanEscape);
+    ASSERT_TRUE(gm().play().redCarCanEscape);
     ASSERT_TRUE(h.screenshot(at("free.png")));
     tapCar(h, 1);
     h.advance(0.35);
@@ -97,7 +97,7 @@ TEST(Screenshots, EveryExitSideAndSize) {
             h.advance(0.25);
         }
         // A target car free from the start lights up only after the first move.
-        EXPECT_EQ(gm().play.redCarCanEscape, steps.size() > 1) << i;
+        EXPECT_EQ(gm().play().redCarCanEscape, steps.size() > 1) << i;
         ASSERT_TRUE(h.screenshot(dir + "/side-" + std::to_string(i) + ".png"));
         // The marker's outer edge is on screen.
         engine::Node* marker = h.find("Board/moveZone/escapeImg");

@@ -21,13 +21,13 @@ using namespace play;
 namespace {
 
 struct Held {
-    size_t nodes = 0, tweens = 0, timers = 0, coinSlots = 0, marksSlots = 0, touchSlots = 0;
+    size_t nodes = 0, tweens = 0, timers = 0, coinSlots = 0, marksSlots = 0;
     bool operator==(const Held&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& o, const Held& h) {
     return o << "nodes=" << h.nodes << " tweens=" << h.tweens << " timers=" << h.timers << " coin handlers=" << h.coinSlots
-             << " marks handlers=" << h.marksSlots << " touch handlers=" << h.touchSlots;
+             << " marks handlers=" << h.marksSlots;
 }
 
 size_t nodesUnder(const engine::Node& n) {
@@ -41,8 +41,7 @@ Held held(GameHarness& h) {
             engine::Tweens::runningCount(),
             engine::Timers::runningCount(),
             MessageCenter::OnDiamondCntChange.size(),
-            MessageCenter::OnCarMarksChange.size(),
-            gm().OnTouchDown.size()};
+            MessageCenter::OnCarMarksChange.size()};
 }
 
 // Handlers a signal holds beyond those connected.
@@ -127,7 +126,6 @@ TEST(LevelChurn, PlayingAndLeavingLevelsHoldsNoMore) {
     for (int i = 0; i < 6; ++i) {
         ASSERT_NO_FATAL_FAILURE(round(h, cars)) << "round " << i + 3;
         EXPECT_LE(dead(MessageCenter::OnCarMarksChange), cars) << "round " << i + 3;
-        EXPECT_LE(dead(gm().OnTouchDown), cars) << "round " << i + 3;
     }
     EXPECT_EQ(held(h), first);
     EXPECT_GE(ApplicationModel::GetPassedLevelCount("Welcome"), 9);

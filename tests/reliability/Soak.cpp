@@ -242,7 +242,7 @@ private:
     // does not make next, if there is one: a wrong move.
     std::optional<Klotski::SolveStep> wrongMove(const std::optional<Klotski::SolveStep>& next) {
         std::vector<Klotski::SolveStep> moves;
-        const IntGrid& map = gm().play.map;
+        const IntGrid& map = gm().play().map;
         for (const CarBlockDesp* c : gm().allBlocks) {
             if (c->isRedCar()) continue;
             for (int sign : {-1, 1})
@@ -265,7 +265,7 @@ private:
     // The hint's walk-through followed step by step: each pointed car dragged
     // onto its square, until the walk-through ends with the way out free.
     std::string followHint() {
-        for (int i = 0; i < 200 && gm().isTutorSolving; ++i) {
+        for (int i = 0; i < 200 && gm().isTutorSolving(); ++i) {
             h_->advance(0.35);
             CarBlockDesp* c = gm().hints.currTutorCar;
             if (!c || c->tutorTargetHolders.size() != c->holders.size()) continue;
@@ -273,8 +273,8 @@ private:
             if (std::string e = drag(c->blockValue, c->direction.y != 0 ? Int2{0, -d.y} : Int2{d.x, 0}, "a hint's step"); !e.empty()) return e;
         }
         h_->advance(0.3);
-        if (gm().isTutorSolving) return "the hint's walk-through did not end";
-        if (!gm().play.redCarCanEscape) return "the hint's walk-through did not free the way out";
+        if (gm().isTutorSolving()) return "the hint's walk-through did not end";
+        if (!gm().play().redCarCanEscape) return "the hint's walk-through did not free the way out";
         return {};
     }
 
@@ -295,7 +295,7 @@ private:
             if (active("PlayPage/tip")) return "the tips dialog stayed after its video";
             ++tally_.videoHints;
         }
-        if (!gm().isTutorSolving) return "the hint started no walk-through";
+        if (!gm().isTutorSolving()) return "the hint started no walk-through";
         return followHint();
     }
 
@@ -304,7 +304,7 @@ private:
         h_->advance(0.5);
         ++tally_.undos;
         if (gm().CurrMoves() != moves) return "undo left " + std::to_string(gm().CurrMoves()) + " moves, not " + std::to_string(moves);
-        if (!(gm().play.map == want)) return "undo did not put the car back";
+        if (!(gm().play().map == want)) return "undo did not put the car back";
         return gridMismatch();
     }
 
@@ -313,7 +313,7 @@ private:
         closeAds();
         if (!active("PlayPage") || label("PlayPage/currlevelInfo") != p.label()) return std::string("after ") + after + ": " + pages();
         if (gm().CurrMoves() != 0) return std::string("after ") + after + " the level starts with " + std::to_string(gm().CurrMoves()) + " moves";
-        if (!(gm().play.map == PlayState(gm().currLv).map)) return std::string("after ") + after + " the board is not the level's start";
+        if (!(gm().play().map == PlayState(gm().currLv).map)) return std::string("after ") + after + " the board is not the level's start";
         return gridMismatch();
     }
 
@@ -354,14 +354,14 @@ private:
         int events = o_.plain || tutorial ? 0 : 3;
         const double rate = firstTry ? 0.15 : 0.05;
         size_t i = 0;
-        while (!gm().play.redCarCanEscape) {
+        while (!gm().play().redCarCanEscape) {
             if (i + 1 >= steps.size()) return "the way out is not free after the solution";
             if (events > 0 && chance(rate)) {
                 --events;
                 const int what = pick(firstTry ? 13 : 8);
                 if (what < 3) {  // a wrong move, then undo
                     if (auto w = wrongMove(steps[i])) {
-                        const IntGrid before = gm().play.map;
+                        const IntGrid before = gm().play().map;
                         const int m = gm().CurrMoves();
                         ++tally_.detours;
                         if (std::string e = drag(w->blockId, w->distance, "a wrong move"); !e.empty()) return e;
@@ -372,12 +372,12 @@ private:
                     if (auto w = wrongMove(steps[i])) {
                         ++tally_.detours;
                         if (std::string e = drag(w->blockId, w->distance, "a wrong move"); !e.empty()) return e;
-                        if (gm().play.redCarCanEscape) continue;  // the wrong move freed the way: no hint needed
+                        if (gm().play().redCarCanEscape) continue;  // the wrong move freed the way: no hint needed
                         if (std::string e = hint(); !e.empty()) return e;
                         continue;
                     }
                 } else if (what < 8) {  // a real move undone and made again
-                    const IntGrid before = gm().play.map;
+                    const IntGrid before = gm().play().map;
                     const int m = gm().CurrMoves();
                     if (std::string e = drag(steps[i].blockId, steps[i].distance, "a move"); !e.empty()) return e;
                     if (std::string e = undo(before, m); !e.empty()) return e;

@@ -128,7 +128,7 @@ TEST(StarBar, TapsWhileTheBarFillsReachNeitherTheBoardNorTheHiddenButtons) {
     EXPECT_EQ(levelLabel(h), "Exercise-1");
     EXPECT_TRUE(h.find("FinishPage")->activeSelf());
     EXPECT_EQ(gm().CurrMoves(), 0);
-    EXPECT_EQ(gm().play.map, lv.data);
+    EXPECT_EQ(gm().play().map, lv.data);
     h.advance(2.5);
     ASSERT_TRUE(h.tapNode("FinishPage/next btn"));
     h.advance(0.1);

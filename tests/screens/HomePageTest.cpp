@@ -76,13 +76,13 @@ TEST(HomePage, TheBoardUnderItTakesNoTouches) {
     gm.GotoLevel("Welcome", 1);
     h.advance(0.1);
     ASSERT_TRUE(h.find("HomePage")->activeSelf());
-    const auto before = gm.play.map;
+    const auto before = gm.play().map;
     for (auto* c : gm.allBlocks) {
         const Float2 at = gm.moveZone->localToWorld(c->node().localPosition());
         h.drag(at, at + Float2{2, 0});
         h.drag(at, at + Float2{0, 2});
     }
-    EXPECT_EQ(gm.play.map, before);
+    EXPECT_EQ(gm.play().map, before);
     EXPECT_EQ(gm.CurrMoves(), 0);
 }
 

@@ -31,10 +31,8 @@ GameHarness::GameHarness(const Options& o) {
     ApplicationModel::resetForTest();
     if (!ApplicationModel::load()) throw std::runtime_error("the shipped catalogue did not load");
     engine::Random::seed(o.seed);
-    engine::Time::resetForTest();
     engine::Audio::resetForTest();
     engine::Haptics::resetForTest();
-    engine::Input::resetForTest();
     platform_ = std::make_unique<platform::HeadlessPlatform>(o.screen);
     if (!platform_->ok()) throw std::runtime_error("no headless platform");
     platform_->setPrefersDarkTheme(o.systemDark);
