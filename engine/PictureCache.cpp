@@ -137,7 +137,7 @@ platform::Pixels PictureCache::load(const Key& key) const {
     // Nothing after the pixels, and the pixels as written.
     if (in.peek() != std::char_traits<char>::eof() || pixelSum(px.argb) != h.pixelSum) return {};
     std::error_code ec;
-    fs::last_write_time(fileFor(key), fs::file_time_type::clock::now(), ec);  // used now: kept longest
+    if (touchOnLoad_) fs::last_write_time(fileFor(key), fs::file_time_type::clock::now(), ec);  // used now: kept longest
     return px;
 }
 
@@ -176,6 +176,7 @@ bool PictureCache::store(const Key& key, const platform::Pixels& px) {
         fs::remove(tmp, ec);
         return false;
     }
+    if (onStore_) onStore_();
     return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -43,10 +44,20 @@ public:
     bool store(const Key& key, const platform::Pixels& pixels);
     std::filesystem::path fileFor(const Key& key) const;
 
+    // Called after each picture stored (the web build copies the folder to
+    // the browser's storage a little later).
+    void setStoreListener(std::function<void()> listener) { onStore_ = std::move(listener); }
+    // A picture read is marked used (its file's time set to now) so the
+    // folder's trim keeps it longest; off where a new file time means the
+    // file is copied again (the browser's storage copies changed files).
+    void setTouchOnLoad(bool on) { touchOnLoad_ = on; }
+
 private:
     void trim(uintmax_t maxBytes) const;
     std::filesystem::path dir_;
     bool writable_ = false;
+    bool touchOnLoad_ = true;
+    std::function<void()> onStore_;
 };
 
 } // namespace engine

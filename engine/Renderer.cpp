@@ -7,6 +7,7 @@
 #include "platform/Memory.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <numbers>
 
@@ -68,11 +69,20 @@ platform::TextureInfo Renderer::rasterise(const Sprite& s, int w, int h, bool ca
 }
 
 platform::Pixels Renderer::picture(const Sprite& s, int w, int h, bool stretched, bool cachedOnly) {
+    using Clock = std::chrono::steady_clock;
+    const auto ms = [](Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); };
     const PictureCache::Key key{s.name(), w, h, s.contentHash() ^ (stretched ? 0x5354524554434844ull : 0)};
+    auto t = Clock::now();
     platform::Pixels px = pictures_.load(key);
-    if (!px && !cachedOnly) {
+    if (px) {
+        ++counts_.readBack;
+        counts_.readMs += ms(t);
+    } else if (!cachedOnly) {
+        t = Clock::now();
         const std::string svg = s.data();
         px = g_.svgPixels(stretched ? Sprite::svgStretchedTo(svg, s.pixelSize(), w, h) : svg, w, h);
+        ++counts_.rasterised;
+        counts_.rasterMs += ms(t);
         // Kept under the hash of the text it was made from only.
         if (PictureCache::hash(svg) == s.contentHash()) pictures_.store(key, px);
     }

@@ -104,6 +104,15 @@ public:
     // Where rasterised pictures are kept between runs (off until a folder
     // is given).
     PictureCache& pictureCache() { return pictures_; }
+    // Pictures made so far: rasterised from their SVG, or read back from the
+    // picture cache, and the milliseconds each took in all.
+    struct PictureCounts {
+        int rasterised = 0;
+        int readBack = 0;
+        double rasterMs = 0;
+        double readMs = 0;
+    };
+    const PictureCounts& pictureCounts() const { return counts_; }
     size_t lastDrawCount() const { return lastDraws_; }
     size_t cachedTextures() const { return spriteTex_.size() + textTex_.size(); }
     void clearCache();
@@ -154,6 +163,7 @@ private:
 
     platform::Graphics& g_;
     PictureCache pictures_;
+    PictureCounts counts_;
     std::map<std::tuple<uint64_t, int, int>, SpriteTex> spriteTex_;
     std::map<std::tuple<uint64_t, int, int>, Wanted> wanted_;
     std::map<std::tuple<std::string, int, bool>, TextTex, std::less<>> textTex_;

@@ -116,6 +116,26 @@ TEST(PictureCache, AFullFolderLosesThePicturesUsedLongestAgo) {
     EXPECT_TRUE(c.load(d));
 }
 
+TEST(PictureCache, AReadWithoutTouchLeavesTheFileTimeAndAFailedStoreIsNotHeard) {
+    TempDir tmp;
+    PictureCache c;
+    c.useFolder(tmp.path());
+    int stores = 0;
+    c.setStoreListener([&] { ++stores; });
+    const PictureCache::Key key{"a", 4, 4, 1};
+    ASSERT_TRUE(c.store(key, pattern(4, 4)));
+    EXPECT_FALSE(c.store({"b", 5, 4, 1}, pattern(4, 4)));  // pixels of another size
+    EXPECT_EQ(stores, 1);
+    const auto past = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(c.fileFor(key), past);
+    c.setTouchOnLoad(false);
+    ASSERT_TRUE(c.load(key));
+    EXPECT_EQ(std::filesystem::last_write_time(c.fileFor(key)), past);
+    c.setTouchOnLoad(true);
+    ASSERT_TRUE(c.load(key));
+    EXPECT_GT(std::filesystem::last_write_time(c.fileFor(key)), past);
+}
+
 TEST(PictureCache, AFolderThatCannotBeMadeMeansNoDiskCache) {
     TempDir tmp;
     writeAll(tmp / "file", "x");
@@ -135,9 +155,13 @@ TEST(PictureCache, TheRendererDrawsWhatTheCacheHoldsAndFillsItOnAMiss) {
     auto& [tmp, p, app, r] = c;
     const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10"><rect width="20" height="10" fill="#00ff00"/></svg>)";
     auto sprite = Sprite::fromSvg("green", svg);
+    int stores = 0;
+    r.pictureCache().setStoreListener([&] { ++stores; });
     // A miss: rasterised (green) and stored.
     const PictureCache::Key key{"green", 20, 10, PictureCache::hash(svg)};
     ASSERT_TRUE(r.spriteTexture(*sprite, 20, 10));
+    EXPECT_EQ(stores, 1);
+    EXPECT_EQ(std::tie(r.pictureCounts().rasterised, r.pictureCounts().readBack), std::make_tuple(1, 0));
     const auto stored = r.pictureCache().load(key);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored.argb[0], 0xFF00FF00u);
@@ -146,6 +170,8 @@ TEST(PictureCache, TheRendererDrawsWhatTheCacheHoldsAndFillsItOnAMiss) {
     platform::Pixels red{20, 10, std::vector<uint32_t>(200, 0xFFFF0000u)};
     ASSERT_TRUE(r.pictureCache().store(key, red));
     const auto tex = r.spriteTexture(*sprite, 20, 10);
+    EXPECT_EQ(std::tie(r.pictureCounts().rasterised, r.pictureCounts().readBack), std::make_tuple(1, 1));
+    EXPECT_EQ(stores, 2);  // the red one stored by hand; the read back stores nothing
     p.graphics().beginFrame({0, 0, 0, 255});
     p.graphics().drawTexture(tex.id, nullptr, {0, 0, 20, 10}, 0, {}, platform::Flip::None);
     const auto file = tmp / "shot.png";
