@@ -62,8 +62,8 @@ std::string ScreenReader::describe(const CarBlockDesp& car, const GameManager& g
         w.column = car.holders.front().x + 1;
         w.row = car.holders.front().y + 1;
         const Int2 backStep = w.vertical ? Int2{0, -1} : Int2{-1, 0};
-        w.backFree = BoardRules::freeRun(gm.play.map, car.holders.front(), backStep);
-        w.forwardFree = BoardRules::freeRun(gm.play.map, car.holders.back(), Int2{-backStep.x, -backStep.y});
+        w.backFree = BoardRules::freeRun(gm.play().map, car.holders.front(), backStep);
+        w.forwardFree = BoardRules::freeRun(gm.play().map, car.holders.back(), Int2{-backStep.x, -backStep.y});
     }
     return AccessText::car(w);
 }
@@ -87,7 +87,7 @@ std::string ScreenReader::pageNow(std::string& words) {
         if (page_ == path) return path;
         const std::string_view name(path);
         if (name == "PlayPage") {
-            const PlayState& p = gm_.play;
+            const PlayState& p = gm_.play();
             const ExitSide side = BoardRules::exitSide(p.escapeP, p.width);
             static constexpr std::array<const char*, 4> kSide{"left", "right", "top", "bottom"};
             const bool across = side == ExitSide::Left || side == ExitSide::Right;
@@ -111,9 +111,9 @@ std::string ScreenReader::pageNow(std::string& words) {
 }
 
 void ScreenReader::boardWords(std::vector<std::string>& parts) {
-    if (gm_.play.currMoves != moves_) {
-        if (moves_ >= 0) parts.push_back(AccessText::moves(gm_.play.currMoves));
-        moves_ = gm_.play.currMoves;
+    if (gm_.play().currMoves != moves_) {
+        if (moves_ >= 0) parts.push_back(AccessText::moves(gm_.play().currMoves));
+        moves_ = gm_.play().currMoves;
     }
     CarBlockDesp* car = gm_.keys.chosen();
     Node* carNode = car ? &car->node() : nullptr;
@@ -123,7 +123,7 @@ void ScreenReader::boardWords(std::vector<std::string>& parts) {
         car_ = carNode ? NodeRef(carNode) : NodeRef();
         carCells_ = car ? car->holders : std::vector<Int2>{};
     }
-    const bool wayOut = gm_.play.redCarCanEscape && gm_.userCanInput();
+    const bool wayOut = gm_.play().redCarCanEscape && gm_.userCanInput();
     if (wayOut && !wayOut_) parts.push_back(AccessText::wayOutFree());
     wayOut_ = wayOut;
 }
@@ -134,7 +134,7 @@ void ScreenReader::hintWords(std::vector<std::string>& parts) {
     const std::string text = goalLine();
     if (text != goal_ && !goal_.empty() && !text.empty()) parts.push_back(text);
     goal_ = text;
-    const CarBlockDesp* car = gm_.isTutorSolving ? gm_.hints.currTutorCar : nullptr;
+    const CarBlockDesp* car = gm_.isTutorSolving() ? gm_.hints.currTutorCar : nullptr;
     const std::vector<Int2> target = car ? car->tutorTargetHolders : std::vector<Int2>{};
     if (target == hintTarget_) return;
     hintTarget_ = target;
@@ -157,10 +157,10 @@ void ScreenReader::update(float) {
         if (!pageWords.empty()) parts.push_back(pageWords);
         if (page == "PlayPage") {
             // The level's words cover its start: what follows is news.
-            moves_ = gm_.play.currMoves;
+            moves_ = gm_.play().currMoves;
             car_ = {};
             carCells_.clear();
-            wayOut_ = gm_.play.redCarCanEscape && gm_.userCanInput();
+            wayOut_ = gm_.play().redCarCanEscape && gm_.userCanInput();
             goal_ = goalLine();
             hintTarget_.clear();
         }
