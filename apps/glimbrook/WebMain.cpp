@@ -9,6 +9,7 @@
 #include "engine/Renderer.h"
 #include "engine/Script.h"
 #include "engine/UserData.h"
+#include "engine/Strings.h"
 #include "game/play/KeyboardPlay.h"
 #include "game/screens/NoticeLine.h"
 #include "game/screens/UprightGuard.h"
@@ -85,7 +86,7 @@ void start(bool persistent) {
     engine::Log::Capture log;
     if (!glimbrook::loadGameData(kSaves, g.seed)) {
         const auto errors = log.errors();
-        platform::web::pageError("The game could not start: " + (errors.empty() ? std::string("its levels did not load.") : errors.back()));
+        platform::web::pageError(engine::tr("web.cannot_start") + ": " + (errors.empty() ? engine::tr("web.no_levels") : errors.back()));
         return;
     }
 
@@ -98,7 +99,7 @@ void start(bool persistent) {
     g.platform = std::make_unique<platform::WindowPlatform>(wo);
     if (!g.platform->ok()) {
         const auto errors = log.errors();
-        platform::web::pageError("This browser cannot draw the game" + (errors.empty() ? std::string(".") : ": " + errors.back()));
+        platform::web::pageError(engine::tr("web.cannot_draw") + (errors.empty() ? std::string(".") : ": " + errors.back()));
         return;
     }
     platform::web::noteRenderer(g.platform->rendererName());
@@ -110,7 +111,7 @@ void start(bool persistent) {
         engine::Log::debug("notice: " + text);
         if (NoticeLine::Instance) NoticeLine::Instance->Show(text, kNoticeSeconds);
     });
-    if (!persistent) platform::web::pageNotice("Progress cannot be kept in this browser");
+    if (!persistent) platform::web::pageNotice(engine::tr("web.no_saves"));
     platform::web::runMainLoop(frame);
 }
 

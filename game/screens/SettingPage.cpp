@@ -3,6 +3,7 @@
 #include "engine/App.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Strings.h"
 #include "game/services/GameLinks.h"
 #include "game/progress/ApplicationModel.h"
 #include "game/screens/MusicController.h"
@@ -67,7 +68,7 @@ void SettingPage::OnPrivacyClik() {
         app->platform().openShippedPage(engine::Resources::findFile(GameLinks::PrivacyPage));
 }
 
-std::string SettingPage::AboutLine() { return "Glimbrook " GLIMBROOK_VERSION " \u00b7 MIT licence \u00b7 About"; }
+std::string SettingPage::AboutLine() { return engine::tr("settings.about", {{"version", GLIMBROOK_VERSION}}); }
 
 void SettingPage::OnAboutClick() {
     MusicController::PlayMusicByName("Click");

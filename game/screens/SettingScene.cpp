@@ -4,6 +4,7 @@
 
 #include "engine/ui/Popup.h"
 #include "engine/ui/Ui.h"
+#include "engine/Strings.h"
 #include "game/screens/HomePage.h"
 #include "game/screens/PageWidgets.h"
 #include "game/screens/SettingPage.h"
@@ -41,14 +42,14 @@ SettingPage& SettingPage::Build(Node& root) {
     Node& bg = uiImage(page, "bg", "panel", ui::at(kMid, {0, 20}, {840, 1240}));
     popup.panel = &bg;
 
-    uiText(bg, "title", "Settings", 80, ui::at({0.5f, 1}, {0, -100}, {600, 110}), kInk, true);
+    uiText(bg, "title", tr("settings.title"), 80, ui::at({0.5f, 1}, {0, -100}, {600, 110}), kInk, true);
     uiButton(bg, "close btn", "close", "", 0, ui::at({1, 1}, {-62, -62}, {96, 96}), [&setting] { setting.OnCloseClick(); });
-    switchRow(bg, "vibrations", "icon_vibrate", "Vibration", 310, [&setting] { setting.OnVibrateClick(); });
-    switchRow(bg, "music", "icon_sound", "Sound", 150, [&setting] { setting.OnMusicClick(); });
-    switchRow(bg, "marks", "icon_marks", "Marks", -10, [&setting] { setting.OnMarksClick(); });
-    switchRow(bg, "dark", "icon_moon", "Dark", -170, [&setting] { setting.OnDarkClick(); });
-    uiButton(bg, "privacy btn", "button_blue", "Privacy policy", 52, ui::at(kMid, {0, -315}, {560, 130}), [&setting] { setting.OnPrivacyClik(); });
-    uiButton(bg, "contact btn", "button_green", "Contact us", 52, ui::at(kMid, {0, -455}, {560, 130}), [&setting] { setting.OnContactUs(); });
+    switchRow(bg, "vibrations", "icon_vibrate", tr("settings.vibration"), 310, [&setting] { setting.OnVibrateClick(); });
+    switchRow(bg, "music", "icon_sound", tr("settings.sound"), 150, [&setting] { setting.OnMusicClick(); });
+    switchRow(bg, "marks", "icon_marks", tr("settings.marks"), -10, [&setting] { setting.OnMarksClick(); });
+    switchRow(bg, "dark", "icon_moon", tr("settings.dark"), -170, [&setting] { setting.OnDarkClick(); });
+    uiButton(bg, "privacy btn", "button_blue", tr("settings.privacy"), 52, ui::at(kMid, {0, -315}, {560, 130}), [&setting] { setting.OnPrivacyClik(); });
+    uiButton(bg, "contact btn", "button_green", tr("settings.contact"), 52, ui::at(kMid, {0, -455}, {560, 130}), [&setting] { setting.OnContactUs(); });
     // One small line at the panel's foot: the version and the licence; a
     // tap opens the About page with the libraries and fonts we ship. It
     // stays above the home page's Play button under the dim, which takes
