@@ -26,10 +26,23 @@ struct State {
     std::string current = "en";
     std::map<std::string, Table, std::less<>> tables;
     std::set<std::string> missing;
+    std::map<std::string, TextSource, std::less<>> given;  // text -> the lookup that gave it
 };
 
 State& state() {
     static State s;
+    return s;
+}
+
+const std::string& remember(std::string text, TextSource source) {
+    auto& slot = state().given[text];
+    slot = std::move(source);
+    return state().given.find(text)->first;
+}
+
+TextSource sourceFor(std::string_view key, const StringArgs& args, bool counted, long n) {
+    TextSource s{std::string(key), {}, counted, n};
+    for (const auto& [name, value] : args) s.args.emplace_back(std::string(name), value);
     return s;
 }
 
@@ -108,6 +121,7 @@ bool Strings::known(std::string_view code) {
 bool Strings::setLanguage(std::string_view code) {
     if (!known(code)) return false;
     state().current = std::string(code);
+    state().given.clear();
     return true;
 }
 
@@ -141,17 +155,40 @@ std::string Strings::pickLanguage(const std::vector<std::string>& preferred) {
     return "en";
 }
 
-std::string Strings::get(std::string_view key) {
+namespace {
+std::string plainText(std::string_view key) {
     const Entry* e = lookup(key);
     if (!e) return std::string(key);
     if (e->forms.empty()) return e->text;
     auto it = e->forms.find("other");
     return it != e->forms.end() ? it->second : e->forms.begin()->second;
 }
+} // namespace
 
-std::string Strings::format(std::string_view key, const StringArgs& args) { return fillPlaceholders(get(key), args); }
+std::string Strings::get(std::string_view key) { return remember(plainText(key), sourceFor(key, {}, false, 0)); }
+
+std::string Strings::format(std::string_view key, const StringArgs& args) {
+    return remember(fillPlaceholders(plainText(key), args), sourceFor(key, args, false, 0));
+}
 
 std::string Strings::plural(std::string_view key, long n, const StringArgs& args) {
+    std::string text = pluralText(key, n, args);
+    return remember(std::move(text), sourceFor(key, args, true, n));
+}
+
+TextSource Strings::sourceOf(const std::string& text) {
+    const auto& given = state().given;
+    auto it = given.find(text);
+    return it != given.end() ? it->second : TextSource{};
+}
+
+std::string Strings::render(const TextSource& source) {
+    StringArgs args;
+    for (const auto& [name, value] : source.args) args.emplace_back(name, value);
+    return source.counted ? plural(source.key, source.n, args) : format(source.key, args);
+}
+
+std::string Strings::pluralText(std::string_view key, long n, const StringArgs& args) {
     StringArgs all = args;
     all.emplace_back("n", std::to_string(n));
     const Entry* e = lookup(key);

@@ -23,6 +23,16 @@ struct Language {
 
 using StringArgs = std::vector<std::pair<std::string_view, std::string>>;
 
+// Where a shown text came from, so a label can be looked up again in
+// another language: the key, its arguments and, for plural forms, the count.
+struct TextSource {
+    std::string key;
+    std::vector<std::pair<std::string, std::string>> args;
+    bool counted = false;
+    long n = 0;
+    bool operator==(const TextSource&) const = default;
+};
+
 class Strings {
 public:
     // The shipped languages in menu order (English first).
@@ -43,6 +53,11 @@ public:
     static std::string plural(std::string_view key, long n, const StringArgs& args = {});
     static bool has(std::string_view key);
 
+    // The lookup that last gave exactly this text since the language was set,
+    // or an empty source; render gives a source's text in the current language.
+    static TextSource sourceOf(const std::string& text);
+    static std::string render(const TextSource& source);
+
     // The CLDR plural category of a whole number in a language:
     // "one", "few", "many" or "other".
     static std::string pluralCategory(std::string_view code, long n);
@@ -54,6 +69,9 @@ public:
     static void clearMissing();
     // Drops the loaded tables (the next lookup reads the files again).
     static void resetForTest();
+
+private:
+    static std::string pluralText(std::string_view key, long n, const StringArgs& args);
 };
 
 // Shorthands for the game's texts.

@@ -11,6 +11,7 @@
 #include "engine/UserData.h"
 #include "engine/Strings.h"
 #include "game/play/KeyboardPlay.h"
+#include "game/progress/ApplicationModel.h"
 #include "game/screens/NoticeLine.h"
 #include "game/screens/UprightGuard.h"
 #include "platform/sdl/WindowPlatform.h"
@@ -83,12 +84,17 @@ void start(bool persistent) {
     engine::UserData::setOverride(kSaves);
     if (persistent) engine::UserData::setWriteListener(platform::web::savesChanged);
 
+    // The browser's language first (the page's own messages below use it),
+    // then the player's stored choice or the page's ?lang=CODE once the saves are read.
+    const auto browser = platform::web::browserLanguages();
+    engine::Strings::setLanguage(engine::Strings::pickLanguage(browser));
     engine::Log::Capture log;
     if (!glimbrook::loadGameData(kSaves, g.seed)) {
         const auto errors = log.errors();
         platform::web::pageError(engine::tr("web.cannot_start") + ": " + (errors.empty() ? engine::tr("web.no_levels") : errors.back()));
         return;
     }
+    engine::Strings::setLanguage(ApplicationModel::startLanguage(platform::web::pageValue("lang").value_or(""), browser));
 
     platform::WindowOptions wo;
     const auto shape = platform::web::canvasShape();

@@ -42,7 +42,7 @@ std::string tutorLine(const CarBlockDesp& car, Int2 distance, int order, int max
     const char* way = distance.x > 0 ? "tutor.right" : distance.x < 0 ? "tutor.left" : distance.y > 0 ? "tutor.up" : "tutor.down";
     std::string colour = CarPalette::colourName(car.blockValue);
     std::replace(colour.begin(), colour.end(), ' ', '_');
-    const std::string carWords = tr((truck ? "truck." : "car.") + colour);
+    const std::string carWords = tr((truck ? "tutor.truck." : "tutor.car.") + colour);
     return tr(first ? "tutor.drag" : "tutor.drag_next", {{"car", carWords}, {"way", tr(way)}});
 }
 

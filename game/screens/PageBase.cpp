@@ -13,7 +13,7 @@ bool PageBase::pointerOverButton(Float2 screen) { return EventSystem::hitHasButt
 
 void PageBase::setLabel(Node* label, std::string_view text) {
     if (!label) return;
-    if (auto* t = label->getComponent<Text>()) t->text = std::string(text);
+    if (auto* t = label->getComponent<Text>()) t->setText(std::string(text));
 }
 
 std::string PageBase::groupTitle(const std::string& name) {

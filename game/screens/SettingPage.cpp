@@ -4,9 +4,12 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Strings.h"
+#include "engine/ui/Text.h"
 #include "game/services/GameLinks.h"
 #include "game/progress/ApplicationModel.h"
+#include "game/screens/HomePage.h"
 #include "game/screens/MusicController.h"
+#include "game/screens/PageBase.h"
 #include "game/screens/SupportMail.h"
 
 #include <string>
@@ -53,6 +56,20 @@ void SettingPage::OnDarkClick() {
     const bool on = !ApplicationModel::dark();
     ApplicationModel::setDark(on);
     showSwitch("dark", on);
+}
+
+void SettingPage::OnLanguageClick() {
+    MusicController::PlayMusicByName("Click");
+    const auto& all = engine::Strings::languages();
+    size_t at = 0;
+    while (at < all.size() && all[at].code != engine::Strings::language()) ++at;
+    const std::string next = all[(at + 1) % all.size()].code;
+    ApplicationModel::setLanguage(next);
+    engine::Text::retranslate(node().root());
+    // Labels a page fills itself (the group and level to continue) are filled again.
+    if (HomePage::Instance && HomePage::Instance->node().activeInHierarchy()) HomePage::Instance->onEnable();
+    PageBase::setLabel(node().find("bg/language/value"), engine::Strings::languageName(next));
+    engine::Log::debug("language " + next);
 }
 
 void SettingPage::OnPrivacyClik() {

@@ -21,6 +21,8 @@ public:
     void OnMusicClick();
     void OnMarksClick();
     void OnDarkClick();
+    // The next shipped language: stored, and every label of the scene shown in it.
+    void OnLanguageClick();
     void OnPrivacyClik();
     void OnContactUs();
     // Opens the About page (the licence, the libraries and fonts shipped).

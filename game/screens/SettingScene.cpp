@@ -39,22 +39,29 @@ SettingPage& SettingPage::Build(Node& root) {
     auto& setting = page.addComponent<SettingPage>();
     Node& dim = uiImage(page, "dim", "", ui::stretch(), Color::black(0.6f));
     auto& popup = dim.addComponent<Popup>();
-    Node& bg = uiImage(page, "bg", "panel", ui::at(kMid, {0, 20}, {840, 1240}));
+    Node& bg = uiImage(page, "bg", "panel", ui::at(kMid, {0, 80}, {840, 1400}));
     popup.panel = &bg;
 
     uiText(bg, "title", tr("settings.title"), 80, ui::at({0.5f, 1}, {0, -100}, {600, 110}), kInk, true);
     uiButton(bg, "close btn", "close", "", 0, ui::at({1, 1}, {-62, -62}, {96, 96}), [&setting] { setting.OnCloseClick(); });
-    switchRow(bg, "vibrations", "icon_vibrate", tr("settings.vibration"), 310, [&setting] { setting.OnVibrateClick(); });
-    switchRow(bg, "music", "icon_sound", tr("settings.sound"), 150, [&setting] { setting.OnMusicClick(); });
-    switchRow(bg, "marks", "icon_marks", tr("settings.marks"), -10, [&setting] { setting.OnMarksClick(); });
-    switchRow(bg, "dark", "icon_moon", tr("settings.dark"), -170, [&setting] { setting.OnDarkClick(); });
-    uiButton(bg, "privacy btn", "button_blue", tr("settings.privacy"), 52, ui::at(kMid, {0, -315}, {560, 130}), [&setting] { setting.OnPrivacyClik(); });
-    uiButton(bg, "contact btn", "button_green", tr("settings.contact"), 52, ui::at(kMid, {0, -455}, {560, 130}), [&setting] { setting.OnContactUs(); });
+    // The language row: its name on the left, the language's own name on the right; a tap moves to the next.
+    Node& lang = uiImage(bg, "language", "settings_row", ui::at(kMid, {0, 410}, {700, 150}));
+    lang.addComponent<Button>().addListener([&setting] { setting.OnLanguageClick(); });
+    uiText(lang, "label", tr("settings.language"), 54, ui::at({0, 0.5f}, {40, 0}, {300, 90}), kInk, true).getComponent<Text>()->alignment =
+        Text::Align::MiddleLeft;
+    Node& langName = uiText(lang, "value", Strings::languageName(Strings::language()), 50, ui::at({1, 0.5f}, {-40, 0}, {340, 90}), kInk, false);
+    langName.getComponent<Text>()->alignment = Text::Align::MiddleRight;
+    switchRow(bg, "vibrations", "icon_vibrate", tr("settings.vibration"), 250, [&setting] { setting.OnVibrateClick(); });
+    switchRow(bg, "music", "icon_sound", tr("settings.sound"), 90, [&setting] { setting.OnMusicClick(); });
+    switchRow(bg, "marks", "icon_marks", tr("settings.marks"), -70, [&setting] { setting.OnMarksClick(); });
+    switchRow(bg, "dark", "icon_moon", tr("settings.dark"), -230, [&setting] { setting.OnDarkClick(); });
+    uiButton(bg, "privacy btn", "button_blue", tr("settings.privacy"), 52, ui::at(kMid, {0, -375}, {560, 130}), [&setting] { setting.OnPrivacyClik(); });
+    uiButton(bg, "contact btn", "button_green", tr("settings.contact"), 52, ui::at(kMid, {0, -515}, {560, 130}), [&setting] { setting.OnContactUs(); });
     // One small line at the panel's foot: the version and the licence; a
     // tap opens the About page with the libraries and fonts we ship. It
     // stays above the home page's Play button under the dim, which takes
     // the taps there.
-    Node& about = uiText(bg, "about", SettingPage::AboutLine(), 32, ui::at(kMid, {0, -548}, {640, 44}), kInk, false);
+    Node& about = uiText(bg, "about", SettingPage::AboutLine(), 32, ui::at(kMid, {0, -608}, {640, 44}), kInk, false);
     about.getComponent<Text>()->raycastTarget = true;  // a label takes no touch; this one is a link
     about.addComponent<Button>().addListener([&setting] { setting.OnAboutClick(); });
 

@@ -114,6 +114,7 @@ TEST_F(StringsTest, SystemPreferencesPickAShippedLanguage) {
 TEST_F(StringsTest, ShippedTablesGiveEveryKeyInEveryLanguage) {
     const auto en = shipped("en");
     ASSERT_TRUE(en.is_object());
+    ASSERT_GE(Strings::languages().size(), 13u);
     for (const Language& lang : Strings::languages()) {
         const auto t = shipped(lang.code);
         ASSERT_TRUE(t.is_object()) << lang.code;
