@@ -92,9 +92,13 @@ std::string SdlGraphics::fallbackFontPath(bool bold) {
     std::error_code exeError;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", exeError);
     const std::string beside = exeError ? std::string() : (exe.parent_path() / "assets" / "fonts").string();
+    // The web ships the bold cut alone (its download budget): plain text takes it too.
+    const char* cut = bold ? "NotoSansCJK-Bold-cut.ttf" : "NotoSansCJK-Regular-cut.ttf";
     const std::pair<const char*, const char*> places[] = {
-        {own ? own : "", bold ? "NotoSansCJK-Bold-cut.ttf" : "NotoSansCJK-Regular-cut.ttf"},
-        {beside.c_str(), bold ? "NotoSansCJK-Bold-cut.ttf" : "NotoSansCJK-Regular-cut.ttf"},
+        {own ? own : "", cut},
+        {beside.c_str(), cut},
+        {own ? own : "", "NotoSansCJK-Bold-cut.ttf"},
+        {beside.c_str(), "NotoSansCJK-Bold-cut.ttf"},
         {"/usr/share/fonts/opentype/noto/", bold ? "NotoSansCJK-Bold.ttc" : "NotoSansCJK-Regular.ttc"},
     };
     for (const auto& [dir, name] : places) {
