@@ -3,6 +3,8 @@
 #include "engine/Animator.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Ui.h"
+#include "engine/Strings.h"
+#include "game/board/GameConstant.h"
 #include "game/play/GameManager.h"
 #include "game/screens/CoinsController.h"
 #include "game/screens/IosScreenBottom.h"
@@ -91,12 +93,12 @@ void HelpScene::Build(Node& page, Node& overlay, GameManager& g, PlayPage& play)
         if (auto* b = g.hintBtn->getComponent<Button>()) b->setListener([] { if (gm()) gm()->OnHintClick(); });
         buildHintAttention(*g.hintBtn);
     }
-    Node& bomb = pagewidgets::iconButton(page, "bomb btn", "bomb", "Bomb", ui::at(bottom, {-420, 250}, {140, 140}), [] { if (gm()) gm()->OnBombClick(); });
-    Node& skip = pagewidgets::iconButton(page, "skip btn", "skip", "Skip", ui::at(bottom, {420, 250}, {140, 140}), [] { if (gm()) gm()->OnSkipClick(); });
+    Node& bomb = pagewidgets::iconButton(page, "bomb btn", "bomb", tr("play.bomb"), ui::at(bottom, {-420, 250}, {140, 140}), [] { if (gm()) gm()->OnBombClick(); });
+    Node& skip = pagewidgets::iconButton(page, "skip btn", "skip", tr("play.skip"), ui::at(bottom, {420, 250}, {140, 140}), [] { if (gm()) gm()->OnSkipClick(); });
     for (Node* b : {&bomb, &skip}) b->addComponent<IosScreenBottom>();
     g.bombBtn = &bomb;
     // Shown while an earned bomb waits for its car, just above the buttons.
-    Node& bombTip = text(page, "bomb tip", "Tap a car to remove it", 46, ui::at(bottom, {0, 360}, {900, 64}), kGold, true);
+    Node& bombTip = text(page, "bomb tip", tr("play.bomb_tip"), 46, ui::at(bottom, {0, 360}, {900, 64}), kGold, true);
     bombTip.addComponent<IosScreenBottom>();
     bombTip.setActive(false);
     g.bombTip = &bombTip;
@@ -133,13 +135,13 @@ void HelpScene::Build(Node& page, Node& overlay, GameManager& g, PlayPage& play)
     g.flyCoinPrefab = &fly;
 
     // A hint for a video: the dialog shows a video, not a coin (no coins are paid).
-    Node& tip = dialog(page, "tip", "Need a hint?", "Watch a video for a free hint", "icon_video");
+    Node& tip = dialog(page, "tip", tr("play.hint_title"), tr("play.hint_text"), "icon_video");
     Node& tipBg = *tip.find("bg");
-    button(tipBg, "vedio btn", "button_green", "Watch", 54, ui::at(kMid, {0, -200}, {420, 120}), [] {});
-    button(tipBg, "consume coin btn", "button_blue", "50 coins", 50, ui::at(kMid, {0, -200}, {420, 120}), [] {}).setActive(false);
+    button(tipBg, "vedio btn", "button_green", tr("play.watch"), 54, ui::at(kMid, {0, -200}, {420, 120}), [] {});
+    button(tipBg, "consume coin btn", "button_blue", engine::Strings::plural("play.coins_price", GameConstant::HintPrice), 50, ui::at(kMid, {0, -200}, {420, 120}), [] {}).setActive(false);
     play.tip = &tip;
 
-    Node& offer = dialog(overlay, "moreCoinstips", "More coins", "Watch a video for 50 coins", "coin");
-    button(*offer.find("bg"), "vedio btn", "button_green", "Watch", 54, ui::at(kMid, {0, -200}, {420, 120}), [] {});
+    Node& offer = dialog(overlay, "moreCoinstips", tr("play.more_coins_title"), engine::Strings::plural("play.more_coins_text", GameConstant::CoinCountFromVedio), "coin");
+    button(*offer.find("bg"), "vedio btn", "button_green", tr("play.watch"), 54, ui::at(kMid, {0, -200}, {420, 120}), [] {});
     counter.moreCoinstips = &offer;
 }

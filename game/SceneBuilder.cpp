@@ -10,6 +10,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
 #include "engine/ui/Ui.h"
+#include "engine/Strings.h"
 #include "game/play/CarBlockDesp.h"
 #include "game/play/GameManager.h"
 #include "game/play/PageWiring.h"
@@ -176,7 +177,7 @@ void buildHomePage(Node& root) {
     uiImage(page, "bg", "background", ui::stretch()).addComponent<ModalLayer>();
     const Float2 top{0.5f, 1}, mid{0.5f, 0.5f};
     uiText(page, "title", "Glimbrook", 150, ui::at(top, {0, -250}, {1000, 200}), Color::white(), true);
-    uiText(page, "subtitle", "slide the cars, free the red one", 46, ui::at(top, {0, -430}, {1000, 80}), kPale);
+    uiText(page, "subtitle", tr("home.subtitle"), 46, ui::at(top, {0, -430}, {1000, 80}), kPale);
     // A small parking scene as the title picture: half-size pictures of a
     // 5 x 5 board (cells of 102 units) and three cars.
     // Drawn at 0.9 and a little low, so it keeps clear of the subtitle on
@@ -189,9 +190,9 @@ void buildHomePage(Node& root) {
     uiImage(pic, "truck", "_1X3", ui::at(mid, cell(4.5f, 1.5f), {102, 306}));
     uiImage(pic, "bus", "_3X1", ui::at(mid, cell(1.5f, 4.5f), {306, 102}));
     uiImage(pic, "exit", "exit-5", ui::at(mid, {265, 0}, {20, 102}));
-    uiText(page, "continue", "Continue", 48, ui::at(mid, {0, -240}, {800, 70}), kPale);
+    uiText(page, "continue", tr("home.continue"), 48, ui::at(mid, {0, -240}, {800, 70}), kPale);
     home.currProgress = &oneLine(uiText(page, "currProgress", "", 96, ui::at(mid, {0, -330}, {900, 120}), kGold, true));
-    uiButton(page, "play btn", "button_green", "Play", 84, ui::at(mid, {0, -560}, {600, 180}), [] {
+    uiButton(page, "play btn", "button_green", tr("home.play"), 84, ui::at(mid, {0, -560}, {600, 180}), [] {
         if (HomePage::Instance) HomePage::Instance->OnPlayClick();
     });
     iconButton(page, "setting btn", "settings", "", ui::at({1, 1}, {-110, -110}, {130, 130}), [] {
@@ -207,16 +208,16 @@ void buildPlayPage(Node& root, GameManager& gm) {
     // Level title between the home and levels buttons, level with them.
     play.currlevelInfo = &oneLine(uiText(page, "currlevelInfo", "", 84, titleBox(), Color::white(), true));
     // The move count a little left of the middle, clear of the coin counter on its right.
-    uiText(page, "moves title", "MOVES", 40, ui::at(top, {-50, -240}, {300, 60}), kPale);
+    uiText(page, "moves title", tr("play.moves"), 40, ui::at(top, {-50, -240}, {300, 60}), kPale);
     play.moves = &uiText(page, "moves", "0", 76, ui::at(top, {-50, -295}, {300, 90}), kGold, true);
     iconButton(page, "home btn", "home", "", ui::at({0, 1}, {110, -110}, {130, 130}), [] {
         if (PlayPage::Instance) PlayPage::Instance->OnHomeClick();
     });
-    uiText(page, "goal", "Drive the red car out", 40, ui::at(top, {0, -395}, {900, 60}), kPale);
+    uiText(page, "goal", tr("play.goal"), 40, ui::at(top, {0, -395}, {900, 60}), kPale);
     const float row = rowBottom();
-    play.undoBtn = &onOffButton(page, "undo btn", "undo", "Undo", ui::at(bottom, {-210, row}, {kRowButton, kRowButton}));
-    play.restartBtn = &onOffButton(page, "restart btn", "restart", "Restart", ui::at(bottom, {0, row}, {kRowButton, kRowButton}));
-    gm.hintBtn = &iconButton(page, "hint btn", "hint", "Hint", ui::at(bottom, {210, row}, {kRowButton, kRowButton}), [] {});
+    play.undoBtn = &onOffButton(page, "undo btn", "undo", tr("play.undo"), ui::at(bottom, {-210, row}, {kRowButton, kRowButton}));
+    play.restartBtn = &onOffButton(page, "restart btn", "restart", tr("play.restart"), ui::at(bottom, {0, row}, {kRowButton, kRowButton}));
+    gm.hintBtn = &iconButton(page, "hint btn", "hint", tr("play.hint"), ui::at(bottom, {210, row}, {kRowButton, kRowButton}), [] {});
     // The bottom bar clears the notch area of tall screens.
     for (Node* b : {play.undoBtn, play.restartBtn, gm.hintBtn}) b->addComponent<IosScreenBottom>();
     play.RefreshButtons(0);
@@ -225,7 +226,7 @@ void buildPlayPage(Node& root, GameManager& gm) {
 void buildAdBreak(Node& root, GameManager& gm) {
     Node& ad = pageNode(root, "adBreakGo", 40);
     uiImage(ad, "dim", "", ui::stretch(), Color::black(0.75f)).addComponent<ModalLayer>();
-    uiText(ad, "label", "Ad break", 80, ui::at({0.5f, 0.5f}, {}, {800, 120}), Color::white(), true);
+    uiText(ad, "label", tr("play.ad_break"), 80, ui::at({0.5f, 0.5f}, {}, {800, 120}), Color::white(), true);
     gm.adBreakGo = &ad;
 }
 

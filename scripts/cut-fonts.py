@@ -8,7 +8,11 @@ UTF-8, so a table of translations added there is covered on the next
 build). Printable ASCII is always kept (numbers, names typed into logs).
 Hinting and layout tables are kept: the cut draws exactly as the whole font.
 
-  usage: cut-fonts.py --root REPO --out DIR FONT.ttf...
+  usage: cut-fonts.py --root REPO --out DIR FONT.ttf... [COLLECTION.ttc#N=NAME.ttf...]
+A collection's face N is cut into NAME.ttf (Noto Sans CJK: face 0, the
+Japanese forms, which draw the Chinese and Korean texts too). With
+--beyond FONT.ttf the cuts keep only what that font lacks (the fallback
+face then carries the CJK glyphs alone, not a second Latin).
 Needs fontTools (Debian's python3-fonttools).
 """
 import argparse
@@ -83,10 +87,14 @@ def main():
     ap = argparse.ArgumentParser(description="Cuts fonts to the glyphs of the game's texts.")
     ap.add_argument("--root", required=True)
     ap.add_argument("--out", required=True)
+    ap.add_argument("--beyond", help="keep only the characters this font lacks")
     ap.add_argument("fonts", nargs="+")
     a = ap.parse_args()
     logging.getLogger("fontTools").setLevel(logging.ERROR)  # "FFTM NOT subset": a timestamp table, dropped
     chars = shown_characters(a.root)
+    if a.beyond:
+        first = TTFont(a.beyond).getBestCmap()
+        chars = {c for c in chars if ord(c) not in first}
     os.makedirs(a.out, exist_ok=True)
     for font in a.fonts:
         options = subset.Options()
@@ -94,15 +102,21 @@ def main():
         options.name_IDs = ["*"]
         options.notdef_outline = True
         options.glyph_names = False
-        f = TTFont(font)
+        name = os.path.basename(font)
+        number = -1
+        if "#" in font:  # COLLECTION.ttc#N=NAME.ttf
+            font, rest = font.split("#", 1)
+            number, name = rest.split("=", 1)
+            number = int(number)
+        f = TTFont(font, fontNumber=number)
         have = f.getBestCmap()
         sub = subset.Subsetter(options)
         sub.populate(unicodes=[ord(c) for c in chars])
         sub.subset(f)
-        out = os.path.join(a.out, os.path.basename(font))
+        out = os.path.join(a.out, name)
         f.save(out)
         missing = sorted(c for c in chars if ord(c) not in have)
-        print(f"cut-fonts: {os.path.basename(font)}: {len(chars) - len(missing)} characters, "
+        print(f"cut-fonts: {name}: {len(chars) - len(missing)} characters, "
               f"{os.path.getsize(font)} -> {os.path.getsize(out)} bytes"
               + (f"; not in the font: {len(missing)}" if missing else ""))
 

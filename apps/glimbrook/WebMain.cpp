@@ -9,7 +9,9 @@
 #include "engine/Renderer.h"
 #include "engine/Script.h"
 #include "engine/UserData.h"
+#include "engine/Strings.h"
 #include "game/play/KeyboardPlay.h"
+#include "game/progress/ApplicationModel.h"
 #include "game/screens/NoticeLine.h"
 #include "game/screens/UprightGuard.h"
 #include "platform/sdl/WindowPlatform.h"
@@ -82,12 +84,17 @@ void start(bool persistent) {
     engine::UserData::setOverride(kSaves);
     if (persistent) engine::UserData::setWriteListener(platform::web::savesChanged);
 
+    // The browser's language first (the page's own messages below use it),
+    // then the player's stored choice or the page's ?lang=CODE once the saves are read.
+    const auto browser = platform::web::browserLanguages();
+    engine::Strings::setLanguage(engine::Strings::pickLanguage(browser));
     engine::Log::Capture log;
     if (!glimbrook::loadGameData(kSaves, g.seed)) {
         const auto errors = log.errors();
-        platform::web::pageError("The game could not start: " + (errors.empty() ? std::string("its levels did not load.") : errors.back()));
+        platform::web::pageError(engine::tr("web.cannot_start") + ": " + (errors.empty() ? engine::tr("web.no_levels") : errors.back()));
         return;
     }
+    engine::Strings::setLanguage(ApplicationModel::startLanguage(platform::web::pageValue("lang").value_or(""), browser));
 
     platform::WindowOptions wo;
     const auto shape = platform::web::canvasShape();
@@ -98,7 +105,7 @@ void start(bool persistent) {
     g.platform = std::make_unique<platform::WindowPlatform>(wo);
     if (!g.platform->ok()) {
         const auto errors = log.errors();
-        platform::web::pageError("This browser cannot draw the game" + (errors.empty() ? std::string(".") : ": " + errors.back()));
+        platform::web::pageError(engine::tr("web.cannot_draw") + (errors.empty() ? std::string(".") : ": " + errors.back()));
         return;
     }
     platform::web::noteRenderer(g.platform->rendererName());
@@ -110,7 +117,7 @@ void start(bool persistent) {
         engine::Log::debug("notice: " + text);
         if (NoticeLine::Instance) NoticeLine::Instance->Show(text, kNoticeSeconds);
     });
-    if (!persistent) platform::web::pageNotice("Progress cannot be kept in this browser");
+    if (!persistent) platform::web::pageNotice(engine::tr("web.no_saves"));
     platform::web::runMainLoop(frame);
 }
 

@@ -5,12 +5,14 @@
 #include "apps/glimbrook/GameSession.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Strings.h"
 #include "engine/Script.h"
 #include "engine/UserData.h"
 #include "engine/ui/ScreenPresets.h"
 #include "game/board/ShareCode.h"
 #include "game/progress/DailyProgress.h"
 #include "game/solver/LevelSolve.h"
+#include "game/progress/ApplicationModel.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/WindowPlatform.h"
 
@@ -22,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <unistd.h>
 
@@ -43,6 +46,10 @@ void usage(FILE* to) {
                "                      (default $GLIMBROOK_DATA_DIR, else $XDG_DATA_HOME/glimbrook,\n"
                "                      else ~/.local/share/glimbrook)\n"
                "  --no-ads            no banner, no ad ever ready\n"
+               "  --lang CODE         play this run in a language (see --languages); by default the\n"
+               "                      one chosen in the settings, else the system's (LC_ALL,\n"
+               "                      LC_MESSAGES, LANG)\n"
+               "  --languages         list the language codes, one a line, and exit\n"
                "  --draw-every-frame  draw every frame, to measure drawing time and memory: headless\n"
                "                      (default: only for screenshots), and in a window also the\n"
                "                      frames that would show nothing new (default: left out)\n"
@@ -65,7 +72,16 @@ struct Flags {
     bool dumpScene = false;
     bool verbose = false;
     std::string open;
+    std::string lang;
 };
+
+// The system's language preferences, the strongest first (as POSIX orders them).
+std::vector<std::string> systemLanguages() {
+    std::vector<std::string> out;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* v = std::getenv(name); v && *v) out.emplace_back(v);
+    return out;
+}
 
 int usageError(const std::string& message) {
     std::fprintf(stderr, "glimbrook: %s\n", message.c_str());
@@ -168,6 +184,17 @@ int main(int argc, char** argv) {
             f.noAds = true;
         } else if (a == "--draw-every-frame") {
             f.drawEveryFrame = true;
+        } else if (a == "--languages") {
+            for (const auto& l : engine::Strings::languages()) std::puts(l.code.c_str());
+            return 0;
+        } else if (a == "--lang") {
+            const char* v = value();
+            if (!v || !engine::Strings::known(v)) {
+                std::string codes;
+                for (const auto& l : engine::Strings::languages()) codes += (codes.empty() ? "" : ", ") + l.code;
+                return usageError("--lang needs one of " + codes);
+            }
+            f.lang = v;
         } else if (a == "--dump-scene") {
             f.dumpScene = true;
         } else if (a == "--verbose") {
@@ -206,6 +233,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!glimbrook::loadGameData(dataDir, f.seed)) return 1;
+    engine::Strings::setLanguage(ApplicationModel::startLanguage(f.lang, systemLanguages()));
 
     // A shared board is checked and solved before anything is drawn.
     std::optional<glimbrook::CataloguePlace> openAt;

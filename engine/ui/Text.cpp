@@ -158,4 +158,18 @@ std::string Text::describe() const {
     return buf + ("\"" + text + "\"");
 }
 
+void Text::setText(std::string t) {
+    text = std::move(t);
+    source = Strings::sourceOf(text);
+}
+
+void Text::retranslate(Node& root) {
+    if (auto* t = root.getComponent<Text>(); t && !t->source.key.empty()) {
+        const TextSource keep = t->source;
+        t->text = Strings::render(keep);
+        t->source = keep;
+    }
+    for (const auto& child : root.children()) retranslate(*child);
+}
+
 } // namespace engine

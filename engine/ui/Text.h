@@ -6,6 +6,7 @@
 // the layout is worked out again only when the text, its settings or the
 // rectangle change.
 
+#include "engine/Strings.h"
 #include "engine/ui/Graphic.h"
 
 #include <optional>
@@ -19,9 +20,11 @@ public:
     enum class Align { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
     Text() { raycastTarget = false; }
+    // A text just looked up in the string table keeps where it came from.
     Text(std::string t, float size, Color c = Color::white(), bool b = false) : text(std::move(t)), fontSize(size), bold(b) {
         raycastTarget = false;
         color_ = c;
+        source = Strings::sourceOf(text);
     }
 
     std::string text;
@@ -32,6 +35,14 @@ public:
     bool bestFit = false;
     float minSize = 10;
     float lineSpacing = 1.0f;
+    // The string-table lookup that gave the text (empty key: not from the table).
+    TextSource source;
+
+    // Sets the text and where it came from (looked up as sourceOf does).
+    void setText(std::string t);
+    // Every label under root (active or not) that came from the table is
+    // looked up again, in the language now set.
+    static void retranslate(Node& root);
 
     // The size the last layout used (fontSize unless best fit shrank it)
     // and its lines; zero and empty before the first draw.

@@ -6,6 +6,7 @@
 #include "engine/Screen.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/Strings.h"
 #include "game/board/BoardRules.h"
 #include "game/board/CarPalette.h"
 #include "game/board/GameConstant.h"
@@ -20,6 +21,7 @@
 #include "game/solver/EngineSolverHooks.h"
 #include "game/solver/KlotskiSolver.h"
 
+#include <algorithm>
 #include <memory>
 
 using namespace engine;
@@ -34,11 +36,14 @@ constexpr float kMaskSolid = 0.84f;  // the solid middle of the mask's picture, 
 // What the tutorial's line says for a step: the car by its colour and kind
 // and the way to move it; the target car's last move drives it out.
 std::string tutorLine(const CarBlockDesp& car, Int2 distance, int order, int maxSteps) {
-    const char* lead = order == 1 ? "" : "Now ";
-    if (car.blockType() == BlockType::RedCar && order == maxSteps) return std::string(lead) + (order == 1 ? "Drive" : "drive") + " the red car out";
+    const bool first = order == 1;
+    if (car.blockType() == BlockType::RedCar && order == maxSteps) return tr(first ? "tutor.drive" : "tutor.drive_next");
     const bool truck = car.blockType() == BlockType::_1X3 || car.blockType() == BlockType::_3X1;
-    const char* way = distance.x > 0 ? "right" : distance.x < 0 ? "left" : distance.y > 0 ? "up" : "down";
-    return std::string(lead) + (order == 1 ? "Drag" : "drag") + " the " + CarPalette::colourName(car.blockValue) + (truck ? " truck " : " car ") + way;
+    const char* way = distance.x > 0 ? "tutor.right" : distance.x < 0 ? "tutor.left" : distance.y > 0 ? "tutor.up" : "tutor.down";
+    std::string colour = CarPalette::colourName(car.blockValue);
+    std::replace(colour.begin(), colour.end(), ' ', '_');
+    const std::string carWords = tr((truck ? "tutor.truck." : "tutor.car.") + colour);
+    return tr(first ? "tutor.drag" : "tutor.drag_next", {{"car", carWords}, {"way", tr(way)}});
 }
 
 void showTutorLine(const std::string& words, bool dim, std::optional<Float2> reach = {}) {
@@ -105,7 +110,7 @@ void HintDirector::HintLogic(bool firstLevel) {
         }
         if (gm_.hintMask) gm_.hintMask->setActive(false);
         if (!isFirstLevel && gm_.hintBtn) gm_.hintBtn->setActive(true);
-        if (isFirstLevel) showTutorLine("Now drive the red car out", false);
+        if (isFirstLevel) showTutorLine(tr("tutor.drive_next"), false);
         return;
     }
     auto steps = solveBoard();

@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "engine/Resources.h"
+#include "engine/Strings.h"
 #include "game/board/GameConstant.h"
 #include "game/progress/MessageCenter.h"
 
@@ -182,6 +183,20 @@ bool ApplicationModel::reducedMotion() {
     return app && app->platform().prefersReducedMotion();
 }
 void ApplicationModel::setReducedMotion(bool on) { PrefsStore::setInt(std::string(GameConstant::gameName) + "_reducedmotion", on ? 1 : 0); }
+
+std::string ApplicationModel::language() {
+    return PrefsStore::getString(std::string(GameConstant::gameName) + "_language");
+}
+void ApplicationModel::setLanguage(const std::string& code) {
+    if (!engine::Strings::setLanguage(code)) return;
+    PrefsStore::setString(std::string(GameConstant::gameName) + "_language", code);
+}
+std::string ApplicationModel::startLanguage(const std::string& runChoice, const std::vector<std::string>& systemPreferred) {
+    if (engine::Strings::known(runChoice)) return runChoice;
+    const std::string stored = language();
+    if (engine::Strings::known(stored)) return stored;
+    return engine::Strings::pickLanguage(systemPreferred);
+}
 
 std::string ApplicationModel::currModelName() {
     const std::string first = firstGroupName();

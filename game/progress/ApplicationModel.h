@@ -58,6 +58,13 @@ public:
     static void setReducedMotion(bool on);
     // A car's slide time: half as long under reduced motion.
     static float slideSeconds(float seconds) { return reducedMotion() ? seconds * 0.5f : seconds; }
+    // The language the player chose in the settings ("" until then, when the
+    // game follows the system's); setting it also switches the string table.
+    static std::string language();
+    static void setLanguage(const std::string& code);
+    // The language a run starts in: a run's own choice (--lang), else the
+    // player's stored one, else the best match of the system's preferences.
+    static std::string startLanguage(const std::string& runChoice, const std::vector<std::string>& systemPreferred);
     static std::string currModelName();
     static void setCurrModelName(std::string_view group);
     static int currLevelIndex();

@@ -1,6 +1,7 @@
 #include "game/screens/FinishPage.h"
 
 #include "engine/Log.h"
+#include "engine/Strings.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "game/board/GameConstant.h"
@@ -53,7 +54,7 @@ void FinishPage::Show(int stars, int movesUsed, int minSteps, std::string_view n
     if (showBest) showBest->setActive(false);
     setLabel(moves, std::to_string(movesUsed));
     setLabel(best, std::to_string(minSteps));
-    setLabel(note ? note->childNamed("label") : nullptr, noteText);
+    setLabel(note ? note->childNamed("label") : nullptr, noteText.empty() ? std::string() : engine::tr(noteText));
     if (note) note->setActive(!noteText.empty());
     resultWords = AccessText::finished(movesUsed, stars, minSteps, noteText);
     Show();

@@ -49,9 +49,9 @@ public:
     // The result in words for a screen reader, set by Show.
     std::string resultWords;
 
-    // The card's note after a solve with the bomb's help, and after a skip.
-    static constexpr const char* kBombNote = "Bomb used";
-    static constexpr const char* kSkipNote = "Level skipped";
+    // The card's note (a string-table key) after a solve with the bomb's help, and after a skip.
+    static constexpr const char* kBombNote = "finish.bomb_note";
+    static constexpr const char* kSkipNote = "finish.skip_note";
 
     using PageBase::Show;
     // An empty note shows none.

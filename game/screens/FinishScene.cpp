@@ -1,6 +1,7 @@
 #include "game/screens/FinishScene.h"
 
 #include "engine/ui/Ui.h"
+#include "engine/Strings.h"
 #include "game/screens/BoxResultPage.h"
 #include "game/screens/FinishPage.h"
 #include "game/screens/FinishPageEffect.h"
@@ -50,7 +51,7 @@ Node& slicedBar(Node& parent, const std::string& name, const std::string& pictur
 void buildStarBar(Node& page, FinishPage& fin) {
     Node& bar = ui::addNode(page, "progress", ui::at(kMid, {0, -125}, {640, 170}));
     // Over the track, clear of the box icon's bow at its right.
-    oneLine(uiText(bar, "caption", "Stars to the next reward box", 36, ui::at(kMid, {-70, 66}, {480, 50}), kMuted));
+    oneLine(uiText(bar, "caption", tr("finish.bar_caption"), 36, ui::at(kMid, {-70, 66}, {480, 50}), kMuted));
     Node& track = slicedBar(bar, "progress", "bar_track", ui::at(kMid, {-70, -5}, {480, 56}));
     auto& slider = track.addComponent<Slider>();
     slider.interactable = false;
@@ -88,16 +89,16 @@ FinishPage& buildFinishPage(Node& root) {
     panel(page, ui::at(kMid, kCardAt, kCardSize));
     // A soft glow behind the stars.
     uiImage(page, "glow", "light", ui::at(kMid, {0, 300}, {700, 380}), kGold.withAlpha(0.8f));
-    uiText(page, "title", "Level complete", 74, ui::at(kMid, {0, 445}, {760, 100}), kInk, true);
+    uiText(page, "title", tr("finish.title"), 74, ui::at(kMid, {0, 445}, {760, 100}), kInk, true);
     Node& stars = ui::addNode(page, "stars", ui::at(kMid, {0, 290}, {560, 200}));
     // A faint slot under each star shows the stars not earned.
     auto starAt = [](int i) { return Float2{static_cast<float>(i - 1) * 170, i == 1 ? 25.0f : 0.0f}; };
     for (int i = 0; i < 3; ++i) uiImage(stars, "slot" + std::to_string(i), "star", ui::at(kMid, starAt(i), {150, 150}), Color::rgb(0x2a2f73, 0.15f));
     for (int i = 0; i < 3; ++i) uiImage(stars, "star" + std::to_string(i), "star", ui::at(kMid, starAt(i), {150, 150}));
     fin.starsTr = &stars;
-    uiText(page, "moves title", "Moves", 44, ui::at(kMid, {-150, 130}, {280, 60}), kMuted);
+    uiText(page, "moves title", tr("finish.moves"), 44, ui::at(kMid, {-150, 130}, {280, 60}), kMuted);
     fin.moves = &uiText(page, "moves", "0", 80, ui::at(kMid, {-150, 50}, {280, 100}), kInk, true);
-    uiText(page, "best title", "Minimum", 44, ui::at(kMid, {150, 130}, {280, 60}), kMuted);
+    uiText(page, "best title", tr("finish.minimum"), 44, ui::at(kMid, {150, 130}, {280, 60}), kMuted);
     fin.best = &uiText(page, "best", "0", 80, ui::at(kMid, {150, 50}, {280, 100}), kInk, true);
     // A tag on the card's top edge when the level was passed with help: the
     // bomb's, or a skip.
@@ -115,10 +116,10 @@ FinishPage& buildFinishPage(Node& root) {
     eff.addComponent<FinishPageEffect>();
     eff.setActive(false);
     fin.finishEff = &eff;
-    fin.retry = &uiButton(page, "retry btn", "button_blue", "Retry", 54, ui::at(kMid, {-180, -340}, {320, 100}), [] {
+    fin.retry = &uiButton(page, "retry btn", "button_blue", tr("finish.retry"), 54, ui::at(kMid, {-180, -340}, {320, 100}), [] {
         if (FinishPage::Instance) FinishPage::Instance->Retry();
     });
-    fin.next = &uiButton(page, "next btn", "button_green", "Next", 54, ui::at(kMid, {180, -340}, {320, 100}), [] {
+    fin.next = &uiButton(page, "next btn", "button_green", tr("finish.next"), 54, ui::at(kMid, {180, -340}, {320, 100}), [] {
         if (FinishPage::Instance) FinishPage::Instance->Next();
     });
     // The replay of the best solution: a wider pill under retry and next, its
@@ -127,7 +128,7 @@ FinishPage& buildFinishPage(Node& root) {
     fin.showBest = &uiButton(page, "show best btn", "button_best", "", 0, ui::at(kMid, {0, -492}, {480, 114}), [] {
         if (FinishPage::Instance) FinishPage::Instance->ShowBest();
     });
-    uiText(*fin.showBest, "label", "Show best", 50, ui::stretch(110, 10, 20, 0), Color::white(), true);
+    uiText(*fin.showBest, "label", tr("finish.show_best"), 50, ui::stretch(110, 10, 20, 0), Color::white(), true);
     // The whole card a little low, so its top edge stays clear under the
     // play page's goal line on every screen (their pages are 1920 high or more).
     for (const auto& child : page.children())
@@ -145,17 +146,17 @@ Node& buildBoxResultPage(Node& root) {
     content.addComponent<CanvasGroup>();
     box.content = &content;
     panel(content, ui::at(kMid, {0, 40}, {840, 1060}));
-    uiText(content, "title", "Reward box!", 84, ui::at(kMid, {0, 480}, {780, 110}), kInk, true);
-    uiText(content, "subtitle", "Ten stars collected", 44, ui::at(kMid, {0, 395}, {780, 60}), kMuted);
+    uiText(content, "title", tr("box.title"), 84, ui::at(kMid, {0, 480}, {780, 110}), kInk, true);
+    uiText(content, "subtitle", tr("box.subtitle"), 44, ui::at(kMid, {0, 395}, {780, 60}), kMuted);
     uiImage(content, "glow", "light", ui::at(kMid, {0, 180}, {620, 520}), kGold.withAlpha(0.9f));
     uiImage(content, "box", "reward_box", ui::at(kMid, {0, 175}, {380, 380}));
     Node& reward = ui::addNode(content, "reward", ui::at(kMid, {0, -90}, {400, 120}));
     uiImage(reward, "coin", "coin", ui::at(kMid, {-115, 0}, {110, 110}));
     box.coinBase = &uiText(reward, "coinBase", "+30", 96, ui::at(kMid, {60, 0}, {240, 120}), kInk, true);
     Node& video = uiButton(content, "vedio btn", "button_green", "", 0, ui::at(kMid, {0, -260}, {600, 160}), [&box] { box.OnVedioclick(); });
-    uiText(video, "label", "Watch: double it", 54, ui::stretch(0, 10, 0, 0), Color::white(), true);
+    uiText(video, "label", tr("box.double"), 54, ui::stretch(0, 10, 0, 0), Color::white(), true);
     // A plain light button with dark words: it reads at a glance, and the video stays the bright choice.
-    box.noThanksBtn = &uiButton(content, "noThanks btn", "button_plain", "No thanks", 52, ui::at(kMid, {0, -412}, {460, 108}),
+    box.noThanksBtn = &uiButton(content, "noThanks btn", "button_plain", tr("box.no_thanks"), 52, ui::at(kMid, {0, -412}, {460, 108}),
                                 [&box] { box.OnNoThanksclick(); });
     if (auto* t = box.noThanksBtn->childNamed("label")->getComponent<Text>()) t->setColor(kInk);
     return page;
@@ -174,15 +175,15 @@ void buildRatePrompt(Node& root) {
     bg.setName("bg");
     const Float2 top{0.5f, 1};
     uiImage(bg, "glow", "light", ui::at(top, {0, -380}, {700, 340}), kGold.withAlpha(0.6f));
-    uiText(bg, "title", "Enjoying Glimbrook?", 60, ui::at(top, {0, -115}, {760, 100}), kInk, true);
-    uiText(bg, "text", "A rating helps other players find us", 40, ui::at(top, {0, -215}, {760, 60}), kMuted);
+    uiText(bg, "title", tr("rate.title"), 60, ui::at(top, {0, -115}, {760, 100}), kInk, true);
+    uiText(bg, "text", tr("rate.text"), 40, ui::at(top, {0, -215}, {760, 60}), kMuted);
     for (int i = 0; i < 5; ++i)
         uiImage(bg, "star" + std::to_string(i), "star", ui::at(top, {static_cast<float>(i - 2) * 135, i == 2 ? -370.0f : -390.0f}, {115, 115}));
     using A = StoreReview::Answer;
-    uiButton(bg, "rate btn", "button_green", "Rate", 56, ui::at(top, {0, -640}, {560, 130}), [&rating] { rating.Answer(A::Rate); });
-    uiButton(bg, "feedback btn", "button_blue", "Send feedback", 48, ui::at(top, {0, -800}, {560, 115}), [&rating] { rating.Answer(A::Feedback); });
-    uiButton(bg, "later btn", "button_blue", "Later", 42, ui::at(top, {-150, -965}, {280, 100}), [&rating] { rating.Answer(A::Postpone); });
-    uiButton(bg, "never btn", "button_blue", "No thanks", 42, ui::at(top, {150, -965}, {280, 100}), [&rating] { rating.Answer(A::Refuse); });
+    uiButton(bg, "rate btn", "button_green", tr("rate.rate"), 56, ui::at(top, {0, -640}, {560, 130}), [&rating] { rating.Answer(A::Rate); });
+    uiButton(bg, "feedback btn", "button_blue", tr("rate.feedback"), 48, ui::at(top, {0, -800}, {560, 115}), [&rating] { rating.Answer(A::Feedback); });
+    uiButton(bg, "later btn", "button_blue", tr("rate.later"), 42, ui::at(top, {-150, -965}, {280, 100}), [&rating] { rating.Answer(A::Postpone); });
+    uiButton(bg, "never btn", "button_blue", tr("rate.never"), 42, ui::at(top, {150, -965}, {280, 100}), [&rating] { rating.Answer(A::Refuse); });
 }
 
 } // namespace

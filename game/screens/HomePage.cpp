@@ -15,7 +15,7 @@ HomePage::~HomePage() {
 
 void HomePage::onEnable() {
     ApplicationModel::currHighestGroup(highestGroup, highestLvid);
-    setLabel(currProgress, highestGroup + "-" + std::to_string(highestLvid + 1));
+    setLabel(currProgress, groupTitle(highestGroup) + "-" + std::to_string(highestLvid + 1));
 }
 
 void HomePage::OnPlayClick() {

@@ -42,7 +42,7 @@ void LevelsPage::onEnable() {
         // A drag by the player takes over from the opening scroll.
         if (!dragged_.connected()) dragged_ = scroll->onValueChanged.connect([this](Float2) { scrollTween_.kill(); });
     }
-    setLabel(headTitle, currGroupName);
+    setLabel(headTitle, groupTitle(currGroupName));
 
     const int n = ApplicationModel::GetLevelsCount(currGroupName);
     while (content && btnPrefab && static_cast<int>(btns.size()) < n) {

@@ -1,6 +1,7 @@
 #include "game/screens/LevelsScene.h"
 
 #include "engine/ui/Ui.h"
+#include "engine/Strings.h"
 #include "game/screens/HomePage.h"
 #include "game/screens/LevelsPage.h"
 #include "game/screens/ModelsPage.h"
@@ -63,7 +64,7 @@ void buildModelsPage(Node& root, LevelsPage& levels) {
     Node& page = pageNode(root, "ModelsPage", kOrderModels);
     auto& models = page.addComponent<ModelsPage>();
     uiImage(page, "bg", "background", ui::stretch()).addComponent<ModalLayer>();
-    uiText(page, "title", "Groups", 84, titleBox(), Color::white(), true);
+    uiText(page, "title", tr("groups.title"), 84, titleBox(), Color::white(), true);
     models.groupTitleName = &uiImage(page, "groupTitleName", "groups_title_0", ui::at(kTop, {0, -240}, {640, 140}));
     for (int p = 0; p < ModelsPage::kPages; ++p) models.groupNames.push_back(Sprite::load("groups_title_" + std::to_string(p)));
     // The lists end above the ad banner, so every entry scrolls fully into view.
@@ -142,7 +143,7 @@ void LevelsScene::Build(Node& root) {
             if (PlayPage::Instance) PlayPage::Instance->OnReturnclick();
         });
     if (Node* home = root.tryFind("HomePage"))
-        uiButton(*home, "levels btn", "button_blue", "Levels", 60, ui::at(kMid, {0, -730}, {440, 130}), [] {
+        uiButton(*home, "levels btn", "button_blue", tr("home.levels"), 60, ui::at(kMid, {0, -730}, {440, 130}), [] {
             if (HomePage::Instance) HomePage::Instance->OnLevelsClick();
         });
 }

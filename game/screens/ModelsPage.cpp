@@ -95,7 +95,7 @@ void ModelsPage::setupEntry(Node& entry, const std::string& name, int id) {
     if (tag) tag->setActive(false);
     if (auto* b = entry.getComponent<Button>()) b->setListener([this, name, id] { onGroup(name, id); });
     Node* label = entry.childNamed("group name");
-    setLabel(label, name);
+    setLabel(label, groupTitle(name));
     Node* progress = entry.childNamed("progress");
     Node* lock = entry.childNamed("lock");
     const bool open = isOpen(id);

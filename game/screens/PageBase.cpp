@@ -1,5 +1,6 @@
 #include "game/screens/PageBase.h"
 
+#include "engine/Strings.h"
 #include "engine/ui/Text.h"
 
 using namespace engine;
@@ -12,7 +13,13 @@ bool PageBase::pointerOverButton(Float2 screen) { return EventSystem::hitHasButt
 
 void PageBase::setLabel(Node* label, std::string_view text) {
     if (!label) return;
-    if (auto* t = label->getComponent<Text>()) t->text = std::string(text);
+    if (auto* t = label->getComponent<Text>()) t->setText(std::string(text));
+}
+
+std::string PageBase::groupTitle(const std::string& name) {
+    const std::string key = "group." + name;
+    std::string title = engine::tr(key);
+    return title == key ? name : title;
 }
 
 std::string PageBase::labelText(const Node* label) {

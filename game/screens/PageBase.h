@@ -20,6 +20,9 @@ public:
     // Writes a label's text (a node with a text component); a missing label is skipped.
     static void setLabel(engine::Node* label, std::string_view text);
     static std::string labelText(const engine::Node* label);
+    // A group's name in the player's language (the catalogue's own name when the
+    // string table has none for it).
+    static std::string groupTitle(const std::string& name);
 };
 
 // A layer that hides what lies below it from the pointer: the finish

@@ -1,6 +1,7 @@
 #include "game/screens/ReplayPage.h"
 
 #include "engine/ui/Ui.h"
+#include "engine/Strings.h"
 #include "game/screens/IosScreenBottom.h"
 #include "game/screens/MusicController.h"
 #include "game/screens/PageWidgets.h"
@@ -58,7 +59,7 @@ ReplayPage& ReplayPage::Build(Node& root) {
     // In the bottom bar, whose prop buttons step aside while the replay runs
     // (they cannot be used now): the replay's own button, named for what it
     // does, apart from the level's Skip.
-    Node& skip = uiButton(page, "skip btn", "button_plain", "End replay", 54, ui::at({0.5f, 0}, {0, 260}, {440, 108}), [] {
+    Node& skip = uiButton(page, "skip btn", "button_plain", tr("replay.end"), 54, ui::at({0.5f, 0}, {0, 260}, {440, 108}), [] {
         if (Instance) Instance->Skip();
     });
     if (auto* t = skip.childNamed("label")->getComponent<Text>()) t->setColor(kInk);
@@ -68,7 +69,7 @@ ReplayPage& ReplayPage::Build(Node& root) {
 }
 
 void ReplayPage::Show(int shown, int total) {
-    setLabel(counter, "Best solution: move " + std::to_string(shown) + " of " + std::to_string(total));
+    setLabel(counter, tr("replay.counter", {{"move", std::to_string(shown)}, {"total", std::to_string(total)}}));
     PageBase::Show();
 }
 

@@ -3,9 +3,13 @@
 #include "engine/App.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Strings.h"
+#include "engine/ui/Text.h"
 #include "game/services/GameLinks.h"
 #include "game/progress/ApplicationModel.h"
+#include "game/screens/HomePage.h"
 #include "game/screens/MusicController.h"
+#include "game/screens/PageBase.h"
 #include "game/screens/SupportMail.h"
 
 #include <string>
@@ -70,6 +74,20 @@ void SettingPage::OnReducedMotionClick() {
     showSwitch("reduced motion", on);
 }
 
+void SettingPage::OnLanguageClick() {
+    MusicController::PlayMusicByName("Click");
+    const auto& all = engine::Strings::languages();
+    size_t at = 0;
+    while (at < all.size() && all[at].code != engine::Strings::language()) ++at;
+    const std::string next = all[(at + 1) % all.size()].code;
+    ApplicationModel::setLanguage(next);
+    engine::Text::retranslate(node().root());
+    // Labels a page fills itself (the group and level to continue) are filled again.
+    if (HomePage::Instance && HomePage::Instance->node().activeInHierarchy()) HomePage::Instance->onEnable();
+    PageBase::setLabel(node().find("bg/language/value"), engine::Strings::languageName(next));
+    engine::Log::debug("language " + next);
+}
+
 void SettingPage::OnPrivacyClik() {
     MusicController::PlayMusicByName("Click");
     engine::App* app = engine::App::current();
@@ -83,7 +101,7 @@ void SettingPage::OnPrivacyClik() {
         app->platform().openShippedPage(engine::Resources::findFile(GameLinks::PrivacyPage));
 }
 
-std::string SettingPage::AboutLine() { return "Glimbrook " GLIMBROOK_VERSION " \u00b7 MIT licence \u00b7 About"; }
+std::string SettingPage::AboutLine() { return engine::tr("settings.about", {{"version", GLIMBROOK_VERSION}}); }
 
 void SettingPage::OnAboutClick() {
     MusicController::PlayMusicByName("Click");

@@ -23,6 +23,8 @@ public:
     void OnDarkClick();
     void OnLeftHandedClick();
     void OnReducedMotionClick();
+    // The next shipped language: stored, and every label of the scene shown in it.
+    void OnLanguageClick();
     void OnPrivacyClik();
     void OnContactUs();
     // Opens the About page (the licence, the libraries and fonts shipped).

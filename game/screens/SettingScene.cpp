@@ -1,10 +1,10 @@
 // The settings popup's scene content: a dimmed screen that keeps every
-// touch from the home page below, and a panel with the six switch rows,
+// touch from the home page below, and a panel with the language row, the six switch rows,
 // the privacy and contact buttons, the About line and the close button.
 
 #include "engine/ui/Popup.h"
 #include "engine/ui/Ui.h"
-#include "game/screens/AccessText.h"
+#include "engine/Strings.h"
 #include "game/screens/HomePage.h"
 #include "game/screens/PageWidgets.h"
 #include "game/screens/SettingPage.h"
@@ -20,7 +20,7 @@ const Float2 kMid{0.5f, 0.5f};
 // are the two looks of its switch.
 template <typename Fn>
 Node& switchRow(Node& bg, const std::string& name, const std::string& icon, const std::string& label, float y, Fn onClick) {
-    Node& row = uiImage(bg, name, "settings_row", ui::at(kMid, {0, y}, {700, 130}));
+    Node& row = uiImage(bg, name, "settings_row", ui::at(kMid, {0, y}, {700, 126}));
     row.addComponent<Button>().addListener(std::move(onClick));
     // Pinned at the row's left and right edges: positions are the gaps to them.
     uiImage(row, "icon", icon, ui::at({0, 0.5f}, {36, 0}, {104, 104}));
@@ -40,25 +40,32 @@ SettingPage& SettingPage::Build(Node& root) {
     auto& setting = page.addComponent<SettingPage>();
     Node& dim = uiImage(page, "dim", "", ui::stretch(), Color::black(0.6f));
     auto& popup = dim.addComponent<Popup>();
-    Node& bg = uiImage(page, "bg", "panel", ui::at(kMid, {0, 40}, {840, 1400}));
+    Node& bg = uiImage(page, "bg", "panel", ui::at(kMid, {0, 90}, {840, 1460}));
     popup.panel = &bg;
 
-    uiText(bg, "title", "Settings", 80, ui::at({0.5f, 1}, {0, -100}, {600, 110}), kInk, true);
+    uiText(bg, "title", tr("settings.title"), 80, ui::at({0.5f, 1}, {0, -100}, {600, 110}), kInk, true);
     uiButton(bg, "close btn", "close", "", 0, ui::at({1, 1}, {-62, -62}, {96, 96}), [&setting] { setting.OnCloseClick(); });
-    switchRow(bg, "vibrations", "icon_vibrate", "Vibration", 420, [&setting] { setting.OnVibrateClick(); });
-    switchRow(bg, "music", "icon_sound", "Sound", 280, [&setting] { setting.OnMusicClick(); });
-    switchRow(bg, "marks", "icon_marks", "Marks", 140, [&setting] { setting.OnMarksClick(); });
-    switchRow(bg, "dark", "icon_moon", "Dark", 0, [&setting] { setting.OnDarkClick(); });
-    switchRow(bg, "left handed", "icon_hand", AccessText::leftHandedLabel(), -140, [&setting] { setting.OnLeftHandedClick(); });
-    switchRow(bg, "reduced motion", "icon_motion", AccessText::reducedMotionLabel(), -280, [&setting] { setting.OnReducedMotionClick(); });
+    // The language row: its name on the left, the language's own name on the right; a tap moves to the next.
+    Node& lang = uiImage(bg, "language", "settings_row", ui::at(kMid, {0, 480}, {700, 126}));
+    lang.addComponent<Button>().addListener([&setting] { setting.OnLanguageClick(); });
+    uiText(lang, "label", tr("settings.language"), 54, ui::at({0, 0.5f}, {40, 0}, {300, 90}), kInk, true).getComponent<Text>()->alignment =
+        Text::Align::MiddleLeft;
+    Node& langName = uiText(lang, "value", Strings::languageName(Strings::language()), 50, ui::at({1, 0.5f}, {-40, 0}, {340, 90}), kInk, false);
+    langName.getComponent<Text>()->alignment = Text::Align::MiddleRight;
+    switchRow(bg, "vibrations", "icon_vibrate", tr("settings.vibration"), 344, [&setting] { setting.OnVibrateClick(); });
+    switchRow(bg, "music", "icon_sound", tr("settings.sound"), 208, [&setting] { setting.OnMusicClick(); });
+    switchRow(bg, "marks", "icon_marks", tr("settings.marks"), 72, [&setting] { setting.OnMarksClick(); });
+    switchRow(bg, "dark", "icon_moon", tr("settings.dark"), -64, [&setting] { setting.OnDarkClick(); });
+    switchRow(bg, "left handed", "icon_hand", tr("settings.left_handed"), -200, [&setting] { setting.OnLeftHandedClick(); });
+    switchRow(bg, "reduced motion", "icon_motion", tr("settings.reduced_motion"), -336, [&setting] { setting.OnReducedMotionClick(); });
     // The two links side by side under the switches.
-    uiButton(bg, "privacy btn", "button_blue", "Privacy policy", 40, ui::at(kMid, {-195, -430}, {370, 120}), [&setting] { setting.OnPrivacyClik(); });
-    uiButton(bg, "contact btn", "button_green", "Contact us", 40, ui::at(kMid, {195, -430}, {370, 120}), [&setting] { setting.OnContactUs(); });
+    uiButton(bg, "privacy btn", "button_blue", tr("settings.privacy"), 40, ui::at(kMid, {-195, -470}, {370, 124}), [&setting] { setting.OnPrivacyClik(); });
+    uiButton(bg, "contact btn", "button_green", tr("settings.contact"), 40, ui::at(kMid, {195, -470}, {370, 124}), [&setting] { setting.OnContactUs(); });
     // One small line at the panel's foot: the version and the licence; a
     // tap opens the About page with the libraries and fonts we ship. It
     // stays above the home page's Play button under the dim, which takes
     // the taps there.
-    Node& about = uiText(bg, "about", SettingPage::AboutLine(), 32, ui::at(kMid, {0, -568}, {640, 44}), kInk, false);
+    Node& about = uiText(bg, "about", SettingPage::AboutLine(), 32, ui::at(kMid, {0, -600}, {640, 44}), kInk, false);
     about.getComponent<Text>()->raycastTarget = true;  // a label takes no touch; this one is a link
     about.addComponent<Button>().addListener([&setting] { setting.OnAboutClick(); });
 

@@ -2,6 +2,7 @@
 
 #include "engine/Sprite.h"
 #include "engine/Theme.h"
+#include "engine/Strings.h"
 
 #include <algorithm>
 #include <array>
@@ -16,17 +17,13 @@ namespace AdCards {
 
 namespace {
 
+// Keys of the string table; the words are looked up where they are drawn.
 const std::array<Words, kCount> kWords{{
-    {"Stuck? See the best way", "After a level, Show best replays", "its shortest solution, move by move.",
-     "Tip: Show best replays a level's shortest solution", "star"},
-    {"Easy on the eyes at night", "Settings \u2192 Dark gives every page", "and the board a dark look at once.",
-     "Tip: Settings \u2192 Dark for a night look", "icon_moon"},
-    {"Play with the keyboard", "Tab picks a car, the arrows move it,", "Enter drives the red car out.",
-     "Tip: Tab and the arrows play with the keyboard", "key_cap", "Tab"},
-    {"Tell the cars apart", "Settings \u2192 Marks puts a number on", "every car and a star on the red one.",
-     "Tip: Settings \u2192 Marks numbers every car", "icon_marks"},
-    {"A free tip when you pause", "Wait three seconds and the next move", "shows by itself, three times a level.",
-     "Tip: pause for three seconds for a free move", "btn_hint"},
+    {"ad.best.title", "ad.best.line1", "ad.best.line2", "ad.best.banner", "star"},
+    {"ad.dark.title", "ad.dark.line1", "ad.dark.line2", "ad.dark.banner", "icon_moon"},
+    {"ad.keys.title", "ad.keys.line1", "ad.keys.line2", "ad.keys.banner", "key_cap", "Tab"},
+    {"ad.marks.title", "ad.marks.line1", "ad.marks.line2", "ad.marks.banner", "icon_marks"},
+    {"ad.pause.title", "ad.pause.line1", "ad.pause.line2", "ad.pause.banner", "btn_hint"},
 }};
 
 // The colours of a small board drawn in rectangles, in each look (none of
@@ -119,7 +116,7 @@ void showBest(Painter& p, const Rect& a, double t) {
     const Rect b{right - bw * press / 2, a.y + a.h * 0.28f, bw * press, bw * press * 180 / 760};
     sprite(p, "button_best", b);
     const int shown = t < 1.2 ? (t < 0.6 ? 0 : 1) : 2;
-    p.drawText("move " + std::to_string(shown) + " of 2", {right, a.y + a.h * 0.62f}, a.h * 0.1f, Color::rgb(kKeyInk), true);
+    p.drawText(engine::tr("ad.card_move", {{"move", std::to_string(shown)}, {"total", "2"}}), {right, a.y + a.h * 0.62f}, a.h * 0.1f, Color::rgb(kKeyInk), true);
 }
 
 // The dark look: the same board by day and by night, the switch between

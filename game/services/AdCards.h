@@ -13,6 +13,7 @@ inline constexpr int kCount = 5;
 // One loop of a card's picture, in seconds.
 inline constexpr double kLoopSeconds = 4.0;
 
+// A card's texts as string-table keys (engine::tr turns them into words).
 struct Words {
     const char* title;
     const char* line1;

@@ -6,6 +6,7 @@
 #include "engine/Screen.h"
 #include "engine/Sprite.h"
 #include "engine/Time.h"
+#include "engine/Strings.h"
 #include "game/services/AdCards.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 
 using engine::Color;
 using engine::Rect;
+using engine::tr;
 
 LocalAdManager::LocalAdManager(engine::App& app, bool adsEnabled) : app_(app), enabled_(adsEnabled) {
     app_.addOverlay(this);
@@ -138,9 +140,9 @@ void LocalAdManager::draw(engine::Painter& p) {
         // The line shrinks to fit narrow screens.
         const float room = b.w - b.h * 1.1f - b.h * 0.3f;
         float px = b.h * 0.3f;
-        const float wide = p.measureText(tip.banner, px, true).x;
+        const float wide = p.measureText(tr(tip.banner), px, true).x;
         if (wide > room && wide > 0) px = std::max(8.0f, px * room / wide);
-        p.drawText(tip.banner, {b.x + b.h * 1.1f, b.y + b.h * 0.52f}, px, Color::white(), true, {0, 0.5f});
+        p.drawText(tr(tip.banner), {b.x + b.h * 1.1f, b.y + b.h * 0.52f}, px, Color::white(), true, {0, 0.5f});
     }
     if (page_ == Page::None) return;
 
@@ -149,25 +151,25 @@ void LocalAdManager::draw(engine::Painter& p) {
     if (panel_) p.drawSprite(*panel_, card);
     const AdCards::Words& words = AdCards::words(card_);
     const Color ink = Color::rgb(kInk), small = Color::rgb(kSmallPrint);
-    p.drawText(page_ == Page::Inter ? "A TIP FROM GLIMBROOK" : "A TIP WHILE YOUR REWARD COMES", {w / 2, card.y + 9 * u}, 3.4f * u, small, true);
-    p.drawText(words.title, {w / 2, card.y + 18 * u}, 5.6f * u, ink, true);
+    p.drawText(tr(page_ == Page::Inter ? "ad.inter_head" : "ad.reward_head"), {w / 2, card.y + 9 * u}, 3.4f * u, small, true);
+    p.drawText(tr(words.title), {w / 2, card.y + 18 * u}, 5.6f * u, ink, true);
     AdCards::drawPicture(p, card_, {card.x + 8 * u, card.y + 25 * u, card.w - 16 * u, 38 * u}, app_.activeTime() - shownAt_);
-    p.drawText(words.line1, {w / 2, card.y + 69 * u}, 3.7f * u, ink);
-    p.drawText(words.line2, {w / 2, card.y + 74.5f * u}, 3.7f * u, ink);
+    p.drawText(tr(words.line1), {w / 2, card.y + 69 * u}, 3.7f * u, ink);
+    p.drawText(tr(words.line2), {w / 2, card.y + 74.5f * u}, 3.7f * u, ink);
     if (page_ == Page::Inter) {
-        p.drawText("Tap \u2715 to go back to your game", {w / 2, card.y + card.h - 9 * u}, 3.4f * u, small);
+        p.drawText(tr("ad.close_back"), {w / 2, card.y + card.h - 9 * u}, 3.4f * u, small);
     } else if (const double left = rewardLeft(); left > 0) {
         const int secs = static_cast<int>(std::ceil(left - 1e-9));
-        p.drawText("Reward in " + std::to_string(secs) + (secs == 1 ? " second" : " seconds"), {w / 2, card.y + 81.5f * u}, 4.4f * u, ink, true);
+        p.drawText(engine::Strings::plural("ad.reward_in", secs), {w / 2, card.y + 81.5f * u}, 4.4f * u, ink, true);
         // The countdown's bar, filling to the reward.
         const Rect bar{card.x + 12 * u, card.y + 85.5f * u, card.w - 24 * u, 2.2f * u};
         p.fillRect(bar, Color::rgb(kTrack));
         const float done = static_cast<float>(1.0 - left / kRewardSeconds);
         p.fillRect({bar.x, bar.y, bar.w * done, bar.h}, Color::rgb(0xffc400));
-        p.drawText("Closing now gives no reward", {w / 2, card.y + 91 * u}, 3.2f * u, small);
+        p.drawText(tr("ad.no_reward"), {w / 2, card.y + 91 * u}, 3.2f * u, small);
     } else {
-        p.drawText("Reward earned!", {w / 2, card.y + 83 * u}, 5.4f * u, Color::rgb(kEarned), true);
-        p.drawText("Tap \u2715 to collect it", {w / 2, card.y + 90 * u}, 3.6f * u, ink);
+        p.drawText(tr("ad.earned"), {w / 2, card.y + 83 * u}, 5.4f * u, Color::rgb(kEarned), true);
+        p.drawText(tr("ad.collect"), {w / 2, card.y + 90 * u}, 3.6f * u, ink);
     }
     if (close_) p.drawSprite(*close_, closeButton());
 }

@@ -61,8 +61,9 @@ SdlGraphics::~SdlGraphics() {
     if (target_) SDL_DestroyTexture(target_);
     for (auto& [id, t] : textures_)
         if (t.texture) SDL_DestroyTexture(t.texture);
-    for (auto& [key, f] : fonts_)
-        if (f) TTF_CloseFont(f);
+    for (auto* fonts : {&fonts_, &fallbackFonts_})
+        for (auto& [key, f] : *fonts)
+            if (f) TTF_CloseFont(f);
 }
 
 std::string SdlGraphics::fontPath(bool bold) {
@@ -76,6 +77,31 @@ std::string SdlGraphics::fontPath(bool bold) {
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", exeError);
     const std::string beside = exeError ? std::string() : (exe.parent_path() / "assets" / "fonts").string();
     for (const char* dir : {own ? own : "", beside.c_str(), "/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/dejavu/", "/usr/local/share/fonts/"}) {
+        if (!*dir) continue;
+        std::error_code ec;
+        std::filesystem::path p = std::filesystem::path(dir) / name;
+        if (std::filesystem::is_regular_file(p, ec)) return p.string();
+    }
+    return {};
+}
+
+std::string SdlGraphics::fallbackFontPath(bool bold) {
+    // The cut the build makes (CJK.ttf, CJK-Bold.ttf: our strings' glyphs
+    // only) in our own folders first, then the whole collection of the system.
+    const char* own = std::getenv("GLIMBROOK_FONTS");
+    std::error_code exeError;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", exeError);
+    const std::string beside = exeError ? std::string() : (exe.parent_path() / "assets" / "fonts").string();
+    // The web ships the bold cut alone (its download budget): plain text takes it too.
+    const char* cut = bold ? "NotoSansCJK-Bold-cut.ttf" : "NotoSansCJK-Regular-cut.ttf";
+    const std::pair<const char*, const char*> places[] = {
+        {own ? own : "", cut},
+        {beside.c_str(), cut},
+        {own ? own : "", "NotoSansCJK-Bold-cut.ttf"},
+        {beside.c_str(), "NotoSansCJK-Bold-cut.ttf"},
+        {"/usr/share/fonts/opentype/noto/", bold ? "NotoSansCJK-Bold.ttc" : "NotoSansCJK-Regular.ttc"},
+    };
+    for (const auto& [dir, name] : places) {
         if (!*dir) continue;
         std::error_code ec;
         std::filesystem::path p = std::filesystem::path(dir) / name;
@@ -431,24 +457,87 @@ TTF_Font* SdlGraphics::font(int pixelSize, bool bold) const {
     return f;
 }
 
+TTF_Font* SdlGraphics::fallbackFont(int pixelSize, bool bold) const {
+    auto key = std::make_pair(pixelSize, bold);
+    if (auto it = fallbackFonts_.find(key); it != fallbackFonts_.end()) return it->second;
+    TTF_Font* f = nullptr;
+    const std::string path = fallbackFontPath(bold);
+    // A collection's first face (Japanese forms) covers the Chinese and Korean texts too.
+    if (!path.empty()) f = TTF_OpenFontIndex(path.c_str(), pixelSize, 0);
+    fallbackFonts_[key] = f;
+    return f;
+}
+
 TextureInfo SdlGraphics::textureFromText(std::string_view utf8, int pixelSize, bool bold) {
     if (utf8.empty() || pixelSize <= 0) return {};
     TTF_Font* f = font(pixelSize, bold);
     if (!f) return {};
-    const std::string text(utf8);
-    SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!s) {
-        platform::logError(std::string("text could not be drawn: ") + TTF_GetError());
+    // Runs of the text by the face that has their glyphs: DejaVu, else the CJK face.
+    TTF_Font* fb = nullptr;
+    std::vector<std::pair<TTF_Font*, std::string>> runs;
+    for (size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+        n = std::min(n, utf8.size() - i);
+        const uint32_t cp = codePoints(utf8.substr(i, n)).front();
+        TTF_Font* use = f;
+        if (cp >= 0x20 && !TTF_GlyphIsProvided32(f, cp)) {
+            if (!fb) fb = fallbackFont(pixelSize, bold);
+            if (fb && TTF_GlyphIsProvided32(fb, cp)) use = fb;
+        }
+        if (runs.empty() || runs.back().first != use) runs.emplace_back(use, std::string());
+        runs.back().second.append(utf8.substr(i, n));
+        i += n;
+    }
+    if (runs.size() == 1) {
+        SDL_Surface* s = TTF_RenderUTF8_Blended(runs[0].first, runs[0].second.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!s) {
+            platform::logError(std::string("text could not be drawn: ") + TTF_GetError());
+            return {};
+        }
+        return adopt(s);
+    }
+    // Each run drawn alone, then set side by side on one baseline.
+    std::vector<SDL_Surface*> parts;
+    int width = 0, ascent = 0, descent = 0;
+    for (const auto& [face, text] : runs) {
+        SDL_Surface* s = TTF_RenderUTF8_Blended(face, text.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!s) {
+            platform::logError(std::string("text could not be drawn: ") + TTF_GetError());
+            for (SDL_Surface* p : parts) SDL_FreeSurface(p);
+            return {};
+        }
+        parts.push_back(s);
+        width += s->w;
+        ascent = std::max(ascent, TTF_FontAscent(face));
+        descent = std::max(descent, s->h - TTF_FontAscent(face));
+    }
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, ascent + descent, 32, parts[0]->format->format);
+    if (!out) {
+        for (SDL_Surface* p : parts) SDL_FreeSurface(p);
         return {};
     }
-    return adopt(s);
+    SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
+    int x = 0;
+    for (size_t k = 0; k < parts.size(); ++k) {
+        SDL_SetSurfaceBlendMode(parts[k], SDL_BLENDMODE_NONE);
+        SDL_Rect at{x, ascent - TTF_FontAscent(runs[k].first), parts[k]->w, parts[k]->h};
+        SDL_BlitSurface(parts[k], nullptr, out, &at);
+        x += parts[k]->w;
+        SDL_FreeSurface(parts[k]);
+    }
+    return adopt(out);
 }
 
 bool SdlGraphics::canRenderText(std::string_view utf8) const {
     TTF_Font* f = font(32, false);
     if (!f) return false;
-    for (uint32_t cp : codePoints(utf8))
-        if (cp >= 0x20 && !TTF_GlyphIsProvided32(f, cp)) return false;
+    TTF_Font* fb = nullptr;
+    for (uint32_t cp : codePoints(utf8)) {
+        if (cp < 0x20 || TTF_GlyphIsProvided32(f, cp)) continue;
+        if (!fb) fb = fallbackFont(32, false);
+        if (!fb || !TTF_GlyphIsProvided32(fb, cp)) return false;
+    }
     return true;
 }
 

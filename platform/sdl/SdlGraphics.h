@@ -89,12 +89,16 @@ public:
 
     // The font file used for text ("" when none was found).
     static std::string fontPath(bool bold);
+    // The face for what DejaVu lacks (Chinese, Japanese, Korean): Noto Sans
+    // CJK (fonts-noto-cjk), or its cut in the game's own font folder; "" when none.
+    static std::string fallbackFontPath(bool bold);
 
 private:
     TextureInfo adopt(void* surface);  // takes an SDL_Surface*
     // Registers a texture; tex may be null when span is there.
     TextureInfo add(SDL_Texture* tex, int width, int height, bool opaque, std::unique_ptr<const soft::SpanTexture> span);
     TTF_Font* font(int pixelSize, bool bold) const;
+    TTF_Font* fallbackFont(int pixelSize, bool bold) const;
     // The surface's pixels when drawing straight into them is possible now.
     bool directPixels(soft::PixelTarget& out) const;
     // Direct drawing: the frame's calls go through layer_ (LayerCache.h).
@@ -171,6 +175,7 @@ private:
     std::vector<TextureId> doomed_;  // destroyed while their frame is held: freed after it
     uint64_t shown_ = 0, skipped_ = 0;
     mutable std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    mutable std::map<std::pair<int, bool>, TTF_Font*> fallbackFonts_;
     mutable bool fontWarned_ = false;
 };
 

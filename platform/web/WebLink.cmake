@@ -18,6 +18,11 @@ function(glimbrook_web_link target)
   endforeach()
   list(APPEND files "${PROJECT_SOURCE_DIR}/assets/Resources/tessaroo/levelsData.json|Resources/tessaroo")
   list(APPEND files "${PROJECT_SOURCE_DIR}/assets/Resources/tessaroo/dailyPool.json|Resources/tessaroo")
+  # The string tables, one a language.
+  file(GLOB string_tables CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/Resources/strings/*.json)
+  foreach(f ${string_tables})
+    list(APPEND files "${f}|Resources/strings")
+  endforeach()
   # The game's two faces of DejaVu Sans (fonts-dejavu-core), cut to the
   # glyphs of every text the game ships (scripts/cut-fonts.py reads them from
   # the code and the assets, so new texts are covered by the next build).
@@ -52,6 +57,22 @@ function(glimbrook_web_link target)
   add_custom_command(OUTPUT ${cut}
     COMMAND ${GLIMBROOK_FONT_PYTHON} ${cutter} --root ${PROJECT_SOURCE_DIR} --out ${stage}/fonts ${fonts}
     DEPENDS ${fonts} ${cutter} ${shown_texts} VERBATIM)
+  # Chinese, Japanese and Korean: Noto Sans CJK Bold (fonts-noto-cjk) cut to
+  # the characters DejaVu lacks; the one weight keeps the download small, and
+  # plain text takes it too. Debian's copyright file is its licence.
+  find_file(font_cjk NotoSansCJK-Bold.ttc PATHS /usr/share/fonts/opentype/noto NO_CMAKE_FIND_ROOT_PATH NO_DEFAULT_PATH)
+  if(NOT font_cjk)
+    message(FATAL_ERROR "NotoSansCJK-Bold.ttc not found: install fonts-noto-cjk")
+  endif()
+  set(cjk_cut ${stage}/fonts/NotoSansCJK-Bold-cut.ttf)
+  add_custom_command(OUTPUT ${cjk_cut}
+    COMMAND ${GLIMBROOK_FONT_PYTHON} ${cutter} --root ${PROJECT_SOURCE_DIR} --out ${stage}/fonts --beyond ${font_DejaVuSans.ttf}
+            "${font_cjk}#0=NotoSansCJK-Bold-cut.ttf"
+    DEPENDS ${font_cjk} ${cutter} ${shown_texts} VERBATIM)
+  list(APPEND cut ${cjk_cut})
+  add_custom_command(OUTPUT ${stage}/fonts/LICENSE-NotoSansCJK.txt
+    COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/fonts-noto-cjk/copyright ${stage}/fonts/LICENSE-NotoSansCJK.txt VERBATIM)
+  list(APPEND cut ${stage}/fonts/LICENSE-NotoSansCJK.txt)
 
   set(staged)
   foreach(entry ${files})

@@ -4,6 +4,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,16 @@ EM_JS(char*, gb_page_value, (const char* name), {
     var size = lengthBytesUTF8(value) + 1;
     var out = _malloc(size);
     stringToUTF8(value, out, size);
+    return out;
+});
+
+// navigator.languages (or navigator.language), one a line, the browser's first choice first.
+EM_JS(char*, gb_browser_languages, (), {
+    var list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
+    var text = Array.prototype.join.call(list, "\n");
+    var size = lengthBytesUTF8(text) + 1;
+    var out = _malloc(size);
+    stringToUTF8(text, out, size);
     return out;
 });
 
@@ -138,6 +149,21 @@ void announce(const std::string& text) { gb_page_call("announce", text.c_str());
 void showPageLook(bool dark) { gb_page_look(dark ? 1 : 0); }
 
 void showTurnUpright(bool shown) { gb_page_call("turn", shown ? "1" : ""); }
+
+std::vector<std::string> browserLanguages() {
+    std::vector<std::string> out;
+    char* v = gb_browser_languages();
+    if (!v) return out;
+    std::string all(v);
+    std::free(v);
+    size_t at = 0;
+    while (at <= all.size()) {
+        const size_t end = std::min(all.find('\n', at), all.size());
+        if (end > at) out.push_back(all.substr(at, end - at));
+        at = end + 1;
+    }
+    return out;
+}
 
 bool pageFlag(const char* name) {
     char* v = gb_page_value(name);

@@ -33,6 +33,9 @@ void showPageLook(bool dark);
 // The page's "Turn your phone upright" screen over the canvas, shown or hidden.
 void showTurnUpright(bool shown);
 
+// The browser's language preferences (navigator.languages), the first choice first.
+std::vector<std::string> browserLanguages();
+
 // A flag of the page's address (?no-ads), or a value (?seed=7).
 bool pageFlag(const char* name);
 std::optional<std::string> pageValue(const char* name);

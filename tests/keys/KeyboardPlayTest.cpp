@@ -265,7 +265,7 @@ TEST_F(Keys, TabReachesEverySettingsRowAndEnterFlipsMarks) {
     ASSERT_TRUE(h->tapNode("HomePage/setting btn"));
     h->advance(0.3);
     ASSERT_TRUE(h->find("SettingPage")->activeSelf());
-    const char* order[] = {"close btn", "vibrations", "music", "marks", "dark", "left handed", "reduced motion", "privacy btn", "contact btn", "about", "close btn"};
+    const char* order[] = {"close btn", "language", "vibrations", "music", "marks", "dark", "left handed", "reduced motion", "privacy btn", "contact btn", "about", "close btn"};
     for (const char* name : order) {
         keys("key Tab\n");
         ASSERT_NE(engine::KeyboardFocus::focused(), nullptr) << name;

@@ -1,0 +1,90 @@
+#include "engine/PrefsStore.h"
+#include "engine/Resources.h"
+#include "engine/Strings.h"
+#include "engine/ui/Text.h"
+#include "game/progress/ApplicationModel.h"
+#include "tests/support/GameHarness.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Each test starts and ends in English.
+struct Language : ::testing::Test {
+    void SetUp() override { engine::Strings::resetForTest(); }
+    void TearDown() override { engine::Strings::resetForTest(); }
+};
+
+std::string label(GameHarness& h, const std::string& path) {
+    engine::Node* n = h.find(path);
+    auto* t = n ? n->getComponent<engine::Text>() : nullptr;
+    return t ? t->text : "<no label " + path + ">";
+}
+
+std::vector<std::string> allTexts(const nlohmann::json& v) {
+    if (v.is_string()) return {v.get<std::string>()};
+    std::vector<std::string> out;
+    for (const auto& [k, form] : v.items())
+        for (auto& s : allTexts(form)) out.push_back(std::move(s));
+    return out;
+}
+
+} // namespace
+
+// Every text of every shipped table has its glyphs in the fonts the game
+// draws with: DejaVu for the alphabets, the CJK face for the rest.
+TEST_F(Language, EveryShippedTextHasItsGlyphsInTheFonts) {
+    GameHarness h;
+    ASSERT_TRUE(h.platform().graphics().canRenderText("Glimbrook"));
+    for (const auto& lang : engine::Strings::languages()) {
+        ASSERT_TRUE(h.platform().graphics().canRenderText(lang.name)) << lang.name;
+        const auto text = engine::Resources::loadText("strings/" + lang.code);
+        ASSERT_TRUE(text) << lang.code;
+        const auto doc = nlohmann::json::parse(*text);
+        for (const auto& [key, value] : doc.items())
+            for (const std::string& s : allTexts(value)) EXPECT_TRUE(h.platform().graphics().canRenderText(s)) << lang.code << " " << key << ": " << s;
+    }
+}
+
+// The settings' language row moves to the next language: stored, and the
+// labels on screen (the popup's and the home page's under it) follow.
+TEST_F(Language, TheSettingsRowSwitchesStoresAndRelabels) {
+    GameHarness h;
+    ASSERT_TRUE(h.tapNode("HomePage/setting btn"));
+    h.advance(0.5);
+    EXPECT_EQ(label(h, "SettingPage/bg/title"), "Settings");
+    EXPECT_EQ(label(h, "SettingPage/bg/language/value"), "English");
+    ASSERT_TRUE(h.tapNode("SettingPage/bg/language"));
+    EXPECT_EQ(engine::Strings::language(), "es");
+    EXPECT_EQ(ApplicationModel::language(), "es");
+    EXPECT_EQ(label(h, "SettingPage/bg/title"), "Ajustes");
+    EXPECT_EQ(label(h, "SettingPage/bg/language/value"), "Español");
+    EXPECT_EQ(label(h, "SettingPage/bg/about"), engine::tr("settings.about", {{"version", GLIMBROOK_VERSION}}));
+    EXPECT_EQ(label(h, "HomePage/play btn/label"), "Jugar");
+    EXPECT_EQ(label(h, "HomePage/currProgress"), "Bienvenida-1");  // the group's name, translated
+    // Play and the tutorial's words speak Spanish too, with no key missing.
+    ASSERT_TRUE(h.tapNode("SettingPage/bg/close btn"));
+    h.advance(0.5);
+    engine::Strings::clearMissing();
+    ASSERT_TRUE(h.tapNode("HomePage/play btn"));
+    h.advance(3);
+    EXPECT_EQ(label(h, "PlayPage/currlevelInfo"), "Bienvenida-1");
+    EXPECT_EQ(label(h, "PlayPage/undo btn/on/label"), "Deshacer");
+    EXPECT_EQ(engine::Strings::missingKeys(), std::vector<std::string>{});
+}
+
+// A run's --lang beats the stored choice, which beats the system's.
+TEST_F(Language, TheRunsChoiceThenTheStoredOneThenTheSystems) {
+    GameHarness h;
+    EXPECT_EQ(ApplicationModel::startLanguage("", {"fr_FR.UTF-8"}), "fr");
+    EXPECT_EQ(ApplicationModel::startLanguage("", {"C"}), "en");
+    ApplicationModel::setLanguage("ko");
+    EXPECT_EQ(ApplicationModel::startLanguage("", {"fr_FR.UTF-8"}), "ko");
+    EXPECT_EQ(ApplicationModel::startLanguage("ja", {"fr_FR.UTF-8"}), "ja");
+    ApplicationModel::setLanguage("xx");  // not shipped: refused, the stored one kept
+    EXPECT_EQ(ApplicationModel::language(), "ko");
+}
