@@ -15,7 +15,6 @@
 #include "game/screens/PageBase.h"
 #include "game/screens/TutorBanner.h"
 
-#include <algorithm>
 #include <array>
 
 using namespace engine;
@@ -24,8 +23,8 @@ namespace {
 
 // Pages and popups, the topmost first: the first one shown is what the
 // player is on. Popups are named by their title.
-constexpr std::array<const char*, 12> kPages{"Canvas",     "RateUs",   "SettingPage", "BoxResultPage", "ReplayPage", "FinishPage",
-                                             "adBreakGo",  "PlayPage/tip", "PlayPage", "LevelsPage", "ModelsPage", "HomePage"};
+constexpr std::array<const char*, 12> kPages{"Canvas",    "RateUs",       "SettingPage", "BoxResultPage", "ReplayPage", "FinishPage",
+                                             "adBreakGo", "PlayPage/tip", "PlayPage",    "LevelsPage",    "ModelsPage", "HomePage"};
 
 bool shown(const Node* n) { return n && n->activeInHierarchy() && !n->isDestroying(); }
 
@@ -94,9 +93,6 @@ std::string ScreenReader::pageNow(std::string& words) {
             words = AccessText::levelOpened(ApplicationModel::currModelName(), ApplicationModel::currLevelIndex() + 1, p.width, p.height,
                                             kSide[static_cast<size_t>(side)], (across ? p.escapeP.y : p.escapeP.x) + 1,
                                             static_cast<int>(gm_.allBlocks.size()));
-        } else if (name == "FinishPage") {
-            const FinishPage* f = n->getComponent<FinishPage>();
-            words = f ? f->resultWords : AccessText::page(name, {});
         } else if (name == "LevelsPage") {
             const LevelsPage* l = n->getComponent<LevelsPage>();
             words = AccessText::page(name, l ? l->currGroupName : std::string());
@@ -152,6 +148,17 @@ void ScreenReader::update(float) {
     std::vector<std::string> parts;
     std::string pageWords;
     const std::string page = pageNow(pageWords);
+    // The result is said as the finish page opens, even under a popup that
+    // opens with it (the rating prompt); it then names the page too.
+    Node* finishNode = app->root().tryFind("FinishPage");
+    const bool finish = shown(finishNode);
+    if (finish && !finishShown_) {
+        if (const FinishPage* f = finishNode->getComponent<FinishPage>(); f && !f->resultWords.empty()) {
+            parts.push_back(f->resultWords);
+            if (page == "FinishPage") pageWords.clear();
+        }
+    }
+    finishShown_ = finish;
     if (page != page_) {
         page_ = page;
         if (!pageWords.empty()) parts.push_back(pageWords);

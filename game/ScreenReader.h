@@ -39,6 +39,7 @@ private:
     std::vector<Int2> carCells_;
     int moves_ = -1;
     bool wayOut_ = false;
+    bool finishShown_ = false;
     std::string goal_;                // the play page's goal line as last said
     std::vector<Int2> hintTarget_;    // the walk-through's square as last said
 };

@@ -60,7 +60,7 @@ std::string finished(int movesUsed, int stars, int best, std::string_view note) 
 }
 
 std::string page(std::string_view pageNode, std::string_view detail) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kNames{{
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kNames{{
         {"HomePage", "Home"},
         {"ModelsPage", "Groups"},
         {"LevelsPage", "Levels"},
@@ -69,6 +69,7 @@ std::string page(std::string_view pageNode, std::string_view detail) {
         {"RateUs", "Rate the game"},
         {"ReplayPage", "Best solution replay"},
         {"FinishPage", "Level solved"},
+        {"adBreakGo", "Ad break"},
     }};
     std::string name(pageNode);
     for (const auto& [node, words] : kNames)
