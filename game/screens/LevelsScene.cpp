@@ -20,8 +20,9 @@ const Float2 kTop{0.5f, 1}, kMid{0.5f, 0.5f};
 const Color kLockedVeil = Color::rgb(0x8a90b0, 0.62f);
 // Room left between a list's end and the ad banner's top edge.
 constexpr float kListGap = 16;
-// The room of the group pages' dots under the pages.
-constexpr float kDotsBand = 56;
+// The room of the group pages' dots under the pages: clear of the last card
+// (its faded edge on a phone) and of the banner.
+constexpr float kDotsBand = 88;
 // Dark ink on the coloured title ribbons.
 const Color kRibbonInk = Color::rgb(0x14183a);
 
@@ -74,7 +75,8 @@ void buildModelsPage(Node& root, LevelsPage& levels) {
     models.starCount = &count;
     // The pages end above their dots, the dots above the ad banner.
     models.scroll = &ui::addPagedView(page, "scroll", ui::stretch(0, bannerBand() + kListGap + kDotsBand, 0, 400));
-    Node& dots = ui::addNode(page, "dots", ui::at({0.5f, 0}, {0, bannerBand() + kListGap + kDotsBand / 2}, {200, kDotsBand}));
+    // The band's foot on its anchor (ui::at's pivot), the dots in its middle.
+    Node& dots = ui::addNode(page, "dots", ui::at({0.5f, 0}, {0, bannerBand() + kListGap}, {200, kDotsBand}));
     for (int p = 0; p < ModelsPage::kPages; ++p)
         models.pageDots.push_back(&uiImage(dots, "dot" + std::to_string(p), "page_dot", ui::at(kMid, {static_cast<float>(p - 1) * 56, 0}, {28, 28})));
     models.PagePref = &buildPageTemplate(page);

@@ -152,9 +152,18 @@ void WindowPlatform::pollEvents(std::vector<InputEvent>& out) {
         }
         // SDL stamps each event in milliseconds when it came (a browser's
         // handler ran); on now()'s clock that is its age before this read.
+        // An event with no stamp, or one older than any frame could hold it
+        // (half a second), is timed by this read instead.
+        // The web build's SDL stamps pointer events unreliably (a touch flick
+        // read as standing still): there the read times them.
         if (out.size() > before) {
             const Uint32 age = ticks - std::min(e.common.timestamp, ticks);
-            out.back().time = std::max(0.0, readAt - static_cast<double>(age) / 1000.0);
+#ifdef __EMSCRIPTEN__
+            (void)age;
+            out.back().time = readAt;
+#else
+            out.back().time = e.common.timestamp != 0 && age <= 500 ? std::max(0.0, readAt - static_cast<double>(age) / 1000.0) : readAt;
+#endif
         }
     }
 }

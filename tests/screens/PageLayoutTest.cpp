@@ -287,6 +287,21 @@ TEST_P(PageLayout, ListsEndAboveTheBanner) {
     }
 }
 
+// The group pages' dots sit in their own band: under the pages' view (clear
+// of its last card), over the banner.
+TEST_P(PageLayout, GroupPageDotsSitBetweenTheListAndTheBanner) {
+    hideAll();
+    ModelsPage::Instance->Show();
+    h.frames(2);
+    const Rect view = RectTransform::of(*h.find("ModelsPage/scroll"))->screenRect();
+    const float bannerTop = ZEPHADManager::bannerStrip(GetParam().size).y;
+    for (int p = 0; p < ModelsPage::kPages; ++p) {
+        const Rect dot = RectTransform::of(*h.find("ModelsPage/dots/dot" + std::to_string(p)))->screenRect();
+        EXPECT_GE(dot.y, view.y + view.h + dot.h / 2) << "dot " << p << " " << show(dot) << " under the view " << show(view);
+        EXPECT_LE(dot.y + dot.h, bannerTop) << "dot " << p << " " << show(dot) << " over the banner at " << bannerTop;
+    }
+}
+
 // The space over the board (to the header's last line) and under it (to the
 // button row, with the hint's price tag) is the same, and neither is cramped.
 TEST_P(PageLayout, BoardSitsMidwayBetweenHeaderAndButtons) {
