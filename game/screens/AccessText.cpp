@@ -20,9 +20,6 @@ std::string span(const char* one, const char* many, int from, int length) {
 
 } // namespace
 
-std::string leftHandedLabel() { return "Left-handed"; }
-std::string reducedMotionLabel() { return "Less motion"; }
-
 std::string car(const CarWords& c) {
     std::string out = capitalised(c.colour) + (c.length >= 3 ? " truck" : " car") + ", ";
     if (c.vertical)

@@ -1,16 +1,12 @@
 #pragma once
-// The words the game speaks through a screen reader and the labels of the
-// accessibility switches, built from values. Kept together so the phrases
-// are easy to find and to translate as a set.
+// The words the game speaks through a screen reader, built from values. Kept
+// together so the phrases are easy to find and to translate as a set (they
+// are English only so far; the switches' labels are in the string tables).
 
 #include <string>
 #include <string_view>
 
 namespace AccessText {
-
-// Settings rows.
-std::string leftHandedLabel();
-std::string reducedMotionLabel();
 
 // A car on the board in words, cells counted from 1 (column 1 on the left,
 // row 1 at the top): "Blue truck, column 3, rows 2 to 4, can move down 2".

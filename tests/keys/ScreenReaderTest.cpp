@@ -96,8 +96,9 @@ TEST_F(Spoken, PagesAndFocusedButtonsAreNamed) {
     EXPECT_EQ(keys("key Tab\nkey Tab\n"), "Settings, button\nPlay, button\n");
     const std::string opened = keys("key Shift+Tab\nkey Return\n");
     EXPECT_NE(opened.find("Settings\n"), std::string::npos) << opened;
-    // A switch says its state, and says it again when pressed.
-    const std::string row = keys("key Tab\nkey Tab\n");
+    // A switch says its state, and says it again when pressed (close and the
+    // language row come first).
+    const std::string row = keys("key Tab\nkey Tab\nkey Tab\n");
     EXPECT_NE(row.find("Vibration, on, button"), std::string::npos) << row;
     EXPECT_NE(keys("key Return\n").find("Vibration, off, button"), std::string::npos);
 }
