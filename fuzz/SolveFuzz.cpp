@@ -1,10 +1,12 @@
 // libFuzzer target: any bytes as the puzzle text glimbrook-solve reads on
 // standard input, through the tool itself (the board parser and the solver).
 // Must never crash; exit code 0 or 1, and one "moves=" line for each line the
-// parser takes. Each parsed board is also checked on its own: cars inside the
-// 6 x 6 board, on no wall and on no other car, the target car first.
+// parser (or, for a line holding a share code, the code's reader) takes. Each
+// parsed board is also checked on its own: cars inside the 6 x 6 board, on no
+// wall and on no other car, the target car first.
 
 #include "apps/solve/SolveTool.h"
+#include "game/board/ShareCode.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -58,6 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string line = trimmed(raw);
         if (line.empty() || line[0] == '#') continue;
         std::string why;
+        if (const auto code = SolveTool::shareCodeIn(line); !code.empty()) {
+            if (ShareCode::decode(code, &why)) ++parsed;
+            else check(!why.empty());
+            continue;
+        }
         auto p = SolveTool::parseBoard(line, &why);
         if (!p) {
             check(!why.empty());

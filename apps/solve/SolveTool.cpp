@@ -131,7 +131,7 @@ bool solveText(std::istream& in, const std::string& name, bool withMoves, std::o
         const std::string line = trim(raw);
         if (line.empty() || line[0] == '#') continue;
         std::string why;
-        if (const auto code = ShareCode::codeOfLink(line); !code.empty() && code[0] >= '0' && code[0] <= '9') {
+        if (const auto code = shareCodeIn(line); !code.empty()) {
             auto lv = ShareCode::decode(code, &why);
             if (!lv) {
                 err << name << ":" << lineNo << ": " << why << '\n';
@@ -185,6 +185,11 @@ bool solveCatalogue(const std::string& path, bool withMoves, std::ostream& out, 
 }
 
 } // namespace
+
+std::string_view shareCodeIn(std::string_view line) {
+    const std::string_view code = ShareCode::codeOfLink(line);
+    return !code.empty() && code[0] >= '0' && code[0] <= '9' ? code : std::string_view{};
+}
 
 std::optional<TextPuzzle> parseBoard(std::string_view line, std::string* why) {
     auto fail = [why](std::string msg) -> std::optional<TextPuzzle> {

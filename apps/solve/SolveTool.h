@@ -22,6 +22,11 @@ struct TextPuzzle {
 };
 std::optional<TextPuzzle> parseBoard(std::string_view line, std::string* why);
 
+// The share code a line holds (a code, or a link or fragment with one: it
+// starts with a digit, the code's version), else empty: the line is then
+// read as a board of the text notation.
+std::string_view shareCodeIn(std::string_view line);
+
 // The whole command line (without the program name). Exit code 0 ok,
 // 1 bad input, 2 usage.
 int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
