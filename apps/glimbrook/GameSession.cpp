@@ -55,6 +55,13 @@ bool GameSession::openLevel(const std::string& group, int index) {
     return true;
 }
 
+bool GameSession::openShared(const std::string& code, const LevelDesp& board) {
+    if (!GameManager::Instance) return false;
+    if (HomePage::Instance) HomePage::Instance->Hide();
+    GameManager::Instance->OpenShared(code, board);
+    return true;
+}
+
 bool GameSession::frame() {
     app_.frame();
     return !app_.quitRequested();

@@ -41,6 +41,9 @@ public:
     // Leaves the home page for level `index` (from 0) of a group, as its Play
     // button does; false when the scene has no play controller.
     bool openLevel(const std::string& group, int index);
+    // Leaves the home page for a shared board that is no catalogue level
+    // (checked and solved: minSteps its optimum), played as a shared puzzle.
+    bool openShared(const std::string& code, const LevelDesp& board);
     // One frame of the game; false once it asked to quit.
     bool frame();
 

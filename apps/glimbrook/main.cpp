@@ -38,7 +38,8 @@ void usage(FILE* to) {
                "  --seed N            seed the random generator\n"
                "  --date YYYY-MM-DD   the date the game takes for today (the daily puzzle's day)\n"
                "  --open CODE         start on the board of a share code (or a link with one);\n"
-               "                      a catalogue level's board plays as that level\n"
+               "                      a catalogue level's board plays as that level, any other\n"
+               "                      as a shared puzzle\n"
                "  --data-dir DIR      keep progress and settings in DIR\n"
                "                      (default $GLIMBROOK_DATA_DIR, else $XDG_DATA_HOME/glimbrook,\n"
                "                      else ~/.local/share/glimbrook)\n"
@@ -209,20 +210,23 @@ int main(int argc, char** argv) {
 
     // A shared board is checked and solved before anything is drawn.
     std::optional<glimbrook::CataloguePlace> openAt;
+    std::optional<LevelDesp> sharedBoard;
+    std::string sharedCode;
     if (!f.open.empty()) {
         std::string why;
-        const auto board = LevelSolve::openCode(ShareCode::codeOfLink(f.open), &why);
+        sharedCode = std::string(ShareCode::codeOfLink(f.open));
+        const auto board = LevelSolve::openCode(sharedCode, &why);
         if (!board) {
             std::fprintf(stderr, "glimbrook: --open: %s\n", why.c_str());
             return 1;
         }
         openAt = glimbrook::findInCatalogue(*board);
-        if (!openAt) {
-            std::fprintf(stderr, "glimbrook: --open: the board (%d moves at best) is no catalogue level; the game plays only catalogue levels so far\n",
-                         board->minSteps);
-            return 1;
+        if (openAt) {
+            std::fprintf(stderr, "Open %s-%d\n", openAt->group.c_str(), openAt->index + 1);
+        } else {
+            sharedBoard = board;
+            std::fprintf(stderr, "Open shared puzzle %s (%d moves at best)\n", sharedCode.c_str(), board->minSteps);
         }
-        std::fprintf(stderr, "Open %s-%d\n", openAt->group.c_str(), openAt->index + 1);
     }
 
     std::unique_ptr<platform::Platform> plat;
@@ -250,7 +254,7 @@ int main(int argc, char** argv) {
         // Off screen nobody sees a frame: draw only for the screenshots,
         // unless every frame is asked for (to measure what a window costs).
         if (f.headless && !f.drawEveryFrame) app.setDrawing(false);
-        if (openAt && !session.openLevel(openAt->group, openAt->index)) {
+        if ((openAt && !session.openLevel(openAt->group, openAt->index)) || (sharedBoard && !session.openShared(sharedCode, *sharedBoard))) {
             std::fprintf(stderr, "glimbrook: --open: the scene has no play controller\n");
             return 1;
         }
