@@ -8,9 +8,7 @@
 #include "engine/Script.h"
 #include "engine/UserData.h"
 #include "engine/ui/ScreenPresets.h"
-#include "game/board/ShareCode.h"
 #include "game/progress/DailyProgress.h"
-#include "game/solver/LevelSolve.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/WindowPlatform.h"
 
@@ -209,23 +207,13 @@ int main(int argc, char** argv) {
     if (!glimbrook::loadGameData(dataDir, f.seed)) return 1;
 
     // A shared board is checked and solved before anything is drawn.
-    std::optional<glimbrook::CataloguePlace> openAt;
-    std::optional<LevelDesp> sharedBoard;
-    std::string sharedCode;
+    std::optional<glimbrook::SharedBoard> shared;
     if (!f.open.empty()) {
         std::string why;
-        sharedCode = std::string(ShareCode::codeOfLink(f.open));
-        const auto board = LevelSolve::openCode(sharedCode, &why);
-        if (!board) {
+        shared = glimbrook::readSharedBoard(f.open, &why);
+        if (!shared) {
             std::fprintf(stderr, "glimbrook: --open: %s\n", why.c_str());
             return 1;
-        }
-        openAt = glimbrook::findInCatalogue(*board);
-        if (openAt) {
-            std::fprintf(stderr, "Open %s-%d\n", openAt->group.c_str(), openAt->index + 1);
-        } else {
-            sharedBoard = board;
-            std::fprintf(stderr, "Open shared puzzle %s (%d moves at best)\n", sharedCode.c_str(), board->minSteps);
         }
     }
 
@@ -254,7 +242,7 @@ int main(int argc, char** argv) {
         // Off screen nobody sees a frame: draw only for the screenshots,
         // unless every frame is asked for (to measure what a window costs).
         if (f.headless && !f.drawEveryFrame) app.setDrawing(false);
-        if ((openAt && !session.openLevel(openAt->group, openAt->index)) || (sharedBoard && !session.openShared(sharedCode, *sharedBoard))) {
+        if (shared && !session.openBoard(*shared)) {
             std::fprintf(stderr, "glimbrook: --open: the scene has no play controller\n");
             return 1;
         }
