@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <tuple>
 
@@ -57,10 +58,15 @@ TEST(SharedPuzzle, SolvedByTheSolversMovesGoesToTheHistoryAlone) {
     ASSERT_GT(board->minSteps, 0);
     const auto before = catalogueProgress();
 
+    h.platform().clearAnnouncements();
     HomePage::Instance->Hide();
     gm().OpenShared(code, *board);
     h.advance(0.5);
     EXPECT_EQ(title(), SharedPlay::kTitle);
+    // A screen reader names the board as the title does.
+    const auto& said = h.platform().announcements();
+    EXPECT_TRUE(std::any_of(said.begin(), said.end(), [](const std::string& s) { return s.rfind("Shared puzzle. A ", 0) == 0; }))
+        << (said.empty() ? std::string("nothing said") : said.front());
     EXPECT_EQ(gm().currLv.minSteps, board->minSteps);
 
     // The hints' own solution of the live board, played by drags.
