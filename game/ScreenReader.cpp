@@ -90,9 +90,13 @@ std::string ScreenReader::pageNow(std::string& words) {
             const ExitSide side = BoardRules::exitSide(p.escapeP, p.width);
             static constexpr std::array<const char*, 4> kSide{"left", "right", "top", "bottom"};
             const bool across = side == ExitSide::Left || side == ExitSide::Right;
-            words = AccessText::levelOpened(ApplicationModel::currModelName(), ApplicationModel::currLevelIndex() + 1, p.width, p.height,
-                                            kSide[static_cast<size_t>(side)], (across ? p.escapeP.y : p.escapeP.x) + 1,
-                                            static_cast<int>(gm_.allBlocks.size()));
+            const char* sideName = kSide[static_cast<size_t>(side)];
+            const int line = (across ? p.escapeP.y : p.escapeP.x) + 1;
+            const int cars = static_cast<int>(gm_.allBlocks.size());
+            words = gm_.flow.shared().active()
+                        ? AccessText::boardOpened(SharedPlay::kTitle, p.width, p.height, sideName, line, cars)
+                        : AccessText::levelOpened(ApplicationModel::currModelName(), ApplicationModel::currLevelIndex() + 1, p.width, p.height, sideName,
+                                                  line, cars);
         } else if (name == "LevelsPage") {
             const LevelsPage* l = n->getComponent<LevelsPage>();
             words = AccessText::page(name, l ? l->currGroupName : std::string());

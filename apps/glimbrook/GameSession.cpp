@@ -4,11 +4,17 @@
 #include "engine/Random.h"
 #include "engine/UserData.h"
 #include "game/SceneBuilder.h"
+#include "game/board/ShareCode.h"
 #include "game/play/GameManager.h"
+#include "game/screens/FinishPage.h"
 #include "game/screens/HomePage.h"
+#include "game/screens/LevelsPage.h"
+#include "game/screens/PlayPage.h"
+#include "game/solver/LevelSolve.h"
 #include "game/progress/ApplicationModel.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 namespace glimbrook {
@@ -53,6 +59,40 @@ bool GameSession::openLevel(const std::string& group, int index) {
     if (HomePage::Instance) HomePage::Instance->Hide();
     GameManager::Instance->GotoLevel(group, index);
     return true;
+}
+
+std::optional<SharedBoard> readSharedBoard(std::string_view codeOrLink, std::string* why) {
+    SharedBoard out;
+    out.code = std::string(ShareCode::codeOfLink(codeOrLink));
+    auto board = LevelSolve::openCode(out.code, why);
+    if (!board) return std::nullopt;
+    out.board = std::move(*board);
+    out.place = findInCatalogue(out.board);
+    return out;
+}
+
+bool GameSession::openBoard(const SharedBoard& shared) {
+    if (!GameManager::Instance) return false;
+    if (HomePage::Instance) HomePage::Instance->Hide();
+    if (LevelsPage::Instance) LevelsPage::Instance->Hide();
+    if (shared.place) {
+        std::fprintf(stderr, "Open %s-%d\n", shared.place->group.c_str(), shared.place->index + 1);
+        GameManager::Instance->GotoLevel(shared.place->group, shared.place->index);
+    } else {
+        std::fprintf(stderr, "Open shared puzzle %s (%d moves at best)\n", shared.code.c_str(), shared.board.minSteps);
+        GameManager::Instance->OpenShared(shared.code, shared.board);
+    }
+    return true;
+}
+
+void GameSession::showHome() {
+    if (PlayPage::Instance && PlayPage::Instance->node().activeInHierarchy()) {
+        PlayPage::Instance->OnHomeClick();
+        return;
+    }
+    for (PageBase* page : std::initializer_list<PageBase*>{FinishPage::Instance, LevelsPage::Instance})
+        if (page) page->Hide();
+    if (HomePage::Instance) HomePage::Instance->Show();
 }
 
 bool GameSession::frame() {

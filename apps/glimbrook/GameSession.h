@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace glimbrook {
 
@@ -30,6 +31,16 @@ struct CataloguePlace {
 };
 std::optional<CataloguePlace> findInCatalogue(const LevelDesp& board);
 
+// A share code's board (the code alone or a link with one), checked and
+// solved (minSteps its optimum), with its catalogue place when it has one.
+// nullopt, and why in one line, for a bad code or a board with no way out.
+struct SharedBoard {
+    std::string code;
+    LevelDesp board;
+    std::optional<CataloguePlace> place;
+};
+std::optional<SharedBoard> readSharedBoard(std::string_view codeOrLink, std::string* why);
+
 class GameSession {
 public:
     GameSession(platform::Platform& platform, bool adsOn);
@@ -41,6 +52,13 @@ public:
     // Leaves the home page for level `index` (from 0) of a group, as its Play
     // button does; false when the scene has no play controller.
     bool openLevel(const std::string& group, int index);
+    // Leaves the page shown for a shared board: a catalogue level's as that
+    // level, any other as a shared puzzle. Says which on stderr ("Open
+    // Exercise-17", "Open shared puzzle CODE (N moves at best)").
+    bool openBoard(const SharedBoard& shared);
+    // Back to the home page from wherever the game is (a level is left as
+    // its home button leaves it).
+    void showHome();
     // One frame of the game; false once it asked to quit.
     bool frame();
 

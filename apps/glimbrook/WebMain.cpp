@@ -2,7 +2,9 @@
 // the browser's storage (asynchronous); once they are in, the progress store
 // and the catalogue load, the canvas gets its renderer at the device's pixel
 // size, and the game runs one frame per display frame. Flags come from the
-// page's address: ?no-ads, ?seed=N, ?draw-every-frame.
+// page's address: ?no-ads, ?seed=N, ?draw-every-frame. A fragment
+// #p=CODE (a shared board's link) opens that board, at start and whenever
+// the fragment changes; a bad code is refused with a notice on the home page.
 
 #include "apps/glimbrook/GameSession.h"
 #include "engine/Log.h"
@@ -66,6 +68,18 @@ std::optional<platform::web::CssRect> nodeRect(const std::string& path) {
     return platform::web::CssRect{a.x, a.y, b.x - a.x, b.y - a.y};
 }
 
+// "p=CODE" opens that board; a fragment without a code is not ours to read.
+void openFragment(const std::string& fragment) {
+    WebGame& g = game();
+    if (!g.session || fragment.rfind("p=", 0) != 0) return;
+    std::string why;
+    const auto shared = glimbrook::readSharedBoard(fragment, &why);
+    if (shared && g.session->openBoard(*shared)) return;
+    if (!shared) engine::Log::error("#" + fragment + ": " + why);
+    g.session->showHome();
+    platform::web::pageNotice(shared ? "This link's board cannot be played here" : why);
+}
+
 bool frame() {
     WebGame& g = game();
     const double start = emscripten_get_now();
@@ -118,6 +132,8 @@ void start(bool persistent) {
         if (NoticeLine::Instance) NoticeLine::Instance->Show(text, kNoticeSeconds);
     });
     if (!persistent) platform::web::pageNotice(engine::tr("web.no_saves"));
+    openFragment(platform::web::pageFragment());
+    platform::web::onFragmentChange(openFragment);
     platform::web::runMainLoop(frame);
 }
 

@@ -9,7 +9,6 @@
 #include "engine/Script.h"
 #include "engine/UserData.h"
 #include "engine/ui/ScreenPresets.h"
-#include "game/board/ShareCode.h"
 #include "game/progress/DailyProgress.h"
 #include "game/solver/LevelSolve.h"
 #include "game/progress/ApplicationModel.h"
@@ -41,7 +40,8 @@ void usage(FILE* to) {
                "  --seed N            seed the random generator\n"
                "  --date YYYY-MM-DD   the date the game takes for today (the daily puzzle's day)\n"
                "  --open CODE         start on the board of a share code (or a link with one);\n"
-               "                      a catalogue level's board plays as that level\n"
+               "                      a catalogue level's board plays as that level, any other\n"
+               "                      as a shared puzzle\n"
                "  --data-dir DIR      keep progress and settings in DIR\n"
                "                      (default $GLIMBROOK_DATA_DIR, else $XDG_DATA_HOME/glimbrook,\n"
                "                      else ~/.local/share/glimbrook)\n"
@@ -236,21 +236,14 @@ int main(int argc, char** argv) {
     engine::Strings::setLanguage(ApplicationModel::startLanguage(f.lang, systemLanguages()));
 
     // A shared board is checked and solved before anything is drawn.
-    std::optional<glimbrook::CataloguePlace> openAt;
+    std::optional<glimbrook::SharedBoard> shared;
     if (!f.open.empty()) {
         std::string why;
-        const auto board = LevelSolve::openCode(ShareCode::codeOfLink(f.open), &why);
-        if (!board) {
+        shared = glimbrook::readSharedBoard(f.open, &why);
+        if (!shared) {
             std::fprintf(stderr, "glimbrook: --open: %s\n", why.c_str());
             return 1;
         }
-        openAt = glimbrook::findInCatalogue(*board);
-        if (!openAt) {
-            std::fprintf(stderr, "glimbrook: --open: the board (%d moves at best) is no catalogue level; the game plays only catalogue levels so far\n",
-                         board->minSteps);
-            return 1;
-        }
-        std::fprintf(stderr, "Open %s-%d\n", openAt->group.c_str(), openAt->index + 1);
     }
 
     std::unique_ptr<platform::Platform> plat;
@@ -278,7 +271,7 @@ int main(int argc, char** argv) {
         // Off screen nobody sees a frame: draw only for the screenshots,
         // unless every frame is asked for (to measure what a window costs).
         if (f.headless && !f.drawEveryFrame) app.setDrawing(false);
-        if (openAt && !session.openLevel(openAt->group, openAt->index)) {
+        if (shared && !session.openBoard(*shared)) {
             std::fprintf(stderr, "glimbrook: --open: the scene has no play controller\n");
             return 1;
         }

@@ -32,19 +32,25 @@ constexpr float kInterDelay = 0.8f;
 // margin each side, and the height between the page's top and bottom bars.
 constexpr float kSideMargin = 0.25f;
 constexpr float kBoardRoomHeight = 10.6f;
-
-std::string stageName() { return ApplicationModel::currModelName() + "_" + std::to_string(ApplicationModel::currLevel.lvid); }
 } // namespace
+
+std::string LevelFlow::stageName() const {
+    if (shared_.active()) return "Shared_" + shared_.code();
+    return ApplicationModel::currModelName() + "_" + std::to_string(ApplicationModel::currLevel.lvid);
+}
 
 void LevelFlow::InitGame() {
     gameStartTime = static_cast<float>(Time::realtimeSinceStartup);
     ReleaseGame();
-    gm_.currLv = ApplicationModel::currLevel;
+    gm_.currLv = shared_.active() ? shared_.board() : ApplicationModel::currLevel;
     FillMap();
-    if (PlayPage::Instance) PlayPage::Instance->Show();
+    if (PlayPage::Instance) {
+        PlayPage::Instance->title = shared_.active() ? SharedPlay::kTitle : "";
+        PlayPage::Instance->Show();
+    }
     if (FinishPage::Instance) FinishPage::Instance->Hide();
     ShowInterAD(GameConstant::GameStart);
-    gm_.hints.startLevel(ApplicationModel::currModelName() == "Welcome" && ApplicationModel::currLevelIndex() == 0);
+    gm_.hints.startLevel(!shared_.active() && ApplicationModel::currModelName() == "Welcome" && ApplicationModel::currLevelIndex() == 0);
     if (StatisticsController::Instance) StatisticsController::Instance->LogEventWithParam(GameConstant::GameStart, {{"stage", stageName()}});
 }
 
@@ -61,6 +67,12 @@ void LevelFlow::ReleaseGame() {
 }
 
 void LevelFlow::OnNextClick() {
+    if (shared_.active()) {
+        // A shared puzzle has no next level.
+        if (PlayPage::Instance) PlayPage::Instance->Hide();
+        if (HomePage::Instance) HomePage::Instance->Show();
+        return;
+    }
     std::string group;
     if (ApplicationModel::OnNextLevel(group)) {
         gm_.currLv = ApplicationModel::currLevel;
@@ -78,7 +90,13 @@ void LevelFlow::OnNextClick() {
 }
 
 void LevelFlow::GotoLevel(const std::string& groupName, int lvId) {
+    shared_.close();
     ApplicationModel::gotoGroupLevel(groupName, lvId);
+    InitGame();
+}
+
+void LevelFlow::OpenShared(const std::string& code, const LevelDesp& board) {
+    shared_.open(code, board);
     InitGame();
 }
 
@@ -273,8 +291,12 @@ void LevelFlow::escapeMove() {
 }
 
 void LevelFlow::finishLevel(const RoundResult& r) {
-    ApplicationModel::OnFinishLevel(r.stars);
-    if (r.replacesBest || r.best < ApplicationModel::GetCurrLvMoveRecord()) ApplicationModel::SaveLvMoveRecord(r.best);
+    if (shared_.active()) {
+        shared_.record(r);
+    } else {
+        ApplicationModel::OnFinishLevel(r.stars);
+        if (r.replacesBest || r.best < ApplicationModel::GetCurrLvMoveRecord()) ApplicationModel::SaveLvMoveRecord(r.best);
+    }
     // A skip does not wait for a drive-out: its page opens at once.
     if (r.how == RoundResult::How::Skipped) openFinish(r);
     LogFinish(r.stars, r.how == RoundResult::How::Skipped ? "skip" : "success");
@@ -284,7 +306,8 @@ void LevelFlow::openFinish(const RoundResult& r) {
     if (!FinishPage::Instance) return;
     const char* note = r.how == RoundResult::How::Skipped ? FinishPage::kSkipNote : r.bombed ? FinishPage::kBombNote : "";
     // The moves as they are when the page opens: a skip leaves the count as it was.
-    FinishPage::Instance->Show(r.stars, gm_.play().currMoves, gm_.currLv.minSteps, note);
+    // A shared puzzle's stars fill no reward box.
+    FinishPage::Instance->Show(r.stars, gm_.play().currMoves, gm_.currLv.minSteps, note, !shared_.active());
 }
 
 void LevelFlow::LogFinish(int stars, const std::string& result) {

@@ -7,6 +7,7 @@
 #include "engine/Signal.h"
 #include "engine/Sprite.h"
 #include "engine/Types.h"
+#include "game/play/SharedPlay.h"
 
 #include <string>
 
@@ -28,6 +29,9 @@ public:
     void ReleaseGame();
     void OnNextClick();
     void GotoLevel(const std::string& groupName, int lvId);
+    // Plays a shared puzzle until a catalogue level is chosen again.
+    void OpenShared(const std::string& code, const LevelDesp& board);
+    const SharedPlay& shared() const { return shared_; }
     void ShowInterAD(const std::string& position);
     void escapeMove();
     Float2 getCarEndPos() const;
@@ -49,7 +53,9 @@ private:
     void setArrowPositionAndRotate();
     void setRoard();
     void fitBoard();
+    std::string stageName() const;
 
     GameManager& gm_;
     engine::Connection interClosed_;
+    SharedPlay shared_;
 };

@@ -35,8 +35,12 @@ std::string car(const CarWords& c) {
 }
 
 std::string levelOpened(std::string_view group, int level, int width, int height, std::string_view side, int line, int cars) {
+    return boardOpened("Level " + std::string(group) + " " + std::to_string(level), width, height, side, line, cars);
+}
+
+std::string boardOpened(std::string_view title, int width, int height, std::string_view side, int line, int cars) {
     const bool across = side == "left" || side == "right";
-    return "Level " + std::string(group) + " " + std::to_string(level) + ". A " + std::to_string(width) + " by " + std::to_string(height) +
+    return std::string(title) + ". A " + std::to_string(width) + " by " + std::to_string(height) +
            " board, the exit on the " + std::string(side) + (across ? " of row " : " of column ") + std::to_string(line) + ", " +
            std::to_string(cars) + " cars. Tab chooses a car, the arrows move it.";
 }

@@ -25,6 +25,8 @@ std::string car(const CarWords& c);
 // side is "left", "right", "top" or "bottom"; line the exit's row (left or
 // right) or column (top or bottom), from 1.
 std::string levelOpened(std::string_view group, int level, int width, int height, std::string_view side, int line, int cars);
+// The same for a board under a title of its own ("Shared puzzle").
+std::string boardOpened(std::string_view title, int width, int height, std::string_view side, int line, int cars);
 // The move count after a move is counted (or taken back).
 std::string moves(int count);
 // A hint's step: "Hint: move the orange truck down 1."

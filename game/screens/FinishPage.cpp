@@ -48,7 +48,8 @@ FinishPage::~FinishPage() {
 // the range, so the bar never shows more than a full box or less than none.
 int FinishPage::currStars() { return ApplicationModel::boxStars(); }
 
-void FinishPage::Show(int stars, int movesUsed, int minSteps, std::string_view noteText) {
+void FinishPage::Show(int stars, int movesUsed, int minSteps, std::string_view noteText, bool fillsBox) {
+    fillsBox_ = fillsBox;
     if (retry) retry->setActive(false);
     if (next) next->setActive(false);
     if (showBest) showBest->setActive(false);
@@ -88,7 +89,7 @@ void FinishPage::progress(int stars) {
     if (slider_.isActive()) slider_.complete();
     // The stars are in the store already, with the level's result: the bar
     // shows the step from where it was.
-    const ApplicationModel::StarBarStep step = stars > 0 ? ApplicationModel::starBarStepFor(stars) : ApplicationModel::StarBarStep{currStars()};
+    const ApplicationModel::StarBarStep step = stars > 0 && fillsBox_ ? ApplicationModel::starBarStepFor(stars) : ApplicationModel::StarBarStep{currStars()};
     const int before = step.before;
     const float full = static_cast<float>(GameConstant::FinishBaseStars);
     setSliderValue(static_cast<float>(before) / full);
@@ -97,7 +98,7 @@ void FinishPage::progress(int stars) {
     fillNumberCor.stop();
     boxTween_.kill();
     setGiftOpen(false);
-    if (stars <= 0) {
+    if (stars <= 0 || !fillsBox_) {
         // Nothing to add; the page must still offer its way on.
         revealButtons();
         return;

@@ -54,8 +54,8 @@ public:
     static constexpr const char* kSkipNote = "finish.skip_note";
 
     using PageBase::Show;
-    // An empty note shows none.
-    void Show(int stars, int moves, int best, std::string_view noteText = {});
+    // An empty note shows none. Stars that fill no box leave the bar as it is.
+    void Show(int stars, int moves, int best, std::string_view noteText = {}, bool fillsBox = true);
     void Retry();
     void Next();
     // Hides the page for the replay of the level's best solution; the replay
@@ -77,6 +77,7 @@ public:
 
 private:
     void progress(int stars);
+    bool fillsBox_ = true;  // of the result shown
     void revealButtons();
     void fillNumberTo(int from, int to, engine::Node* label, float delay);
     void wiggle(engine::Node& label);

@@ -15,7 +15,7 @@ PlayPage::~PlayPage() {
 
 void PlayPage::Show() {
     PageBase::Show();
-    setLabel(currlevelInfo, groupTitle(ApplicationModel::currModelName()) + "-" + std::to_string(ApplicationModel::currLevelIndex() + 1));
+    setLabel(currlevelInfo, !title.empty() ? title : groupTitle(ApplicationModel::currModelName()) + "-" + std::to_string(ApplicationModel::currLevelIndex() + 1));
 }
 
 void PlayPage::RefreshButtons(int currMoves, bool canUndo) {

@@ -20,6 +20,8 @@ public:
     engine::Node* undoBtn = nullptr;        // children "on" and "off"
     engine::Node* restartBtn = nullptr;     // children "on" and "off"
     engine::Node* tip = nullptr;            // the tips dialog
+    // The title over the board; empty: the group and level.
+    std::string title;
     // Whether the level may be left now; unset, it may not.
     std::function<bool()> canLeave;
     // The level is left: raised once the next page shows, for the play

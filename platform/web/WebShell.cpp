@@ -37,6 +37,20 @@ EM_JS(char*, gb_browser_languages, (), {
     return out;
 });
 
+EM_JS(char*, gb_page_fragment, (), {
+    var value = window.location.hash.replace(/^#/, "");
+    var size = lengthBytesUTF8(value) + 1;
+    var out = _malloc(size);
+    stringToUTF8(value, out, size);
+    return out;
+});
+
+EM_JS(void, gb_listen_fragment, (), {
+    window.addEventListener("hashchange", function () {
+        Module.ccall("glimbrook_fragment_changed", null, ["string"], [window.location.hash.replace(/^#/, "")]);
+    });
+});
+
 EM_JS(int, gb_prefers_dark, (), {
     return window.matchMedia && window.matchMedia("(prefers-color-scheme: dark)").matches ? 1 : 0;
 });
@@ -109,6 +123,7 @@ EM_JS(void, gb_vibrate, (int ms), {
 
 std::function<std::optional<CssRect>(const std::string&)> g_nodeRects;
 std::function<void(const std::string&)> g_noticeSink;
+std::function<void(const std::string&)> g_fragmentListener;
 
 void frameThunk(void* arg) {
     auto* frame = static_cast<std::function<bool()>*>(arg);
@@ -210,6 +225,19 @@ void pageNotice(const std::string& text) {
 
 void setNoticeSink(std::function<void(const std::string&)> sink) { g_noticeSink = std::move(sink); }
 
+std::string pageFragment() {
+    char* v = gb_page_fragment();
+    std::string out = v ? v : "";
+    std::free(v);
+    return out;
+}
+
+void onFragmentChange(std::function<void(const std::string&)> listener) {
+    const bool first = !g_fragmentListener;
+    g_fragmentListener = std::move(listener);
+    if (first && g_fragmentListener) gb_listen_fragment();
+}
+
 void openLink(const std::string& url) { gb_open_link(url.c_str(), startsWith(url, "mailto:") ? 1 : 0); }
 
 void vibrate(int milliseconds) { gb_vibrate(milliseconds); }
@@ -219,6 +247,11 @@ void noteFrameTime(double milliseconds, uint64_t framesDrawn) { gb_frame_time(mi
 void setNodeRectSource(std::function<std::optional<CssRect>(const std::string&)> source) { g_nodeRects = std::move(source); }
 
 } // namespace platform::web
+
+// The page address's fragment changed (a link to a shared board followed).
+extern "C" EMSCRIPTEN_KEEPALIVE void glimbrook_fragment_changed(const char* fragment) {
+    if (fragment && platform::web::g_fragmentListener) platform::web::g_fragmentListener(fragment);
+}
 
 // A notice raised in the page's script (a flush the browser refused).
 extern "C" EMSCRIPTEN_KEEPALIVE void glimbrook_notice(const char* text) {

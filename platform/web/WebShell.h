@@ -39,6 +39,10 @@ std::vector<std::string> browserLanguages();
 // A flag of the page's address (?no-ads), or a value (?seed=7).
 bool pageFlag(const char* name);
 std::optional<std::string> pageValue(const char* name);
+// The page address's fragment without its "#" ("p=CODE"), empty for none;
+// and a listener for each change of it while the game runs (hashchange).
+std::string pageFragment();
+void onFragmentChange(std::function<void(const std::string& fragment)> listener);
 
 // Mounts the browser's storage (IndexedDB) at folder and, once this tab may
 // play (one tab of the game plays at a time; the page shows the others a

@@ -1,7 +1,7 @@
 #!/bin/sh
 # glimbrook --open CODE starts on a catalogue level's board, given as a code
-# or a link; a bad code and a board that is no catalogue level are refused
-# with one line, and so is a bad --date.
+# or a link, and on any other board as a shared puzzle; a bad code is
+# refused with one line, and so is a bad --date.
 # Usage: open_code.sh GLIMBROOK GLIMBROOK-LEVELS
 set -u
 game="$1"
@@ -24,7 +24,15 @@ for given in "$code" "index.html#p=$code"; do
 done
 
 daily=$("$levels" daily 2027-01-04 | sed 's/.* code=\([^ ]*\) .*/\1/')
-for case in "1zzzzz:1:share code: " "2abc:1:version" "$daily:1:no catalogue level"; do
+rm -f "$tmp/scene.txt"
+if "$game" --headless --data-dir "$tmp/data" --open "$daily" --script "$tmp/look.txt" 2>"$tmp/err"; then
+  grep -q "^Open shared puzzle $daily " "$tmp/err" || { echo "FAIL: --open $daily: no open line"; cat "$tmp/err"; fail=1; }
+  grep -q 'currlevelInfo.*"Shared puzzle"' "$tmp/scene.txt" || { echo "FAIL: --open $daily: the play page shows no \"Shared puzzle\""; fail=1; }
+else
+  echo "FAIL: --open $daily (no catalogue level) did not run"; cat "$tmp/err"; fail=1
+fi
+
+for case in "1zzzzz:1:share code: " "2abc:1:version"; do
   given=${case%%:*} rest=${case#*:} want=${rest%%:*} says=${rest#*:}
   "$game" --headless --data-dir "$tmp/data" --open "$given" --script "$tmp/look.txt" 2>"$tmp/err"
   got=$?
