@@ -10,7 +10,6 @@
 #include "engine/UserData.h"
 #include "engine/ui/ScreenPresets.h"
 #include "game/progress/DailyProgress.h"
-#include "game/solver/LevelSolve.h"
 #include "game/progress/ApplicationModel.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/WindowPlatform.h"
