@@ -155,6 +155,17 @@
     saves.retryMs = Math.min(saves.retryMs * 2, RETRY_MOST_MS);
   };
 
+  // Whether the browser has closed this connection: it then starts no
+  // transaction.
+  var connectionClosed = function (db) {
+    try {
+      db.transaction([STORE], "readonly");
+      return false;
+    } catch (x) {
+      return true;
+    }
+  };
+
   // Copies the folder when anything changed (or, with always, when the last
   // copy failed too); done(error) hears how it ended.
   var flush = function (always, done) {
@@ -168,9 +179,16 @@
     saves.busy = true;
     FS.syncfs(false, function (e) {
       saves.busy = false;
-      if (e) {
+      var db = IDBFS.dbs[saves.dir];
+      if (e && db && !saves.failing && connectionClosed(db)) {
+        // The browser closed the connection under this copy (site storage
+        // cleared), its close event perhaps still to come: the next copy, on
+        // the database made again, writes everything back (done still hears
+        // that this one failed).
+        forget(saves.dir, db, "closed under a copy");
+      } else if (e) {
         // The connection may be the trouble: the next copy opens a new one.
-        if (IDBFS.dbs[saves.dir]) drop(saves.dir, IDBFS.dbs[saves.dir]);
+        if (db) drop(saves.dir, db);
         if (!saves.failing) {
           saves.failing = true;
           err("[error] saves: writing to the browser's storage failed (" + why(e) + "); progress is kept in this tab and saved when the browser takes it again");
