@@ -12,3 +12,9 @@ endif()
 file(COPY ${GLIMBROOK_JSON_HEADERS}/nlohmann DESTINATION ${PROJECT_BINARY_DIR}/web-include)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${PROJECT_BINARY_DIR}/web-include)
+
+# The page downloads and compiles all of the code before its first frame:
+# the game is built for size and optimised across its files at the link
+# (1.21 MB of .wasm gzipped at -O3 became 1.13 MB).
+set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG -flto")
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG -flto")

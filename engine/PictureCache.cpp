@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 // Bumped whenever the layout or the rasteriser's output changes.
-constexpr std::array<char, 8> kMagic = {'G', 'L', 'B', 'P', 'X', '0', '0', '3'};
+constexpr std::array<char, 8> kMagic = {'G', 'L', 'B', 'P', 'X', '0', '0', '4'};
 constexpr int kMaxSide = 8192;
 
 struct Header {
@@ -51,6 +51,60 @@ uint64_t pixelSum(const std::vector<uint32_t>& px) {
     uint64_t sum = 0;
     for (uint64_t lane : h) sum = sum * 31 + lane;
     return sum;
+}
+
+// The pixels are kept run-length coded, as 32-bit words: a word with the
+// top bit set is a run (that many copies of the next word), any other is a
+// count of plain pixels that follow. The game's pictures are mostly flat
+// colour and gradients along one side (a screen's background shrinks from
+// 12 MB to a few hundred KB), and the web build reads them back from the
+// browser's storage, whose time goes with the bytes.
+constexpr uint32_t kRun = 0x80000000u;
+constexpr size_t kMinRun = 3;
+
+std::vector<uint32_t> encode(const std::vector<uint32_t>& px) {
+    std::vector<uint32_t> out;
+    out.reserve(px.size() / 4 + 16);
+    size_t literal = 0;  // start of the plain pixels not written yet
+    const auto flushLiteral = [&](size_t end) {
+        if (end > literal) {
+            out.push_back(static_cast<uint32_t>(end - literal));
+            out.insert(out.end(), px.begin() + static_cast<std::ptrdiff_t>(literal), px.begin() + static_cast<std::ptrdiff_t>(end));
+        }
+    };
+    for (size_t i = 0; i < px.size();) {
+        size_t j = i + 1;
+        while (j < px.size() && px[j] == px[i] && j - i < kRun - 1) ++j;
+        if (j - i >= kMinRun) {
+            flushLiteral(i);
+            out.push_back(kRun | static_cast<uint32_t>(j - i));
+            out.push_back(px[i]);
+            literal = j;
+        }
+        i = j;
+    }
+    flushLiteral(px.size());
+    return out;
+}
+
+// False unless the words make exactly out.size() pixels.
+bool decode(const std::vector<uint32_t>& words, std::vector<uint32_t>& out) {
+    size_t o = 0;
+    for (size_t w = 0; w < words.size();) {
+        const uint32_t tag = words[w++];
+        const size_t n = tag & ~kRun;
+        if (n == 0 || n > out.size() - o) return false;
+        if (tag & kRun) {
+            if (w >= words.size()) return false;
+            std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(o), n, words[w++]);
+        } else {
+            if (n > words.size() - w) return false;
+            std::copy_n(words.begin() + static_cast<std::ptrdiff_t>(w), n, out.begin() + static_cast<std::ptrdiff_t>(o));
+            w += n;
+        }
+        o += n;
+    }
+    return o == out.size();
 }
 
 fs::path fromEnv(const char* name) {
@@ -133,9 +187,19 @@ platform::Pixels PictureCache::load(const Key& key) const {
     px.width = key.width;
     px.height = key.height;
     px.argb.resize(static_cast<size_t>(px.width) * static_cast<size_t>(px.height));
-    if (!in.read(reinterpret_cast<char*>(px.argb.data()), static_cast<std::streamsize>(px.argb.size() * 4))) return {};
-    // Nothing after the pixels, and the pixels as written.
-    if (in.peek() != std::char_traits<char>::eof() || pixelSum(px.argb) != h.pixelSum) return {};
+    // The rest of the file is the coded pixels: whole words, at most one
+    // tag a pixel more than plain pixels would take.
+    const auto start = in.tellg();
+    in.seekg(0, std::ios::end);
+    const auto end = in.tellg();
+    if (start < 0 || end < start) return {};
+    const auto bytes = static_cast<size_t>(end - start);
+    if (bytes % 4 != 0 || bytes / 4 > 2 * px.argb.size()) return {};
+    std::vector<uint32_t> words(bytes / 4);
+    in.seekg(start);
+    if (!in.read(reinterpret_cast<char*>(words.data()), static_cast<std::streamsize>(bytes))) return {};
+    // The pixels as written.
+    if (!decode(words, px.argb) || pixelSum(px.argb) != h.pixelSum) return {};
     std::error_code ec;
     if (touchOnLoad_) fs::last_write_time(fileFor(key), fs::file_time_type::clock::now(), ec);  // used now: kept longest
     return px;
@@ -161,7 +225,8 @@ bool PictureCache::store(const Key& key, const platform::Pixels& px) {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(&h), sizeof h);
         out.write(key.name.data(), static_cast<std::streamsize>(key.name.size()));
-        out.write(reinterpret_cast<const char*>(px.argb.data()), static_cast<std::streamsize>(px.argb.size() * 4));
+        const std::vector<uint32_t> coded = encode(px.argb);
+        out.write(reinterpret_cast<const char*>(coded.data()), static_cast<std::streamsize>(coded.size() * 4));
         if (!out.flush()) {
             std::error_code ec;
             fs::remove(tmp, ec);

@@ -56,6 +56,10 @@ platform::TextureInfo Renderer::rasterise(const Sprite& s, int w, int h, bool ca
     const int rw = std::max(1, static_cast<int>(std::lround(nat.x * scale)));
     const int rh = std::max(1, static_cast<int>(std::lround(nat.y * scale)));
     if (rw == w && rh == h) {
+        // One found a pixel off before (below) was kept stretched: read back
+        // as such, not rasterised again only to find the same.
+        if (platform::Pixels kept = picture(s, w, h, true, true); kept.width == w && kept.height == h)
+            return g_.textureFromPixels(std::move(kept));
         platform::Pixels px = picture(s, rw, rh, false, cachedOnly);
         // The rasteriser fits the picture inside the size asked for: an
         // aspect a pixel or more off the drawn one (a road of 1020 x 170

@@ -1,5 +1,6 @@
-// The web build's entry point. main() only starts loading the saves from
-// the browser's storage (asynchronous); once they are in, the progress store
+// The web build's entry point. main() only starts loading the saves and the
+// pictures rasterised in earlier loads from the browser's storage
+// (asynchronous); once both are in, the progress store
 // and the catalogue load, the canvas gets its renderer at the device's pixel
 // size, and the game runs one frame per display frame. Flags come from the
 // page's address: ?no-ads, ?seed=N, ?draw-every-frame. A fragment
@@ -21,6 +22,7 @@
 
 #include <emscripten.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -29,6 +31,10 @@
 namespace {
 
 constexpr const char* kSaves = "/saves";
+constexpr const char* kPictures = "/pictures";
+// The most the pictures kept between loads may take in the browser's
+// storage (the saves share its quota).
+constexpr uintmax_t kPictureBytes = 48u << 20;
 constexpr float kNoticeSeconds = 6.0f;
 
 struct WebGame {
@@ -38,6 +44,10 @@ struct WebGame {
     std::unique_ptr<glimbrook::GameSession> session;
     std::unique_ptr<UprightGuard> upright;
     bool shown = false;
+    // What main() waits for before start().
+    bool savesIn = false, picturesIn = false, persistent = false;
+    std::string pictureFolder;
+    engine::Renderer::PictureCounts noted;
 };
 
 WebGame& game() {
@@ -86,6 +96,11 @@ bool frame() {
     const bool go = g.session->frame();
     platform::web::flushSavesIfChanged();
     platform::web::noteFrameTime(emscripten_get_now() - start, g.platform->framesShown());
+    const auto& pc = g.session->app().renderer().pictureCounts();
+    if (pc.rasterised != g.noted.rasterised || pc.readBack != g.noted.readBack) {
+        g.noted = pc;
+        platform::web::notePictures(pc.rasterised, pc.readBack, pc.rasterMs, pc.readMs);
+    }
     if (!g.shown) {
         g.shown = true;
         platform::web::pageReady();
@@ -124,6 +139,12 @@ void start(bool persistent) {
     }
     platform::web::noteRenderer(g.platform->rendererName());
     g.session = std::make_unique<glimbrook::GameSession>(*g.platform, g.adsOn);
+    if (!g.pictureFolder.empty()) {
+        engine::PictureCache& pictures = g.session->app().renderer().pictureCache();
+        pictures.setTouchOnLoad(false);  // a touched file would be copied to the storage again
+        pictures.useFolder(g.pictureFolder, kPictureBytes);
+        pictures.setStoreListener(platform::web::picturesChanged);
+    }
     g.upright = std::make_unique<UprightGuard>(g.session->app());
     platform::web::setNodeRectSource(nodeRect);
     platform::web::pageKeys({KeyboardPlay::kKeys.begin(), KeyboardPlay::kKeys.end()});
@@ -145,6 +166,15 @@ int main() {
     WebGame& g = game();
     g.adsOn = !platform::web::pageFlag("no-ads");
     g.seed = seedFromPage();
-    platform::web::mountSaves(kSaves, start);
-    return 0;  // the page keeps running; start() goes on when the saves are in
+    platform::web::mountPictures(kPictures, [](const char* folder) {
+        game().pictureFolder = folder;
+        game().picturesIn = true;
+        if (game().savesIn) start(game().persistent);
+    });
+    platform::web::mountSaves(kSaves, [](bool persistent) {
+        game().persistent = persistent;
+        game().savesIn = true;
+        if (game().picturesIn) start(persistent);
+    });
+    return 0;  // the page keeps running; start() goes on when the saves and pictures are in
 }

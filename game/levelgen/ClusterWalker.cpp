@@ -218,12 +218,6 @@ Board unpackState(const Board& shape, Key k) {
 
 thread_local uint64_t walked = 0;
 
-} // namespace
-
-uint64_t arrangementsWalked() { return walked; }
-
-namespace {
-
 // Walks the cluster of board into the thread's workspace: its states
 // breadth first from the board, their slides as indices, and every state's
 // fewest moves to the goal (breadth first from all goals).
@@ -278,6 +272,8 @@ ClusterResult::Status walkInto(const Board& board, const Geometry& g, int maxSta
 }
 
 } // namespace
+
+uint64_t arrangementsWalked() { return walked; }
 
 ClusterResult walkCluster(const Board& board, const WalkOptions& opt) {
     ClusterResult r;

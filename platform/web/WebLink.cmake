@@ -88,7 +88,7 @@ function(glimbrook_web_link target)
   add_custom_target(${target}_assets DEPENDS ${staged})
   add_dependencies(${target} ${target}_assets)
 
-  set_target_properties(${target} PROPERTIES SUFFIX ".js" LINK_DEPENDS "${staged};${CMAKE_CURRENT_FUNCTION_LIST_DIR}/link.rsp;${CMAKE_CURRENT_FUNCTION_LIST_DIR}/saves.js")
+  set_target_properties(${target} PROPERTIES SUFFIX ".js" LINK_DEPENDS "${staged};${CMAKE_CURRENT_FUNCTION_LIST_DIR}/link.rsp;${CMAKE_CURRENT_FUNCTION_LIST_DIR}/saves.js;${CMAKE_CURRENT_FUNCTION_LIST_DIR}/pictures.js")
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1
     -sENVIRONMENT=web
@@ -100,7 +100,11 @@ function(glimbrook_web_link target)
     # which a WebKit with WebGL off lacks: the page then stopped before the
     # software fallback could start.
     -sGL_WORKAROUND_SAFARI_GETCONTEXT_BUG=0
+    # glimbrook.js.symbols (function index -> name) for scripts/wasm-report;
+    # it is not shipped.
+    --emit-symbol-map
     "@${CMAKE_CURRENT_FUNCTION_LIST_DIR}/link.rsp"
-    --post-js ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/saves.js
+    "SHELL:--post-js ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/saves.js"
+    "SHELL:--post-js ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/pictures.js"
     --preload-file ${stage}@/assets)
 endfunction()

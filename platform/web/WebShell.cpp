@@ -89,6 +89,24 @@ EM_JS(void, gb_flush_saves, (), {
     if (Module.gbFlushSaves) Module.gbFlushSaves(false);
 });
 
+// ---- rasterised pictures: IDBFS, read in once, copied after stores (pictures.js)
+
+EM_JS(void, gb_mount_pictures, (const char* folder, int ready), {
+    Module.gbMountPictures(UTF8ToString(folder), function(dir) {
+        var text = allocateUTF8(dir);
+        dynCall("vi", ready, [text]);
+        _free(text);
+    });
+});
+
+EM_JS(void, gb_pictures_changed, (), {
+    if (Module.gbPicturesChanged) Module.gbPicturesChanged();
+});
+
+EM_JS(void, gb_note_pictures, (int rasterised, int readBack, double rasterMs, double readMs), {
+    if (window.glimbrook) window.glimbrook.pictures = {rasterised: rasterised, readBack: readBack, rasterMs: rasterMs, readMs: readMs};
+});
+
 // ---- the page around the canvas (page.js defines Module.glimbrookPage)
 
 EM_JS(void, gb_page_call, (const char* what, const char* text), {
@@ -134,6 +152,12 @@ void (*g_savesReady)(bool) = nullptr;
 
 void savesReadyThunk(int persistent) {
     if (g_savesReady) g_savesReady(persistent != 0);
+}
+
+void (*g_picturesReady)(const char*) = nullptr;
+
+void picturesReadyThunk(const char* folder) {
+    if (g_picturesReady) g_picturesReady(folder ? folder : "");
 }
 
 bool startsWith(const std::string& s, const char* prefix) {
@@ -201,6 +225,13 @@ void mountSaves(const char* folder, void (*ready)(bool persistent)) {
 }
 
 void savesChanged() { gb_saves_changed(); }
+
+void mountPictures(const char* folder, void (*ready)(const char* buildFolder)) {
+    g_picturesReady = ready;
+    gb_mount_pictures(folder, static_cast<int>(reinterpret_cast<intptr_t>(&picturesReadyThunk)));
+}
+void picturesChanged() { gb_pictures_changed(); }
+void notePictures(int rasterised, int readBack, double rasterMs, double readMs) { gb_note_pictures(rasterised, readBack, rasterMs, readMs); }
 void flushSavesIfChanged() { gb_flush_saves(); }
 
 void runMainLoop(std::function<bool()> frame) {

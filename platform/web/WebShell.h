@@ -58,6 +58,18 @@ void savesChanged();
 // Flushes now when anything changed; the main loop calls it every frame.
 void flushSavesIfChanged();
 
+// Mounts the browser's storage of rasterised pictures at folder, reads it in
+// and calls ready with this build's folder under it (older builds' folders
+// are removed), or "" when the browser keeps no pictures. Not bound to the
+// one-tab rule: it is a cache.
+void mountPictures(const char* folder, void (*ready)(const char* buildFolder));
+// A picture stored in that folder: copied to the browser's storage once no
+// other came for a moment.
+void picturesChanged();
+// window.glimbrook.pictures: how many pictures this load rasterised and read
+// back, and the milliseconds each took in all, for the page's tests.
+void notePictures(int rasterised, int readBack, double rasterMs, double readMs);
+
 // Calls frame once per display frame (requestAnimationFrame) until it
 // returns false; returns at once.
 void runMainLoop(std::function<bool()> frame);

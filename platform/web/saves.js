@@ -140,6 +140,18 @@
 
   // ---- the save folder: loaded once, copied after writes
 
+  // The save folder's mount alone (FS.syncfs would copy every mount, the
+  // pictures' too).
+  var syncSaves = function (populate, callback) {
+    var mount;
+    try {
+      mount = FS.lookupPath(saves.dir).node.mount;
+    } catch (e) {
+      return callback(e);
+    }
+    IDBFS.syncfs(mount, populate, callback);
+  };
+
   var copied = function () {
     var waiting = saves.afterCopy;
     saves.afterCopy = [];
@@ -177,7 +189,7 @@
     if (!saves.dirty && !(always && saves.failing) && !done) return;
     saves.dirty = false;
     saves.busy = true;
-    FS.syncfs(false, function (e) {
+    syncSaves(false, function (e) {
       saves.busy = false;
       var db = IDBFS.dbs[saves.dir];
       if (e && db && !saves.failing && connectionClosed(db)) {
@@ -226,7 +238,7 @@
     var whenPlaying = page && page.whenPlaying ? page.whenPlaying : function (go) { go(); };
     whenPlaying(function () {
       saves.busy = true;
-      FS.syncfs(true, function (e) {
+      syncSaves(true, function (e) {
         saves.busy = false;
         copied();
         if (saves.handedOver) return;  // another tab took over while this one loaded

@@ -67,6 +67,24 @@ TEST(PictureCache, StoredPicturesComeBackForTheirKeyOnly) {
     EXPECT_FALSE(c.load({"car?", 7, 5, 42}));
 }
 
+TEST(PictureCache, FlatColourAndNoiseComeBackExactlyAndFlatColourTakesLittleRoom) {
+    TempDir tmp;
+    PictureCache c;
+    c.useFolder(tmp.path());
+    // Rows of one colour, runs of two and three, single pixels and noise.
+    const int w = 64, h = 32;
+    platform::Pixels px{w, h, std::vector<uint32_t>(static_cast<size_t>(w * h), 0xFF3B49ADu)};
+    const auto noise = pattern(w, 4);
+    std::copy(noise.argb.begin(), noise.argb.end(), px.argb.begin() + 8 * w);
+    for (int x = 0; x < w; ++x) px.argb[static_cast<size_t>(20 * w + x)] = (x / 2) % 2 ? 0xFF000000u : 0xFFFFFFFFu;
+    for (int x = 0; x < w; ++x) px.argb[static_cast<size_t>(21 * w + x)] = (x / 3) % 2 ? 0xFF000000u : 0xFFFFFFFFu;
+    px.argb.back() = 0xFF123456u;
+    const PictureCache::Key key{"bg", w, h, 9};
+    ASSERT_TRUE(c.store(key, px));
+    EXPECT_EQ(c.load(key).argb, px.argb);
+    EXPECT_LT(std::filesystem::file_size(c.fileFor(key)), static_cast<uintmax_t>(w * h * 4) / 3);
+}
+
 TEST(PictureCache, DamagedOrForeignFilesAreMissesAndGetRewritten) {
     struct Case {
         const char* what;

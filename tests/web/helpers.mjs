@@ -21,7 +21,7 @@ export const phone = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3,
 const types = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
   ".data": "application/octet-stream", ".webmanifest": "application/manifest+json", ".png": "image/png",
-  ".json": "application/json",
+  ".json": "application/json", ".svg": "image/svg+xml",
 };
 
 const injectDir = path.join(here, "inject");

@@ -22,6 +22,48 @@
     page.error("The browser took the game's drawing surface away. Reload to go on; your progress is saved.");
   });
 
+  // The loading bar follows the bytes of the code and the data as they come,
+  // each weighed by its size on the wire (the page's glimbrook-load).
+  var loading = {};
+  (document.querySelector('meta[name="glimbrook-load"]') || {content: ""}).content.split(",").forEach(function (f) {
+    var v = f.trim().split(/\s+/);
+    if (v.length === 3 && +v[1] > 0) loading[v[0]] = {bytes: +v[1], weight: +v[2] || +v[1], done: 0};
+  });
+  var loaded = function (name, fraction) {
+    var f = loading[name];
+    if (!f) return;
+    f.done = Math.max(f.done, Math.min(1, fraction));
+    var all = 0, done = 0;
+    Object.keys(loading).forEach(function (k) { all += loading[k].weight; done += loading[k].weight * loading[k].done; });
+    var pct = Math.round(100 * done / all);
+    $("bar").firstElementChild.style.width = pct + "%";
+    $("bar").setAttribute("aria-valuenow", String(pct));
+  };
+  // The code's bytes are counted as the browser's compiler reads them: the
+  // answer is handed on as a stream, so it still compiles while it comes.
+  var pageFetch = window.fetch;
+  if (pageFetch && window.ReadableStream && loading["glimbrook.wasm"]) window.fetch = function (input) {
+    var url = typeof input === "string" ? input : (input && input.url) || "";
+    var answer = pageFetch.apply(window, arguments);
+    if (!/glimbrook\.wasm$/.test(url.split(/[?#]/)[0])) return answer;
+    return answer.then(function (r) {
+      if (!r.ok || !r.body) return r;
+      var reader = r.body.getReader(), seen = 0, size = loading["glimbrook.wasm"].bytes;
+      var body = new ReadableStream({
+        pull: function (c) {
+          return reader.read().then(function (part) {
+            if (part.done) return c.close();
+            seen += part.value.byteLength;
+            loaded("glimbrook.wasm", seen / size);
+            c.enqueue(part.value);
+          });
+        },
+        cancel: function (why) { return reader.cancel(why); }
+      });
+      return new Response(body, {status: r.status, statusText: r.statusText, headers: r.headers});
+    });
+  };
+
   var noticeTimer = 0;
   var page = {
     ready: function () {
@@ -108,7 +150,7 @@
     setStatus: function (text) {
       // "Downloading data... (12/34)" while the assets come in.
       var m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || "");
-      if (m) $("bar").firstElementChild.style.width = Math.round(100 * m[1] / m[2]) + "%";
+      if (m && +m[2] > 0) loaded("glimbrook.data", m[1] / m[2]);
       if (text) $("status").textContent = /Download/.test(text) ? "Loading…" : "Starting…";
     },
     onAbort: function (what) {
