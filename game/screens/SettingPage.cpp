@@ -46,32 +46,27 @@ void SettingPage::OnMusicClick() {
     MusicController::PlayMusicByName("Click");
 }
 
-void SettingPage::OnMarksClick() {
+namespace {
+
+// A plain switch row: the click, the stored value flipped, the row's look.
+template <typename Get, typename Set>
+bool flipped(Get get, Set set) {
     MusicController::PlayMusicByName("Click");
-    const bool on = !ApplicationModel::carMarks();
-    ApplicationModel::setCarMarks(on);
-    showSwitch("marks", on);
+    const bool on = !get();
+    set(on);
+    return on;
 }
 
-void SettingPage::OnDarkClick() {
-    MusicController::PlayMusicByName("Click");
-    const bool on = !ApplicationModel::dark();
-    ApplicationModel::setDark(on);
-    showSwitch("dark", on);
-}
+} // namespace
 
-void SettingPage::OnLeftHandedClick() {
-    MusicController::PlayMusicByName("Click");
-    const bool on = !ApplicationModel::leftHanded();
-    ApplicationModel::setLeftHanded(on);
-    showSwitch("left handed", on);
-}
+void SettingPage::OnMarksClick() { showSwitch("marks", flipped(ApplicationModel::carMarks, ApplicationModel::setCarMarks)); }
+
+void SettingPage::OnDarkClick() { showSwitch("dark", flipped(ApplicationModel::dark, ApplicationModel::setDark)); }
+
+void SettingPage::OnLeftHandedClick() { showSwitch("left handed", flipped(ApplicationModel::leftHanded, ApplicationModel::setLeftHanded)); }
 
 void SettingPage::OnReducedMotionClick() {
-    MusicController::PlayMusicByName("Click");
-    const bool on = !ApplicationModel::reducedMotion();
-    ApplicationModel::setReducedMotion(on);
-    showSwitch("reduced motion", on);
+    showSwitch("reduced motion", flipped(ApplicationModel::reducedMotion, ApplicationModel::setReducedMotion));
 }
 
 void SettingPage::OnLanguageClick() {
