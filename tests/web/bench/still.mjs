@@ -2,7 +2,9 @@
 // shape: new pictures drawn per second (window.glimbrook.drawn), game frames
 // run, and the main thread's busy time per second (DevTools' TaskDuration),
 // on the still home page, on a still play page (the second level, no
-// tutorial), and while a car is dragged (every frame must draw there). Each
+// tutorial, measured before its idle tip at 3 s), on the same page once the
+// idle tip shows (its arrow moves, so that page draws), and while a car is
+// dragged (every frame must draw there). Each
 // as the game runs now and with ?draw-every-frame (every frame drawn, as
 // before) to compare.
 //   usage: node tests/web/bench/still.mjs   (scripts/web --bench runs it)
@@ -28,7 +30,7 @@ async function measure(page, cdp, during) {
   };
 }
 
-const still = () => new Promise((ok) => setTimeout(ok, seconds * 1000));
+const still = (s = seconds) => () => new Promise((ok) => setTimeout(ok, s * 1000));
 
 for (const query of ["", "?draw-every-frame"]) {
   const context = await browser.newContext(phone);
@@ -39,15 +41,20 @@ for (const query of ["", "?draw-every-frame"]) {
   await waitForGame(page);
   await waitForNode(page, "HomePage/play btn");
   await page.waitForTimeout(1500);  // the page settles
-  const home = await measure(page, cdp, still);
+  const home = await measure(page, cdp, still());
 
   await tapNode(page, "HomePage/play btn");
   await waitForNode(page, "Board/moveZone/hintMask", 10000);
   await playTutorial(page);
   await tapNode(page, "FinishPage/next btn");
   await waitForNode(page, "PlayPage/home btn", 10000);
-  await page.waitForTimeout(2500);
-  const play = await measure(page, cdp, still);
+  // The page settles within half a second; the idle tip comes 3 s after the
+  // level opened, so the still window ends before it.
+  await page.waitForTimeout(700);
+  const play = await measure(page, cdp, still(1.8));
+  await waitForNode(page, "Board/moveZone/hintMask", 10000);
+  await page.waitForTimeout(500);
+  const tip = await measure(page, cdp, still());
 
   // A car dragged back and forth for the same time, one move per display
   // frame: the first car that moves when dragged a cell along its length.
@@ -73,7 +80,7 @@ for (const query of ["", "?draw-every-frame"]) {
     });
     drag.car = n;
   }
-  console.log(`${query || "(as shipped)"}: ${JSON.stringify({stillHome: home, stillPlay: play, dragging: drag})}`);
+  console.log(`${query || "(as shipped)"}: ${JSON.stringify({stillHome: home, stillPlay: play, idleTip: tip, dragging: drag})}`);
   await context.close();
 }
 await browser.close();
