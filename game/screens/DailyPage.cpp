@@ -13,6 +13,8 @@ using namespace engine;
 namespace {
 // Days that cannot be played show a faint tile; their numbers stay readable.
 constexpr float kClosedAlpha = 0.6f;
+// Gold stars would melt into today's yellow tile: a deep amber there.
+const Color kStarOnToday = Color::rgb(0xb45309);
 
 CivilDate firstOfMonth(int year, int month) { return {year, month, 1}; }
 
@@ -101,7 +103,10 @@ void DailyPage::refresh() {
         if (Node* stars = cell->childNamed("stars")) {
             stars->setActive(r.solved());
             for (int k = 0; k < 3; ++k)
-                if (Node* s = stars->childNamed("s" + std::to_string(k))) s->setActive(k < r.stars);
+                if (Node* s = stars->childNamed("s" + std::to_string(k))) {
+                    s->setActive(k < r.stars);
+                    if (auto* img = s->getComponent<Image>()) img->setColor(date == today ? kStarOnToday : Color::white());
+                }
         }
     }
 }

@@ -30,6 +30,7 @@ test("the daily page opens from home and today's puzzle, solved, puts its stars 
   const page = await context.newPage();
   const log = recordLog(page);
   await page.goto(shared.server.url + "?no-ads&date=" + date);
+  await waitForNode(page, "HomePage/daily btn", 30000);  // the first load
   await tapNode(page, "HomePage/daily btn");
   await waitForNode(page, "DailyPage/play btn");
   assert.equal(await nodeRect(page, cell + "/stars"), null, "the day is not solved yet");
