@@ -94,7 +94,7 @@ std::string ScreenReader::pageNow(std::string& words) {
             const int line = (across ? p.escapeP.y : p.escapeP.x) + 1;
             const int cars = static_cast<int>(gm_.allBlocks.size());
             words = gm_.flow.shared().active()
-                        ? AccessText::boardOpened(SharedPlay::kTitle, p.width, p.height, sideName, line, cars)
+                        ? AccessText::boardOpened(gm_.flow.shared().title(), p.width, p.height, sideName, line, cars)
                         : AccessText::levelOpened(ApplicationModel::currModelName(), ApplicationModel::currLevelIndex() + 1, p.width, p.height, sideName,
                                                   line, cars);
         } else if (name == "LevelsPage") {

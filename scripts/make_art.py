@@ -533,6 +533,25 @@ def g_back(ink):
     return f'<path d="M 86 58 L 38 58 M 56 38 L 36 58 L 56 78" {GLYPH.format(ink=ink)}/>\n'
 
 
+def g_prev(ink):
+    return f'<path d="M 68 34 L 44 58 L 68 82" {GLYPH.format(ink=ink).replace("10", "12", 1)}/>\n'
+
+
+def g_next(ink):
+    return f'<path d="M 52 34 L 76 58 L 52 82" {GLYPH.format(ink=ink).replace("10", "12", 1)}/>\n'
+
+
+def g_calendar(ink):
+    """A page of a calendar: its rings, its header band and a grid of days."""
+    g = f'<rect x="32" y="36" width="56" height="50" rx="8" ry="8" fill="none" stroke="{ink}" stroke-width="7"/>\n'
+    g += f'<rect x="32" y="36" width="56" height="14" rx="6" ry="6" fill="{ink}"/>\n'
+    g += f'<path d="M 46 28 L 46 40 M 74 28 L 74 40" {GLYPH.format(ink=ink).replace("10", "7", 1)}/>\n'
+    for r in range(2):
+        for c in range(3):
+            g += f'<rect x="{42 + c * 14}" y="{57 + r * 13}" width="8" height="8" rx="2" ry="2" fill="{ink}"/>\n'
+    return g
+
+
 def g_bomb(ink):
     g = f'<circle cx="55" cy="66" r="23" fill="{ink}"/>\n'
     g += f'<rect x="60" y="36" width="16" height="14" rx="3" ry="3" fill="{ink}" transform="rotate(40 68 43)"/>\n'
@@ -599,6 +618,9 @@ ICONS = {
     "home": ("nav", g_home, False),
     "levels": ("nav", g_levels, False),
     "back": ("nav", g_back, False),
+    "prev": ("nav", g_prev, False),
+    "next": ("nav", g_next, False),
+    "calendar": ("nav", g_calendar, False),
     "settings": ("nav", g_settings, False),
     "bomb": ("video", g_bomb, False),
     "skip": ("video", g_skip, False),
@@ -809,6 +831,7 @@ def dark_pictures():
         "button_blue": button("#3b74d6", "#2352a8", "#183a7a", gloss=0.16),
         "button_plain": button("#3a4270", "#2c3358", "#4b5489", gloss=0.12),
         "button_best": best_button("#6d4ad6", "#4f2fb0", "#3a2087", gloss=0.16),
+        "button_daily": button("#6d4ad6", "#4f2fb0", "#3a2087", gloss=0.16),
         "level_white": level_tile("#353d68", "#2a3156", "#47508a", gloss=0.12, shadow=0.5),
         "level_yellow": level_tile("#9a6a0a", "#7a5000", "#ffc21a", gloss=0.18, shadow=0.5),
         "group_entry": group_entry("#2c335a", "#232a4a", gloss=0.07, shadow=0.5, accent="#4b5489"),
@@ -848,6 +871,9 @@ def main():
         "button_blue": button("#5a8ff0", "#2450c0", "#1a3c94"),
         "button_plain": button("#ffffff", "#e3e8ff", "#6b74a8"),
         "button_best": best_button(),
+        # Home's Daily entry: a deep purple with a faint gloss, as its title
+        # sits high on it, where the gloss lies.
+        "button_daily": button("#7448e0", "#4a22b0", "#36188a", gloss=0.1),
         "round_button": round_button("#f59e0b"),
         "close": close_icon(),
         "background": background(),

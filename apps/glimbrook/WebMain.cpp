@@ -3,7 +3,7 @@
 // (asynchronous); once both are in, the progress store
 // and the catalogue load, the canvas gets its renderer at the device's pixel
 // size, and the game runs one frame per display frame. Flags come from the
-// page's address: ?no-ads, ?seed=N, ?draw-every-frame. A fragment
+// page's address: ?no-ads, ?seed=N, ?draw-every-frame, ?date=YYYY-MM-DD. A fragment
 // #p=CODE (a shared board's link) opens that board, at start and whenever
 // the fragment changes; a bad code is refused with a notice on the home page.
 
@@ -15,6 +15,7 @@
 #include "engine/Strings.h"
 #include "game/play/KeyboardPlay.h"
 #include "game/progress/ApplicationModel.h"
+#include "game/progress/DailyProgress.h"
 #include "game/screens/NoticeLine.h"
 #include "game/screens/UprightGuard.h"
 #include "platform/sdl/WindowPlatform.h"
@@ -87,7 +88,7 @@ void openFragment(const std::string& fragment) {
     if (shared && g.session->openBoard(*shared)) return;
     if (!shared) engine::Log::error("#" + fragment + ": " + why);
     g.session->showHome();
-    platform::web::pageNotice(shared ? "This link's board cannot be played here" : why);
+    platform::web::pageNotice(engine::tr(shared ? "shared.cannot_play" : "shared.bad_code"));
 }
 
 bool frame() {
@@ -166,6 +167,12 @@ int main() {
     WebGame& g = game();
     g.adsOn = !platform::web::pageFlag("no-ads");
     g.seed = seedFromPage();
+    // ?date=YYYY-MM-DD: the day the game takes for today, as --date on the desktop.
+    if (const auto v = platform::web::pageValue("date"); v && !v->empty()) {
+        std::string why;
+        if (const auto d = DailyPuzzle::parseDate(*v, &why)) DailyProgress::setToday(*d);
+        else engine::Log::error("?date=" + *v + ": " + why + "; ignored");
+    }
     platform::web::mountPictures(kPictures, [](const char* folder) {
         game().pictureFolder = folder;
         game().picturesIn = true;

@@ -96,6 +96,8 @@ public:
     void GotoLevel(const std::string& groupName, int lvId) { flow.GotoLevel(groupName, lvId); }
     // A shared board that is no catalogue level, solved (minSteps its optimum).
     void OpenShared(const std::string& code, const LevelDesp& board) { flow.OpenShared(code, board); }
+    // A day's daily puzzle; false when the day has none.
+    bool OpenDaily(CivilDate day) { return flow.OpenDaily(day); }
     void ShowInterAD(const std::string& position) { flow.ShowInterAD(position); }
     // The finish page's replay of the level's best solution, and its skip.
     void ShowBest() { replay.Start(); }

@@ -6,10 +6,13 @@
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "game/board/BoardRules.h"
+#include "game/board/ShareCode.h"
 #include "game/board/GameConstant.h"
 #include "game/play/CarBlockDesp.h"
 #include "game/play/GameManager.h"
 #include "game/progress/ApplicationModel.h"
+#include "game/progress/DailyPool.h"
+#include "game/screens/DailyNav.h"
 #include "game/screens/FinishPage.h"
 #include "game/screens/HomePage.h"
 #include "game/screens/LevelsPage.h"
@@ -17,6 +20,7 @@
 #include "game/screens/PlayPage.h"
 #include "game/services/StatisticsController.h"
 #include "game/services/ZEPHADManager.h"
+#include "game/solver/LevelSolve.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +39,7 @@ constexpr float kBoardRoomHeight = 10.6f;
 } // namespace
 
 std::string LevelFlow::stageName() const {
+    if (const auto day = shared_.day()) return "Daily_" + DailyPuzzle::formatDate(*day);
     if (shared_.active()) return "Shared_" + shared_.code();
     return ApplicationModel::currModelName() + "_" + std::to_string(ApplicationModel::currLevel.lvid);
 }
@@ -45,7 +50,8 @@ void LevelFlow::InitGame() {
     gm_.currLv = shared_.active() ? shared_.board() : ApplicationModel::currLevel;
     FillMap();
     if (PlayPage::Instance) {
-        PlayPage::Instance->title = shared_.active() ? SharedPlay::kTitle : "";
+        PlayPage::Instance->title = shared_.active() ? shared_.title() : "";
+        PlayPage::Instance->backToDaily = shared_.day().has_value();
         PlayPage::Instance->Show();
     }
     if (FinishPage::Instance) FinishPage::Instance->Hide();
@@ -68,9 +74,11 @@ void LevelFlow::ReleaseGame() {
 
 void LevelFlow::OnNextClick() {
     if (shared_.active()) {
-        // A shared puzzle has no next level.
+        // A shared puzzle has no next level: home again; a daily puzzle's
+        // page again, its calendar at the day just played.
         if (PlayPage::Instance) PlayPage::Instance->Hide();
-        if (HomePage::Instance) HomePage::Instance->Show();
+        if (shared_.day()) DailyNav::showAfterPlay();
+        else if (HomePage::Instance) HomePage::Instance->Show();
         return;
     }
     std::string group;
@@ -98,6 +106,22 @@ void LevelFlow::GotoLevel(const std::string& groupName, int lvId) {
 void LevelFlow::OpenShared(const std::string& code, const LevelDesp& board) {
     shared_.open(code, board);
     InitGame();
+}
+
+bool LevelFlow::OpenDaily(CivilDate day) {
+    const LevelDesp* lv = DailyPool::puzzle(day);
+    const auto code = lv ? ShareCode::encode(*lv) : std::nullopt;
+    std::string why = lv ? "its board has no share code" : "no daily pool";
+    const auto board = code ? LevelSolve::openCode(*code, &why) : std::nullopt;
+    if (!board) {
+        Log::error("daily puzzle " + DailyPuzzle::formatDate(day) + ": " + why);
+        DailyNav::showAfterPlay();  // the page that asked stays up
+        return false;
+    }
+    Log::debug("Open daily puzzle " + DailyPuzzle::formatDate(day) + " " + *code + " (" + std::to_string(board->minSteps) + " moves at best)");
+    shared_.openDaily(day, *code, *board);
+    InitGame();
+    return true;
 }
 
 void LevelFlow::ShowInterAD(const std::string& position) {

@@ -31,6 +31,10 @@ public:
     void GotoLevel(const std::string& groupName, int lvId);
     // Plays a shared puzzle until a catalogue level is chosen again.
     void OpenShared(const std::string& code, const LevelDesp& board);
+    // Plays a day's daily puzzle as its own mode (as a shared puzzle, its
+    // result in the daily record); false, with an error line, when the day
+    // has no puzzle.
+    bool OpenDaily(CivilDate day);
     const SharedPlay& shared() const { return shared_; }
     void ShowInterAD(const std::string& position);
     void escapeMove();

@@ -4,6 +4,7 @@
 #include "game/play/GameManager.h"
 #include "game/screens/BoxResultPage.h"
 #include "game/screens/CoinsController.h"
+#include "game/screens/DailyPage.h"
 #include "game/screens/FinishPage.h"
 #include "game/screens/HomePage.h"
 #include "game/screens/LevelsPage.h"
@@ -65,6 +66,10 @@ void PageWiring::Connect(Node& root, GameManager& gm) {
     }
     if (auto* home = pageAt<HomePage>(root, "HomePage")) home->onPlay.connect(gotoLevel);
     if (auto* levels = pageAt<LevelsPage>(root, "LevelsPage")) levels->onPlayLevel.connect(gotoLevel);
+    if (auto* daily = pageAt<DailyPage>(root, "DailyPage"))
+        daily->onPlayDay.connect([controller](CivilDate day) {
+            if (GameManager* g = controller()) g->OpenDaily(day);
+        });
     if (auto* play = pageAt<PlayPage>(root, "PlayPage")) {
         play->canLeave = [controller] {
             GameManager* g = controller();

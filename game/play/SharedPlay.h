@@ -1,11 +1,14 @@
 #pragma once
-// A shared puzzle in the play controller: a board opened from a share code
-// that is no catalogue level. While one is open the level's course plays
-// its board (its optimum from the solver as the minimum for the stars), and
-// its result goes to the shared puzzles' history alone: the catalogue's
-// progress, the star bar towards a reward box and the level to continue at
-// stay as they were, and "next" goes home. One part of LevelFlow.
+// A board played as its own mode in the play controller, apart from the
+// catalogue: a shared puzzle (opened from a share code that is no catalogue
+// level) or a day's daily puzzle. While one is open the level's course plays
+// its board (its optimum from the solver as the minimum for the stars); a
+// shared puzzle's result goes to the shared puzzles' history, a daily one's
+// to that day's daily record. The catalogue's progress, the star bar towards
+// a reward box and the level to continue at stay as they were. One part of
+// LevelFlow.
 
+#include "game/board/DailyPuzzle.h"
 #include "game/board/LevelDesp.h"
 
 #include <optional>
@@ -15,23 +18,27 @@ struct RoundResult;
 
 class SharedPlay {
 public:
-    // The player-facing texts of the mode.
-    static constexpr const char* kTitle = "Shared puzzle";
-
     bool active() const { return open_.has_value(); }
     // The board with its optimum as minSteps; only while active.
     const LevelDesp& board() const { return open_->board; }
     const std::string& code() const { return open_->code; }
+    // The day of an open daily puzzle; none for a shared puzzle.
+    std::optional<CivilDate> day() const { return open_ ? open_->day : std::nullopt; }
+    // The play page's title: "Shared puzzle", or "Daily · Mon 4 Jan · Gentle".
+    std::string title() const;
 
-    void open(std::string code, const LevelDesp& board) { open_ = Open{std::move(code), board}; }
+    void open(std::string code, const LevelDesp& board) { open_ = Open{std::move(code), board, std::nullopt}; }
+    void openDaily(CivilDate day, std::string code, const LevelDesp& board) { open_ = Open{std::move(code), board, day}; }
     void close() { open_.reset(); }
-    // The solved round's result into the history; false when none is open.
+    // The solved round's result into the history or the daily record; false
+    // when none is open or nothing was stored.
     bool record(const RoundResult& r) const;
 
 private:
     struct Open {
         std::string code;
         LevelDesp board;
+        std::optional<CivilDate> day;
     };
     std::optional<Open> open_;
 };

@@ -61,8 +61,9 @@ std::string finished(int movesUsed, int stars, int best, std::string_view note) 
 }
 
 std::string page(std::string_view pageNode, std::string_view detail) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kNames{{
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 10> kNames{{
         {"HomePage", "Home"},
+        {"DailyPage", "Daily puzzle"},
         {"ModelsPage", "Groups"},
         {"LevelsPage", "Levels"},
         {"SettingPage", "Settings"},
@@ -80,8 +81,10 @@ std::string page(std::string_view pageNode, std::string_view detail) {
 }
 
 std::string button(std::string_view nodeName, std::string_view label, int switchState) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kIcons{{
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kIcons{{
         {"home btn", "Home"},
+        {"prev btn", "Month before"},
+        {"next btn", "Month after"},
         {"return btn", "Back"},
         {"setting btn", "Settings"},
         {"close btn", "Close"},

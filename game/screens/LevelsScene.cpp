@@ -144,8 +144,9 @@ void LevelsScene::Build(Node& root) {
         iconButton(*play, "return btn", "levels", "", ui::at({1, 1}, {-110, -110}, {130, 130}), [] {
             if (PlayPage::Instance) PlayPage::Instance->OnReturnclick();
         });
+    // Left of the Daily entry (DailyScene), under Play.
     if (Node* home = root.tryFind("HomePage"))
-        uiButton(*home, "levels btn", "button_blue", tr("home.levels"), 60, ui::at(kMid, {0, -730}, {440, 130}), [] {
+        uiButton(*home, "levels btn", "button_blue", tr("home.levels"), 60, ui::at(kMid, {-290, -730}, {340, 130}), [] {
             if (HomePage::Instance) HomePage::Instance->OnLevelsClick();
         });
 }

@@ -1,6 +1,7 @@
 #include "game/screens/PlayPage.h"
 
 #include "game/progress/ApplicationModel.h"
+#include "game/screens/DailyNav.h"
 #include "game/screens/HomePage.h"
 #include "game/screens/LevelsPage.h"
 #include "game/screens/MusicController.h"
@@ -38,6 +39,8 @@ void PlayPage::leaveLevel(bool toLevelList) {
     Hide();
     if (!toLevelList) {
         if (HomePage::Instance) HomePage::Instance->Show();
+    } else if (backToDaily) {
+        DailyNav::showAfterPlay();
     } else if (LevelsPage::Instance) {
         LevelsPage::Instance->SetData(ApplicationModel::currModelName());
         LevelsPage::Instance->Show();

@@ -22,6 +22,9 @@ public:
     engine::Node* tip = nullptr;            // the tips dialog
     // The title over the board; empty: the group and level.
     std::string title;
+    // A daily puzzle: the return button goes back to the daily page, not
+    // to a level list.
+    bool backToDaily = false;
     // Whether the level may be left now; unset, it may not.
     std::function<bool()> canLeave;
     // The level is left: raised once the next page shows, for the play

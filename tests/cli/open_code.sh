@@ -1,7 +1,8 @@
 #!/bin/sh
 # glimbrook --open CODE starts on a catalogue level's board, given as a code
 # or a link, and on any other board as a shared puzzle; a bad code is
-# refused with one line, and so is a bad --date.
+# refused with one line, and so is a bad --date; --date sets the day whose
+# daily puzzle the daily page plays.
 # Usage: open_code.sh GLIMBROOK GLIMBROOK-LEVELS
 set -u
 game="$1"
@@ -30,6 +31,17 @@ if "$game" --headless --data-dir "$tmp/data" --open "$daily" --script "$tmp/look
   grep -q 'currlevelInfo.*"Shared puzzle"' "$tmp/scene.txt" || { echo "FAIL: --open $daily: the play page shows no \"Shared puzzle\""; fail=1; }
 else
   echo "FAIL: --open $daily (no catalogue level) did not run"; cat "$tmp/err"; fail=1
+fi
+
+# --date sets today: home's Daily entry, then the daily page's Play, opens
+# that date's puzzle, the one the level tool names.
+printf 'wait 0.5\ntap-node HomePage/daily btn\nwait 0.5\ntap-node DailyPage/play btn\nwait 0.5\ndump-scene %s\n' "$tmp/scene.txt" >"$tmp/daily.txt"
+rm -f "$tmp/scene.txt"
+if "$game" --headless --verbose --data-dir "$tmp/day" --date 2027-01-04 --script "$tmp/daily.txt" 2>"$tmp/err"; then
+  grep -q "^\[debug\] Open daily puzzle 2027-01-04 $daily (" "$tmp/err" || { echo "FAIL: --date 2027-01-04: no daily open line for $daily"; grep -i daily "$tmp/err"; fail=1; }
+  grep -q 'currlevelInfo.*"Daily · Mon 4 Jan · Gentle"' "$tmp/scene.txt" || { echo "FAIL: --date 2027-01-04: the play page shows no daily title"; grep currlevelInfo "$tmp/scene.txt"; fail=1; }
+else
+  echo "FAIL: --date 2027-01-04 with the daily puzzle did not run"; cat "$tmp/err"; fail=1
 fi
 
 for case in "1zzzzz:1:share code: " "2abc:1:version"; do

@@ -240,12 +240,14 @@ TEST_F(Keys, AFullScreenAdTakesEveryKeyAndEscapeClosesIt) {
 
 TEST_F(Keys, TabWalksAPagesButtonsInReadingOrderAndEnterPresses) {
     h->frames(1);
-    const char* order[] = {"setting btn", "play btn", "levels btn", "setting btn"};
+    const char* order[] = {"setting btn", "play btn", "levels btn", "daily btn", "setting btn"};
     for (const char* name : order) {
         keys("key Tab\n");
         ASSERT_NE(engine::KeyboardFocus::focused(), nullptr);
         EXPECT_EQ(engine::KeyboardFocus::focused()->node().name(), name);
     }
+    keys("key Shift+Tab\n");
+    EXPECT_EQ(engine::KeyboardFocus::focused()->node().name(), "daily btn");
     keys("key Shift+Tab\n");
     EXPECT_EQ(engine::KeyboardFocus::focused()->node().name(), "levels btn");
     keys("key Return\n");
@@ -255,7 +257,7 @@ TEST_F(Keys, TabWalksAPagesButtonsInReadingOrderAndEnterPresses) {
     keys("key Escape\n");
     EXPECT_TRUE(h->find("HomePage")->activeSelf());
     // Space presses too: Play opens the level to continue with.
-    keys("key Tab\nkey Tab\nkey Space\n");
+    keys("key Tab\nkey Tab\nkey Tab\nkey Space\n");
     EXPECT_TRUE(h->find("PlayPage")->activeSelf());
 }
 

@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/play/GameManager.h"
+#include "game/progress/DailyProgress.h"
 #include "game/screens/FinishPage.h"
 #include "game/services/LocalAdManager.h"
 #include "platform/sdl/ImageCompare.h"
@@ -216,6 +217,14 @@ const Case kCases[] = {
     {"home", [](Session&) {}, ""},
     {"settings", [](Session& s) { s.tap("HomePage/setting btn"); }, "SettingPage"},
     {"groups", [](Session& s) { s.tap("HomePage/levels btn"); }, ""},
+    {"daily",
+     [](Session& s) {
+         // A day solved before today, so the calendar shows stars.
+         DailyProgress::setToday(CivilDate{2027, 1, 5});
+         DailyProgress::recordSolve({2027, 1, 4}, {2027, 1, 4}, 8, 2);
+         s.tap("HomePage/daily btn");
+     },
+     "DailyPage"},
     {"levels list",
      [](Session& s) {
          s.tap("HomePage/levels btn");
@@ -314,6 +323,7 @@ void checkLook(bool dark) {
         const bool low = std::any_of(labels.begin(), labels.end(), [&](const Label& l) { return l.contrast < kMinContrast; });
         EXPECT_FALSE(low) << "contrast below " << kMinContrast << ":1" << report(labels);
         if (std::getenv("GLIMBROOK_CONTRAST")) std::cout << (dark ? "dark " : "light ") << c.name << report(labels) << "\n";
+        DailyProgress::setToday(std::nullopt);
     }
 }
 

@@ -76,7 +76,7 @@ TEST_P(RestlessPlayer, EveryPageAndButtonInAnyOrderKeepsTheGameWhole) {
             h.advance(0.05 * pick(16));
         }
         // The page on top: pages under it stay active (the play page under the home page).
-        const char* pages[] = {"HomePage", "ModelsPage", "LevelsPage", "PlayPage"};
+        const char* pages[] = {"HomePage", "ModelsPage", "LevelsPage", "DailyPage", "PlayPage"};
         std::string page;
         int top = INT32_MIN;
         for (const char* p : pages)

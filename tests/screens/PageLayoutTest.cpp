@@ -11,10 +11,15 @@
 #include "game/board/GameConstant.h"
 #include "game/play/GameManager.h"
 #include "game/progress/ApplicationModel.h"
+#include "game/progress/DailyProgress.h"
+#include "engine/Strings.h"
 #include "game/screens/CoinsController.h"
+#include "game/screens/DailyNav.h"
+#include "game/screens/DarkTheme.h"
 #include "game/screens/FinishPage.h"
 #include "game/screens/RatingPage.h"
 #include "game/services/StoreReview.h"
+#include "game/screens/DailyPage.h"
 #include "game/screens/HomePage.h"
 #include "game/screens/LevelsPage.h"
 #include "game/screens/ModelsPage.h"
@@ -320,6 +325,37 @@ TEST_P(PageLayout, BoardSitsMidwayBetweenHeaderAndButtons) {
     EXPECT_NEAR(above, below, 0.05f * static_cast<float>(GetParam().size.y)) << "above " << above << " px, below " << below << " px";
     const float bannerTop = ZEPHADManager::bannerStrip(GetParam().size).y;
     EXPECT_LE(hint.y + hint.h, bannerTop) << "the button row sits over the banner";
+}
+
+// The daily page with a full six-week month, every day solved and a long
+// streak (its widest texts), and home with its Daily entry: nothing collides,
+// in the longest languages, left-handed too, in both looks.
+TEST_P(PageLayout, TheDailyPageAndHomesEntryCollideWithNothing) {
+    const Int2 screen = GetParam().size;
+    const CivilDate today{2027, 5, 31};  // May 2027 starts on a Saturday: six weeks
+    DailyProgress::setToday(today);
+    for (int64_t d = DailyPuzzle::dayNumber({2027, 1, 1}); d <= DailyPuzzle::dayNumber(today); ++d)
+        DailyProgress::recordSolve(DailyPuzzle::dateOfDay(d), DailyPuzzle::dateOfDay(d), 12, 3);
+    ASSERT_EQ(DailyProgress::streak(today), 151);
+    for (const char* lang : {"en", "de", "ru", "pl"})
+        for (bool left : {false, true}) {
+            const std::string what = std::string(lang) + (left ? " left-handed" : "");
+            engine::Strings::setLanguage(lang);
+            ApplicationModel::setLeftHanded(left);
+            DarkTheme::apply(left);
+            hideAll();
+            DailyNav::openFromHome();
+            h.frames(2);
+            ASSERT_EQ(DailyPage::Instance->cellOf(31)->name(), "day35") << "a month over six weeks";
+            EXPECT_EQ(collisions(*h.find("DailyPage"), screen, "daily page " + what), "");
+            DailyNav::backHome();
+            h.frames(2);
+            EXPECT_EQ(collisions(*h.find("HomePage"), screen, "home with the Daily entry " + what), "");
+        }
+    engine::Strings::setLanguage("en");
+    ApplicationModel::setLeftHanded(false);
+    DarkTheme::apply(false);
+    DailyProgress::setToday(std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PageLayout, ::testing::ValuesIn(kShapes), [](const auto& info) { return std::string(info.param.name); });

@@ -7,6 +7,8 @@
 #include "engine/ui/Ui.h"
 #include "game/play/GameManager.h"
 #include "game/progress/ApplicationModel.h"
+#include "game/progress/DailyProgress.h"
+#include "game/screens/DailyNav.h"
 #include "game/screens/BoxResultPage.h"
 #include "game/screens/CoinsController.h"
 #include "game/screens/FinishPage.h"
@@ -143,7 +145,12 @@ TEST_P(TouchTargets, EveryButtonOnEveryPageAndPopupTakesAFinger) {
         {"reward box", [&] { play(); h.find("BoxResultPage")->getComponent<BoxResultPage>()->Show(); h.advance(BoxResultPage::kNoThanksDelay + 1); }, "BoxResultPage"},
         {"rating", [&] { play(); h.find("RateUs")->getComponent<RatingPage>()->Open([](StoreReview::Answer) {}); h.advance(0.8); }, "RateUs"},
         {"replay", [&] { play(); ReplayPage::Instance->Show(1, 7); h.advance(0.5); }, "ReplayPage"},
+        {"daily", [&] { hideAll(); DailyNav::openFromHome(); h.advance(0.5); }, "DailyPage"},
+        {"daily left-handed", [&] { ApplicationModel::setLeftHanded(true); hideAll(); DailyNav::openFromHome(); h.advance(0.5); }, "DailyPage"},
+        {"home left-handed", [&] { hideAll(); HomePage::Instance->Show(); h.advance(0.5); }, "HomePage"},
     };
+    // Every day of a six-week month playable (May 2027), the month before open.
+    DailyProgress::setToday(CivilDate{2027, 5, 31});
     for (const Case& c : cases) {
         c.open();
         if (HasFatalFailure()) return;
@@ -155,6 +162,8 @@ TEST_P(TouchTargets, EveryButtonOnEveryPageAndPopupTakesAFinger) {
         else root->setActive(false);
         GameManager::Instance->ReleaseGame();
     }
+    ApplicationModel::setLeftHanded(false);
+    DailyProgress::setToday(std::nullopt);
 }
 
 TEST_P(TouchTargets, TheAdPagesCloseButtonTakesAFinger) {

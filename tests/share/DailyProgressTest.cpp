@@ -1,6 +1,8 @@
 #include "engine/PrefsStore.h"
 #include "game/progress/ApplicationModel.h"
 #include "game/progress/DailyProgress.h"
+#include "tests/support/FaultVfs.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -163,4 +165,56 @@ TEST_F(Daily, TodayCanBeSet) {
     EXPECT_EQ(DailyProgress::today(), on("2031-05-06"));
     DailyProgress::setToday(std::nullopt);
     EXPECT_GE(DailyProgress::today().year, 2026);
+}
+
+// The store's faults under a daily solve: writes refused from the first,
+// second or third on (a full disk, an I/O error), then the game killed. A
+// solve is one transaction, so after the kill the day and the streak are
+// both as they were or both as played, and the day before is whole. With
+// writing back before the kill, the solve is saved at the next write.
+TEST(DailyFaults, ASolveIsStoredWholeOrNotAtAllAndSavedOnceWritingWorks) {
+    const CivilDate mon = on("2027-01-04"), tue = on("2027-01-05");
+    const DailyProgress::DayResult monday{9, 2}, tuesday{7, 3};
+    for (const int code : {SQLITE_FULL, SQLITE_IOERR_WRITE})
+        for (int from : {0, 1, 2}) {
+            for (bool recovers : {false, true}) {
+                const std::string what = "code " + std::to_string(code) + " from write " + std::to_string(from) + (recovers ? ", recovered" : ", killed");
+                TempDir dir;
+                const auto file = dir / "prefs.sqlite3";
+                ApplicationModel::resetForTest();
+                PrefsStore::use(engine::SqlitePrefs::open(file));
+                DailyProgress::recordSolve(mon, mon, monday.best, monday.stars);
+                {
+                    FaultVfs vfs;
+                    PrefsStore::use(engine::SqlitePrefs::open(file));
+                    vfs.failWritesFrom(from, code);
+                    const auto o = DailyProgress::recordSolve(tue, tue, tuesday.best, tuesday.stars);
+                    // Read back as played while the disk refuses.
+                    EXPECT_TRUE(o.recorded) << what;
+                    EXPECT_EQ(DailyProgress::result(tue), tuesday) << what;
+                    EXPECT_EQ(DailyProgress::streak(tue), 2) << what;
+                    if (recovers) {
+                        vfs.recover();
+                        PrefsStore::setInt("music", 0);
+                    } else {
+                        vfs.failWritesFrom(0, code);
+                    }
+                    PrefsStore::use(nullptr);
+                }
+                PrefsStore::use(engine::SqlitePrefs::open(file));
+                EXPECT_EQ(DailyProgress::result(mon), monday) << what;
+                const auto day = DailyProgress::result(tue);
+                const int streak = DailyProgress::streak(tue);
+                if (recovers || day.solved()) {
+                    EXPECT_EQ(day, tuesday) << what;
+                    EXPECT_EQ(streak, 2) << what;
+                    EXPECT_EQ(DailyProgress::bestStreak(), 2) << what;
+                } else {
+                    EXPECT_EQ(streak, 1) << what << ": the day was lost, so was its streak";
+                    EXPECT_EQ(DailyProgress::bestStreak(), 1) << what;
+                }
+                PrefsStore::use(nullptr);
+            }
+        }
+    ApplicationModel::resetForTest();
 }

@@ -62,7 +62,7 @@ TEST(SharedPuzzle, SolvedByTheSolversMovesGoesToTheHistoryAlone) {
     HomePage::Instance->Hide();
     gm().OpenShared(code, *board);
     h.advance(0.5);
-    EXPECT_EQ(title(), SharedPlay::kTitle);
+    EXPECT_EQ(title(), "Shared puzzle");
     // A screen reader names the board as the title does.
     const auto& said = h.platform().announcements();
     EXPECT_TRUE(std::any_of(said.begin(), said.end(), [](const std::string& s) { return s.rfind("Shared puzzle. A ", 0) == 0; }))

@@ -11,6 +11,7 @@
 #include "engine/Time.h"
 #include "game/SceneBuilder.h"
 #include "game/progress/ApplicationModel.h"
+#include "game/progress/DailyProgress.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -31,6 +32,9 @@ GameHarness::GameHarness(const Options& o) {
     ApplicationModel::resetForTest();
     if (!ApplicationModel::load()) throw std::runtime_error("the shipped catalogue did not load");
     engine::Random::seed(o.seed);
+    // Today is a fixed day, so home's Daily entry and the daily page are the
+    // same on every run; a test may set another.
+    DailyProgress::setToday(kToday);
     engine::Audio::resetForTest();
     engine::Haptics::resetForTest();
     platform_ = std::make_unique<platform::HeadlessPlatform>(o.screen);
@@ -55,6 +59,7 @@ GameHarness::~GameHarness() {
     ads_.reset();
     stats_.reset();
     platform_.reset();
+    DailyProgress::setToday(std::nullopt);
 }
 
 FakeAdManager& GameHarness::ads() {

@@ -7,6 +7,7 @@
 
 #include "engine/App.h"
 #include "engine/Log.h"
+#include "game/board/DailyPuzzle.h"
 #include "game/services/FakeAdManager.h"
 #include "game/services/LocalAdManager.h"
 #include "game/services/StatisticsController.h"
@@ -18,6 +19,9 @@
 
 class GameHarness {
 public:
+    // The day the game takes for today while a harness lives (a Tuesday).
+    static constexpr CivilDate kToday{2027, 1, 5};
+
     struct Options {
         Int2 screen{540, 960};
         uint32_t seed = 1;

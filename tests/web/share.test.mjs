@@ -41,7 +41,8 @@ test("#p=CODE opens a catalogue level as itself, then a shared puzzle, and a bad
   await shot(page, "share-shared-puzzle.png");
 
   await followLink(page, "p=" + badCode);
-  await waitForLog(log, /notice: share code: /);
+  await waitForLog(log, /#p=1zzzzz: share code: /);
+  await waitForLog(log, /notice: This link.s puzzle code is not valid$/);
   await waitForNode(page, "HomePage/play btn");
   assert.ok(await nodeRect(page, "NoticeLine/line"), "the refusal shows on the notice line");
   assert.equal(log.filter((l) => l.startsWith("[pageerror]")).length, 0, log.join("\n"));
@@ -52,7 +53,7 @@ test("a shared puzzle's link opens it at load; a bad one leaves the home page wi
   const daily = dailyCode();
   for (const [fragment, want, node] of [
     ["p=" + daily, new RegExp(`^Open shared puzzle ${daily} `), "PlayPage/home btn"],
-    ["p=" + badCode, /notice: share code: /, "HomePage/play btn"],
+    ["p=" + badCode, /notice: This link.s puzzle code is not valid$/, "HomePage/play btn"],
   ]) {
     const {context, page, log} = await openAt(fragment);
     await waitForLog(log, want, 20000);
