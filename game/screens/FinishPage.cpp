@@ -61,6 +61,7 @@ void FinishPage::Show(int stars, int movesUsed, int minSteps, std::string_view n
     setLabel(note ? note->childNamed("label") : nullptr, noteText.empty() ? std::string() : engine::tr(noteText));
     if (note) note->setActive(!noteText.empty());
     resultWords = AccessText::finished(movesUsed, stars, minSteps, noteText);
+    if (stripRoom_ && !reviewWords_.empty()) resultWords += " " + reviewWords_;
     Show();
     if (finishEff) {
         finishEff->setActive(true);
@@ -312,6 +313,7 @@ void FinishPage::ExpectReview(bool on) {
     }
     // Empty until the review is in.
     if (strip) strip->setActive(false);
+    reviewWords_.clear();
 }
 
 void FinishPage::ShowReview(const Review& r) {
@@ -337,7 +339,8 @@ void FinishPage::ShowReview(const Review& r) {
     };
     fillRow("you", r.playerMoves, r.leftAt, [&](int move) { return move < r.leftAt ? kOnBest : move == r.leftAt ? kLeftHere : kAfter; });
     fillRow("best", r.best, 0, [](int) { return kBestLine; });
-    setLabel(strip->childNamed("line"), ReviewLine(r));
+    reviewWords_ = ReviewLine(r);
+    setLabel(strip->childNamed("line"), reviewWords_);
     strip->setActive(true);
 }
 

@@ -60,7 +60,8 @@ public:
     engine::Signal<> onShowBest;
     // Raised by Share; the page stays.
     engine::Signal<> onShare;
-    // The result in words for a screen reader, set by Show.
+    // The result in words for a screen reader, set by Show (with the
+    // strip's line when the review was in before the card opened).
     std::string resultWords;
 
     // The card's note (a string-table key) after a solve with the bomb's help, and after a skip.
@@ -131,6 +132,7 @@ private:
     int countTo_ = 0;      // where the running count ends
     engine::SpritePtr boxClosed_;
     bool stripRoom_ = false;
+    std::string reviewWords_;  // the strip's line, said with the result
     bool shareable_ = true;  // of the result shown: a skip has nothing to share
     engine::NodeRef finishEffRef_;
 };

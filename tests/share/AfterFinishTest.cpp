@@ -103,8 +103,13 @@ TEST(AfterFinish, TheStripMarksTheFirstMoveOffEveryShortestLine) {
         EXPECT_EQ(you.larger, c.leftAt);
         EXPECT_EQ(best.shown, 3);
         EXPECT_EQ(best.larger, 0);
-        EXPECT_EQ(text("FinishPage/strip/line", h), "From move " + std::to_string(c.leftAt) + " the best needed " + std::to_string(c.bestFromThere) +
-                                                        " more; you took " + std::to_string(c.tookFromThere));
+        const std::string line = "From move " + std::to_string(c.leftAt) + " the best needed " + std::to_string(c.bestFromThere) + " more; you took " +
+                                 std::to_string(c.tookFromThere);
+        EXPECT_EQ(text("FinishPage/strip/line", h), line);
+        // A screen reader hears it with the result as the card opens.
+        const auto& said = h.platform().announcements();
+        EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const std::string& s) { return s.find(line) != std::string::npos; }))
+            << (said.empty() ? std::string("nothing said") : said.back());
     }
 }
 
@@ -144,6 +149,9 @@ TEST(AfterFinish, MovesToGoFollowsEachMoveWhenSwitchedOn) {
         EXPECT_EQ(shows(), expect("2 moves to go"));
         dragCar(h, 3, {0, -1});
         EXPECT_EQ(shows(), expect("1 move to go"));
+        // A screen reader hears the counter as it changes, in the goal line's place.
+        const auto& said = h.platform().announcements();
+        EXPECT_EQ(std::count_if(said.begin(), said.end(), [](const std::string& s) { return s.find("1 move to go") != std::string::npos; }), on ? 1 : 0);
         ASSERT_TRUE(h.tapNode("PlayPage/undo btn"));
         h.advance(0.5);
         EXPECT_EQ(shows(), expect("2 moves to go"));
