@@ -14,6 +14,7 @@ async function finishFirstLevel(prepare) {
   const page = await context.newPage();
   const log = recordLog(page);
   await page.goto(shared.server.url + "?no-ads");
+  await waitForNode(page, "HomePage/play btn", 30000);
   await tapNode(page, "HomePage/play btn");
   await waitForNode(page, "Board/moveZone/hintMask", 10000);
   await playTutorial(page);
@@ -34,7 +35,7 @@ test("Share hands the line and the board's link to navigator.share where there i
   const link = data.text.split(" ").pop();
   assert.match(link, linkPattern(shared.server.url));
   assert.match(data.text, /^Glimbrook — I freed the red car in \d+ moves? \(best \d+\)\. Can you\? /);
-  await waitForLog(log, /^share sheet: Glimbrook/);
+  await waitForLog(log, /\] share sheet: Glimbrook/);
   assert.equal(await nodeRect(page, "NoticeLine/line"), null, "the sheet needs no notice");
   // The link opens the same board: the page follows it.
   await page.evaluate((l) => { window.location.hash = l.split("#")[1]; }, link);
@@ -49,7 +50,7 @@ test("without navigator.share the link goes to the clipboard with a notice", {ti
   });
   assert.equal(await page.evaluate(() => typeof navigator.share), "undefined");
   await tapNode(page, "FinishPage/share btn");
-  await waitForLog(log, /^share copied: Glimbrook/);
+  await waitForLog(log, /\] share copied: Glimbrook/);
   await waitForNode(page, "NoticeLine/line", 5000);
   await shot(page, "finish-share-copied.png");
   await waitUntil(page, async () => /#p=/.test(await navigator.clipboard.readText()));
