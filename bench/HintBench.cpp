@@ -2,17 +2,22 @@
 // each shipped level's start turned into a solver problem and solved. The
 // hardest shipped levels must stay well inside one 16 ms frame. A search
 // never leaves its start's cluster, so no board in play costs more than the
-// walk of the largest shipped cluster (exit out of reach), timed last.
+// walk of the largest shipped cluster (exit out of reach), timed last. The
+// moves-to-go counter solves each new board of a level the same way, and
+// the finish page's review solves one board a frame: their costs follow.
 
 #include "engine/Resources.h"
 #include "game/board/BoardGrid.h"
 #include "game/board/LevelCatalogue.h"
 #include "game/solver/KlotskiSolver.h"
+#include "game/solver/LevelSolve.h"
+#include "game/solver/MoveReview.h"
 #include "game/solver/SolveInput.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <random>
 
@@ -23,6 +28,7 @@ struct ShippedBoard {
     int minSteps = 0;
     KlotskiProblem problem;
     size_t states = 0;
+    LevelDesp level;
 };
 
 KlotskiProblem problemOf(const LevelDesp& lv) {
@@ -42,7 +48,7 @@ std::vector<ShippedBoard> hardestShipped(size_t n, bool wholeCluster = false) {
     if (!cat) return out;
     for (const LevelGroup& g : cat->groups)
         for (const LevelDesp& lv : g.levels) {
-            out.push_back({g.name + "-" + std::to_string(lv.lvid), lv.minSteps, problemOf(lv), 0});
+            out.push_back({g.name + "-" + std::to_string(lv.lvid), lv.minSteps, problemOf(lv), 0, lv});
             if (wholeCluster) out.back().problem.escapePoint = {-1, -1};
         }
     // Hardest for the search: the most states it queues.
@@ -102,5 +108,57 @@ void BM_HintSolveLargestCluster(benchmark::State& state) {
     timeSolves(state, boards.front(), false);
 }
 BENCHMARK(BM_HintSolveLargestCluster)->Unit(benchmark::kMillisecond);
+
+// The counter on the hardest shipped level's start: one solve of a board.
+void BM_MovesToGoShipped(benchmark::State& state) {
+    static const auto boards = hardestShipped(1);
+    if (boards.empty()) {
+        state.SkipWithError("the shipped catalogue was not found (set GLIMBROOK_ASSETS)");
+        return;
+    }
+    const LevelDesp& lv = boards.front().level;
+    state.SetLabel(boards.front().name);
+    for (auto _ : state) benchmark::DoNotOptimize(LevelSolve::movesToGo(lv.data, exitCellOf(lv)));
+}
+BENCHMARK(BM_MovesToGoShipped)->Unit(benchmark::kMillisecond);
+
+// The finish page's review of the hardest level played by the best line up
+// to its last move, then a step back and on: the most solves a review makes.
+// "longestStepMs" is the one frame's share that matters.
+void BM_ReviewStepsShipped(benchmark::State& state) {
+    static const auto boards = hardestShipped(1);
+    if (boards.empty()) {
+        state.SkipWithError("the shipped catalogue was not found (set GLIMBROOK_ASSETS)");
+        return;
+    }
+    const LevelDesp& lv = boards.front().level;
+    auto best = LevelSolve::solveLevel(lv);
+    if (!best || best->size() < 2) {
+        state.SkipWithError("no line to review");
+        return;
+    }
+    std::vector<Klotski::SolveStep> line(best->begin(), best->end() - 1);
+    Klotski::SolveStep back = line.back();
+    back.distance = Int2{} - back.distance;
+    line.push_back(back);
+    line.push_back(line[line.size() - 2]);
+    line.push_back(best->back());
+    double longest = 0;
+    int solves = 0;
+    for (auto _ : state) {
+        MoveReviewRun run(lv, line);
+        for (bool more = true; more;) {
+            const auto t0 = std::chrono::steady_clock::now();
+            more = run.step();
+            longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+        solves = run.solves();
+        benchmark::DoNotOptimize(run.result());
+    }
+    state.SetLabel(boards.front().name);
+    state.counters["solves"] = solves;
+    state.counters["longestStepMs"] = longest;
+}
+BENCHMARK(BM_ReviewStepsShipped)->Unit(benchmark::kMillisecond);
 
 } // namespace

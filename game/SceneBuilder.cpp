@@ -214,7 +214,10 @@ void buildPlayPage(Node& root, GameManager& gm) {
     iconButton(page, "home btn", "home", "", ui::at({0, 1}, {110, -110}, {130, 130}), [] {
         if (PlayPage::Instance) PlayPage::Instance->OnHomeClick();
     });
-    uiText(page, "goal", tr("play.goal"), 40, ui::at(top, {0, -395}, {900, 60}), kPale);
+    play.goal = &uiText(page, "goal", tr("play.goal"), 40, ui::at(top, {0, -395}, {900, 60}), kPale);
+    // The moves-to-go counter, when switched on, stands in the goal line's place.
+    play.toGo = &oneLine(uiText(page, "to go", "", 44, ui::at(top, {0, -395}, {900, 60}), kGold, true));
+    play.toGo->setActive(false);
     const float row = rowBottom();
     play.undoBtn = &onOffButton(page, "undo btn", "undo", tr("play.undo"), ui::at(bottom, {-210, row}, {kRowButton, kRowButton}));
     play.restartBtn = &onOffButton(page, "restart btn", "restart", tr("play.restart"), ui::at(bottom, {0, row}, {kRowButton, kRowButton}));

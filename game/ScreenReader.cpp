@@ -47,7 +47,10 @@ std::string labelOf(const Node& n) {
 std::string goalLine() {
     if (TutorBanner* banner = TutorBanner::Instance; banner && banner->showing()) return PageBase::labelText(banner->line);
     App* app = App::current();
-    return app ? PageBase::labelText(app->root().tryFind("PlayPage/goal")) : std::string();
+    if (!app) return {};
+    // The moves-to-go counter stands in the goal line's place when it is on.
+    if (Node* toGo = app->root().tryFind("PlayPage/to go"); toGo && toGo->activeSelf()) return PageBase::labelText(toGo);
+    return PageBase::labelText(app->root().tryFind("PlayPage/goal"));
 }
 
 } // namespace

@@ -84,6 +84,14 @@ void Platform::announce(const std::string& text) {
     systemAnnounce(text);
 }
 
+Platform::ShareOutcome Platform::share(const std::string& text, const std::string& url) {
+    const ShareOutcome out = systemShare(text, url);
+    if (shares_.size() >= kSharesKept) shares_.erase(shares_.begin());
+    shares_.push_back({text, url, out});
+    platform::logDebug(std::string("share ") + (out == ShareOutcome::Sheet ? "sheet" : out == ShareOutcome::Copied ? "copied" : "failed") + ": " + text);
+    return out;
+}
+
 bool Platform::gtkThemeIsDark(std::string_view theme) {
     // "NAME" or "NAME:VARIANT"; dark themes also ship as "NAME-dark".
     auto lower = [](std::string_view v) {

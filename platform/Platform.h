@@ -191,6 +191,27 @@ public:
     void clearAnnouncements() { announced_.clear(); }
     static constexpr size_t kAnnouncementsKept = 200;
 
+    // Sharing a text that holds a link: the web page hands both to the
+    // browser's share sheet (navigator.share) where there is one, else
+    // copies the link to the clipboard; the desktop copies the whole text.
+    // Headless runs copy nothing and answer Copied. Every share is kept
+    // (the last kSharesKept), so tests read what would have gone out.
+    enum class ShareOutcome {
+        Sheet,   // handed to the system's share sheet (what the player then chose is not known)
+        Copied,  // on the clipboard: the game says so
+        Failed,  // neither worked
+    };
+    struct Shared {
+        std::string text, url;
+        ShareOutcome outcome = ShareOutcome::Failed;
+    };
+    ShareOutcome share(const std::string& text, const std::string& url);
+    const std::vector<Shared>& shares() const { return shares_; }
+    static constexpr size_t kSharesKept = 20;
+    // The address the game was opened from, without its fragment (the web
+    // page's own); empty where the game is no page.
+    virtual std::string pageAddress() { return {}; }
+
 protected:
     virtual void systemOpenUrl(const std::string& url) = 0;
     // The shipped page's file; by default its file: link goes to systemOpenUrl.
@@ -198,6 +219,7 @@ protected:
     virtual bool systemPrefersDark() { return false; }
     virtual bool systemPrefersReducedMotion() { return false; }
     virtual void systemAnnounce(const std::string& /*text*/) {}
+    virtual ShareOutcome systemShare(const std::string& /*text*/, const std::string& /*url*/) { return ShareOutcome::Failed; }
 
 private:
     UrlOpener opener_;
@@ -205,6 +227,7 @@ private:
     std::optional<bool> prefersDark_;
     std::optional<bool> prefersReduced_;
     std::vector<std::string> announced_;
+    std::vector<Shared> shares_;
     bool multiTouch_ = false;
 };
 

@@ -483,6 +483,22 @@ def icon_motion():
     return icon_disc("#d97706", body)
 
 
+def icon_togo():
+    """The moves-to-go switch: a chequered finish flag on a teal disc."""
+    body = '<path d="M 36 26 L 36 94" stroke="#ffffff" stroke-width="7" stroke-linecap="round"/>\n'
+    body += '<rect x="40" y="28" width="48" height="34" fill="#ffffff"/>\n'
+    for r in range(2):
+        for c in range(3):
+            if (r + c) % 2:
+                body += f'<rect x="{40 + c * 16}" y="{28 + r * 17}" width="16" height="17" fill="#0f766e"/>\n'
+    return icon_disc("#0d9488", body)
+
+
+def strip_mark():
+    """One move in the finish card's strip: a small white rounded square, tinted where drawn."""
+    return svg(40, 40, '<rect x="2" y="2" width="36" height="36" rx="9" ry="9" fill="#ffffff"/>\n')
+
+
 def icon_vibrate():
     body = '<rect x="42" y="26" width="36" height="64" rx="8" ry="8" fill="#ffffff"/>\n'
     body += '<rect x="48" y="34" width="24" height="42" rx="3" ry="3" fill="#8b5cf6"/>\n'
@@ -899,6 +915,8 @@ def main():
         "icon_moon": icon_moon(),
         "icon_hand": icon_hand(),
         "icon_motion": icon_motion(),
+        "icon_togo": icon_togo(),
+        "strip_mark": strip_mark(),
         "mark_disc": mark_disc(),
         "mark_star": mark_star(),
         "panel_tall": panel_tall(),

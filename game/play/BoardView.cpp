@@ -2,6 +2,8 @@
 
 #include "engine/Node.h"
 #include "game/play/CarBlockDesp.h"
+#include "game/progress/ApplicationModel.h"
+#include "game/solver/LevelSolve.h"
 #include "game/screens/PlayPage.h"
 
 using namespace engine;
@@ -32,7 +34,24 @@ void BoardView::showEscape() const {
 }
 
 void BoardView::showCount() const {
-    if (PlayPage::Instance) PlayPage::Instance->RefreshButtons(round_.state().currMoves, round_.state().canUndo());
+    if (!PlayPage::Instance) return;
+    PlayPage::Instance->RefreshButtons(round_.state().currMoves, round_.state().canUndo());
+    PlayPage::Instance->ShowMovesToGo(ApplicationModel::movesToGo() ? movesToGo() : std::nullopt);
+}
+
+std::optional<int> BoardView::movesToGo() const {
+    const PlayState& s = round_.state();
+    if (s.map.empty()) return std::nullopt;
+    // Kept small: a level's boards, a few hundred at most in any play.
+    constexpr size_t kKept = 512;
+    if (s.escapeP != toGoExit_ || toGo_.size() >= kKept) {
+        toGo_.clear();
+        toGoExit_ = s.escapeP;
+    }
+    if (auto it = toGo_.find(s.map.cells()); it != toGo_.end()) return it->second;
+    const auto left = LevelSolve::movesToGo(s.map, s.escapeP);
+    toGo_.emplace(s.map.cells(), left);
+    return left;
 }
 
 CarBlockDesp* BoardView::car(int value) const {

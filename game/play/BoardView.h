@@ -9,6 +9,8 @@
 #include "engine/Tween.h"
 #include "game/board/PlayRound.h"
 
+#include <optional>
+#include <map>
 #include <vector>
 
 class CarBlockDesp;
@@ -33,8 +35,12 @@ public:
     engine::Tween show(const RoundChange& c, Motion how = Motion::None) const;
     // The target car's lights and the exit arrow by the escape test.
     void showEscape() const;
-    // The count and the undo button on the play page.
+    // The count and the undo button on the play page, and the moves to go
+    // when the player asked for them.
     void showCount() const;
+    // The fewest moves left from the board as it stands (the hints' solver;
+    // boards met before in the level are answered from what they gave then).
+    std::optional<int> movesToGo() const;
 
     CarBlockDesp* car(int value) const;
 
@@ -42,4 +48,7 @@ private:
     const PlayRound& round_;
     const std::vector<CarBlockDesp*>& cars_;
     engine::Node* const& arrow_;
+    // Boards already solved for movesToGo, with the exit they were solved for.
+    mutable std::map<std::vector<int32_t>, std::optional<int>> toGo_;
+    mutable Int2 toGoExit_{-1, -1};
 };

@@ -2,8 +2,9 @@
 // The play controller: a thin front whose operations the pages and the scene
 // call, over six parts with one job each: input and drag (PlayInput), the
 // hints and the tutorial (HintDirector), the props (PlayProps), the level's
-// course (LevelFlow), the keyboard (KeyboardPlay) and the finish page's
-// replay of the best solution (BestReplay). The level's grid, cars' cells,
+// course (LevelFlow), the keyboard (KeyboardPlay), the finish page's
+// replay of the best solution (BestReplay) and its review strip and Share
+// (FinishExtras). The level's grid, cars' cells,
 // history, count, phase and busy state are the pure PlayRound, which every
 // part moves by car and distance; BoardView shows each of its answers, and
 // the cars' views are CarBlockDesp.
@@ -14,6 +15,7 @@
 #include "engine/Timers.h"
 #include "game/play/BestReplay.h"
 #include "game/play/BoardView.h"
+#include "game/play/FinishExtras.h"
 #include "game/board/BoardLayout.h"
 #include "game/board/LevelDesp.h"
 #include "game/board/PlayRound.h"
@@ -86,11 +88,14 @@ public:
     LevelFlow flow{*this};
     KeyboardPlay keys{*this};
     BestReplay replay{*this};
+    FinishExtras extras{*this};
 
     int CurrMoves() const { return play().currMoves; }
 
     // Levels.
     void InitGame() { flow.InitGame(); }
+    // The finish page's Share.
+    void ShareResult() { extras.share(); }
     void ReleaseGame() { flow.ReleaseGame(); }
     void OnNextClick() { flow.OnNextClick(); }
     void GotoLevel(const std::string& groupName, int lvId) { flow.GotoLevel(groupName, lvId); }

@@ -54,6 +54,7 @@ void LevelFlow::InitGame() {
         PlayPage::Instance->backToDaily = shared_.day().has_value();
         PlayPage::Instance->Show();
     }
+    gm_.view.showCount();
     if (FinishPage::Instance) FinishPage::Instance->Hide();
     ShowInterAD(GameConstant::GameStart);
     gm_.hints.startLevel(!shared_.active() && ApplicationModel::currModelName() == "Welcome" && ApplicationModel::currLevelIndex() == 0);
@@ -66,6 +67,7 @@ void LevelFlow::ReleaseGame() {
     gm_.MoveChangedTo(0);
     gm_.hints.release();
     gm_.replay.release();
+    gm_.extras.stop();
     for (CarBlockDesp* car : gm_.allBlocks) car->node().destroy();
     gm_.allBlocks.clear();
     gm_.input.cancel();
@@ -295,6 +297,7 @@ void LevelFlow::escapeMove() {
     gm_.hints.hideAll();
     const RoundChange out = gm_.round.driveOut();
     if (!out.solved) return;
+    gm_.extras.startReview(out);
     gm_.hints.runNext();
     const int stars = out.solved->stars;
     lastStars = stars;
@@ -331,6 +334,7 @@ void LevelFlow::openFinish(const RoundResult& r) {
     const char* note = r.how == RoundResult::How::Skipped ? FinishPage::kSkipNote : r.bombed ? FinishPage::kBombNote : "";
     // The moves as they are when the page opens: a skip leaves the count as it was.
     // A shared puzzle's stars fill no reward box.
+    gm_.extras.cardOpens();
     FinishPage::Instance->Show(r.stars, gm_.play().currMoves, gm_.currLv.minSteps, note, !shared_.active());
 }
 

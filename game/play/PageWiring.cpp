@@ -43,6 +43,9 @@ void PageWiring::Connect(Node& root, GameManager& gm) {
         finish->onShowBest.connect([controller] {
             if (GameManager* g = controller()) g->ShowBest();
         });
+        finish->onShare.connect([controller] {
+            if (GameManager* g = controller()) g->ShareResult();
+        });
     }
     if (auto* replay = pageAt<ReplayPage>(root, "ReplayPage")) {
         replay->onSkip.connect([controller] {

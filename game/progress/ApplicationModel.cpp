@@ -183,6 +183,8 @@ bool ApplicationModel::reducedMotion() {
     return app && app->platform().prefersReducedMotion();
 }
 void ApplicationModel::setReducedMotion(bool on) { PrefsStore::setInt(std::string(GameConstant::gameName) + "_reducedmotion", on ? 1 : 0); }
+bool ApplicationModel::movesToGo() { return PrefsStore::getInt(std::string(GameConstant::gameName) + "_movestogo", 0) == 1; }
+void ApplicationModel::setMovesToGo(bool on) { PrefsStore::setInt(std::string(GameConstant::gameName) + "_movestogo", on ? 1 : 0); }
 
 std::string ApplicationModel::language() {
     return PrefsStore::getString(std::string(GameConstant::gameName) + "_language");

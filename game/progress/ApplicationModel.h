@@ -56,6 +56,10 @@ public:
     // effect starts, so a change holds from the next one on.
     static bool reducedMotion();
     static void setReducedMotion(bool on);
+    // The "moves to go" counter on the play page (the fewest moves left
+    // from the board as it stands). Off by default; read as each move shows.
+    static bool movesToGo();
+    static void setMovesToGo(bool on);
     // A car's slide time: half as long under reduced motion.
     static float slideSeconds(float seconds) { return reducedMotion() ? seconds * 0.5f : seconds; }
     // The language the player chose in the settings ("" until then, when the

@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/Strings.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "game/board/GameConstant.h"
 #include "game/progress/ApplicationModel.h"
@@ -50,14 +51,17 @@ int FinishPage::currStars() { return ApplicationModel::boxStars(); }
 
 void FinishPage::Show(int stars, int movesUsed, int minSteps, std::string_view noteText, bool fillsBox) {
     fillsBox_ = fillsBox;
+    shareable_ = noteText != kSkipNote;
     if (retry) retry->setActive(false);
     if (next) next->setActive(false);
     if (showBest) showBest->setActive(false);
+    if (share) share->setActive(false);
     setLabel(moves, std::to_string(movesUsed));
     setLabel(best, std::to_string(minSteps));
     setLabel(note ? note->childNamed("label") : nullptr, noteText.empty() ? std::string() : engine::tr(noteText));
     if (note) note->setActive(!noteText.empty());
     resultWords = AccessText::finished(movesUsed, stars, minSteps, noteText);
+    if (stripRoom_ && !reviewWords_.empty()) resultWords += " " + reviewWords_;
     Show();
     if (finishEff) {
         finishEff->setActive(true);
@@ -188,6 +192,7 @@ void FinishPage::revealButtons() {
                  .appendCallback([this] {
                      if (next) next->setActive(true);
                      if (showBest) showBest->setActive(true);
+                     if (share) share->setActive(shareable_);
                  })
                  .setTarget(&node());
 }
@@ -270,6 +275,73 @@ void FinishPage::ShowBest() {
     MusicController::PlayMusicByName("Click");
     Hide();
     onShowBest.emit();
+}
+
+void FinishPage::Share() {
+    MusicController::PlayMusicByName("Click");
+    onShare.emit();
+}
+
+std::string FinishPage::ShareText(int moves, int best, const std::string& link) {
+    return engine::Strings::plural("finish.share_text", moves, {{"moves", std::to_string(moves)}, {"best", std::to_string(best)}, {"link", link}});
+}
+
+std::string FinishPage::ReviewLine(const Review& r) {
+    return engine::Strings::plural("finish.review", r.bestFromThere,
+                                   {{"move", std::to_string(r.leftAt)}, {"best", std::to_string(r.bestFromThere)}, {"took", std::to_string(r.tookFromThere)}});
+}
+
+namespace {
+// The strip's colours: moves on a shortest line, the first off it, the
+// rest of the player's, and the best line's.
+const Color kOnBest = Color::rgb(0x22a355);
+const Color kLeftHere = Color::rgb(0xf0772a);
+const Color kAfter = Color::rgb(0x9aa0bf);
+const Color kBestLine = Color::rgb(0xf2b705);
+constexpr float kStripWidth = 560;  // of a row's marks, page units
+constexpr float kMarkPitch = 36;    // at most
+} // namespace
+
+void FinishPage::ExpectReview(bool on) {
+    stripRoom_ = on;
+    const float drop = on ? -kStripRoom : 0;
+    for (auto& [n, at] : belowStrip)
+        if (auto* rt = n ? RectTransform::of(*n) : nullptr) rt->setAnchoredPosition(at + Float2{0, drop});
+    if (auto* rt = cardPanel ? RectTransform::of(*cardPanel) : nullptr) {
+        rt->setAnchoredPosition(cardAt + Float2{0, drop / 2});
+        rt->setSize(cardSize + Float2{0, -drop});
+    }
+    // Empty until the review is in.
+    if (strip) strip->setActive(false);
+    reviewWords_.clear();
+}
+
+void FinishPage::ShowReview(const Review& r) {
+    if (!strip || !stripRoom_ || r.leftAt <= 0) return;
+    const int longest = std::max(r.playerMoves, r.best);
+    const float pitch = std::min(kMarkPitch, kStripWidth / static_cast<float>(std::clamp(longest, 1, kStripMarks)));
+    const float side = std::max(6.0f, pitch - 6);
+    auto fillRow = [&](const char* row, int count, int marked, auto colourOf) {
+        Node* rowNode = strip->childNamed(row);
+        if (!rowNode) return;
+        for (int i = 0; i < kStripMarks; ++i) {
+            Node* m = rowNode->childNamed("m" + std::to_string(i));
+            if (!m) continue;
+            const bool shown = i < count;
+            m->setActive(shown);
+            if (!shown) continue;
+            if (auto* rt = RectTransform::of(*m)) {
+                rt->setAnchoredPosition({pitch * (static_cast<float>(i) + 0.5f), 0});
+                rt->setSize(Float2{side, side} * (i + 1 == marked ? 1.3f : 1.0f));
+            }
+            if (auto* img = m->getComponent<Image>()) img->setColor(colourOf(i + 1));
+        }
+    };
+    fillRow("you", r.playerMoves, r.leftAt, [&](int move) { return move < r.leftAt ? kOnBest : move == r.leftAt ? kLeftHere : kAfter; });
+    fillRow("best", r.best, 0, [](int) { return kBestLine; });
+    reviewWords_ = ReviewLine(r);
+    setLabel(strip->childNamed("line"), reviewWords_);
+    strip->setActive(true);
 }
 
 void FinishPage::OnRatingAnswer(StoreReview::Answer answer) {

@@ -2,9 +2,11 @@
 // Shown when a level is solved or skipped: the stars, the moves used and the
 // level's minimum, and the ten-star bar towards the next reward box. The
 // earned stars fill the bar; a bar that is not yet full then offers retry,
-// next and a replay of the best solution (raising onRetry, onNext and
-// onShowBest), a full one hands over to the reward box page. It is also
-// where the game asks for a store rating.
+// next, a replay of the best solution and Share (raising onRetry, onNext,
+// onShowBest and onShare), a full one hands over to the reward box page. It
+// is also where the game asks for a store rating. When the player's line
+// was longer than the best, the card makes room for a strip of the moves
+// beside the best line, filled once the review is in (ShowReview).
 
 #include "engine/Signal.h"
 #include "engine/Sprite.h"
@@ -15,6 +17,8 @@
 #include "game/services/StoreReview.h"
 
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class FinishPage final : public PageBase {
 public:
@@ -30,6 +34,8 @@ public:
     engine::Node* retry = nullptr;           // button
     engine::Node* next = nullptr;            // button
     engine::Node* showBest = nullptr;        // button
+    engine::Node* share = nullptr;           // button
+    engine::Node* strip = nullptr;           // the moves beside the best: "you", "best" (rows of "m0" ..), "line"
     engine::Node* boxFill = nullptr;         // box icon: an image filled with the progress
     engine::Node* progressSlider = nullptr;  // the star bar (a slider, 0 to 1)
     engine::Node* progressDesp = nullptr;    // label "3/10"
@@ -41,12 +47,21 @@ public:
     engine::Node* starsTr = nullptr;         // children "star0" .. "star2"
     engine::TimerHandle fillNumberCor;       // the running number count
     engine::SpritePtr boxOpened;             // the box icon's picture once the box is won
+    // Set by the scene: the nodes below the strip with their places without
+    // it, and the card's panel with its place and size without it.
+    std::vector<std::pair<engine::Node*, Float2>> belowStrip;
+    engine::Node* cardPanel = nullptr;
+    Float2 cardAt, cardSize;
+    static constexpr float kStripRoom = 180;  // page units the card grows by for the strip
 
     // Raised by the buttons once the page is hidden.
     engine::Signal<> onRetry;
     engine::Signal<> onNext;
     engine::Signal<> onShowBest;
-    // The result in words for a screen reader, set by Show.
+    // Raised by Share; the page stays.
+    engine::Signal<> onShare;
+    // The result in words for a screen reader, set by Show (with the
+    // strip's line when the review was in before the card opened).
     std::string resultWords;
 
     // The card's note (a string-table key) after a solve with the bomb's help, and after a skip.
@@ -64,6 +79,28 @@ public:
     // A tap on the card while the bar still fills: the count, the stars and
     // the bar finish at once, and what follows the bar comes as it would.
     void FinishNow();
+
+    // The review of the player's moves the strip shows.
+    struct Review {
+        int playerMoves = 0;    // the player's line, the drive-out included
+        int best = 0;           // the best line from the start
+        int leftAt = 0;         // the first move off every shortest solution (from 1)
+        int bestFromThere = 0;  // fewest moves from the board before it
+        int tookFromThere = 0;  // the player's from there
+    };
+    // Marks drawn in a row at most; a longer line shows its first ones.
+    static constexpr int kStripMarks = 40;
+    // Before Show: whether the card makes room for the strip (it stays
+    // empty until ShowReview). The room is kept until the next call.
+    void ExpectReview(bool on);
+    bool expectsReview() const { return stripRoom_; }
+    // Fills the strip; nothing when the player's line left no shortest one.
+    void ShowReview(const Review& r);
+    // "From move 7 the best needed 5 more; you took 9" in the current language.
+    static std::string ReviewLine(const Review& r);
+    // The text a player sends, in the current language (ShareCode::shareText's words).
+    static std::string ShareText(int moves, int best, const std::string& link);
+    void Share();
 
     // The stored star progress, 0 to 10.
     static int currStars();
@@ -94,5 +131,8 @@ private:
     bool boxDue_ = false;  // after_ opens the reward box
     int countTo_ = 0;      // where the running count ends
     engine::SpritePtr boxClosed_;
+    bool stripRoom_ = false;
+    std::string reviewWords_;  // the strip's line, said with the result
+    bool shareable_ = true;  // of the result shown: a skip has nothing to share
     engine::NodeRef finishEffRef_;
 };

@@ -73,6 +73,27 @@ void buildStarBar(Node& page, FinishPage& fin) {
     fin.boxOpened = Sprite::load("reward_box_open");
 }
 
+// The player's moves beside the best line, under the count: a row of marks
+// each, the player's coloured by the review, and its line in words. Built
+// with kStripMarks marks a row, placed and shown by FinishPage::ShowReview.
+void buildStrip(Node& page, FinishPage& fin) {
+    Node& strip = ui::addNode(page, "strip", ui::at(kMid, {0, -95}, {740, 170}));
+    const struct {
+        const char* name;
+        const char* label;
+        float y;
+    } rows[] = {{"you", "finish.strip_you", 50}, {"best", "finish.strip_best", 0}};
+    for (const auto& r : rows) {
+        Node& label = oneLine(uiText(strip, std::string(r.name) + " label", tr(r.label), 34, ui::at(kMid, {-305, r.y}, {130, 46}), kMuted, true));
+        label.getComponent<Text>()->alignment = Text::Align::MiddleRight;
+        Node& row = ui::addNode(strip, r.name, ui::at(kMid, {50, r.y}, {560, 44}));
+        for (int i = 0; i < FinishPage::kStripMarks; ++i) uiImage(row, "m" + std::to_string(i), "strip_mark", ui::at({0, 0.5f}, {0, 0}, {30, 30})).setActive(false);
+    }
+    oneLine(uiText(strip, "line", "", 36, ui::at(kMid, {0, -58}, {740, 50}), kInk, false));
+    strip.setActive(false);
+    fin.strip = &strip;
+}
+
 FinishPage& buildFinishPage(Node& root) {
     Node& page = pageNode(root, "FinishPage", kFinishOrder);
     auto& fin = page.addComponent<FinishPage>();
@@ -86,7 +107,7 @@ FinishPage& buildFinishPage(Node& root) {
         if (FinishPage::Instance) FinishPage::Instance->FinishNow();
     });
     // Down to below the replay button under retry and next.
-    panel(page, ui::at(kMid, kCardAt, kCardSize));
+    fin.cardPanel = &panel(page, ui::at(kMid, kCardAt, kCardSize));
     // A soft glow behind the stars.
     uiImage(page, "glow", "light", ui::at(kMid, {0, 300}, {700, 380}), kGold.withAlpha(0.8f));
     uiText(page, "title", tr("finish.title"), 74, ui::at(kMid, {0, 445}, {760, 100}), kInk, true);
@@ -110,6 +131,7 @@ FinishPage& buildFinishPage(Node& root) {
     }
     uiText(*fin.note, "label", "", 36, ui::stretch(10, 4, 10, 0), kInk, true);
     fin.note->setActive(false);
+    buildStrip(page, fin);
     buildStarBar(page, fin);
     // The celebration bursts from behind the stars, over the card, under the buttons.
     Node& eff = ui::addNode(page, "finishEff", ui::at(kMid, {0, 290}, {0, 0}));
@@ -125,14 +147,24 @@ FinishPage& buildFinishPage(Node& root) {
     // The replay of the best solution: a wider pill under retry and next, its
     // play sign drawn at the left end of the picture and the words beside it,
     // far enough down that each takes a finger apart from the two above.
-    fin.showBest = &uiButton(page, "show best btn", "button_best", "", 0, ui::at(kMid, {0, -492}, {480, 114}), [] {
+    fin.showBest = &uiButton(page, "show best btn", "button_best", "", 0, ui::at(kMid, {-125, -492}, {480, 114}), [] {
         if (FinishPage::Instance) FinishPage::Instance->ShowBest();
     });
     uiText(*fin.showBest, "label", tr("finish.show_best"), 50, ui::stretch(110, 10, 20, 0), Color::white(), true);
+    // Share beside it: the result as a line with the board's link.
+    fin.share = &uiButton(page, "share btn", "button_blue", "", 0, ui::at(kMid, {245, -492}, {230, 114}), [] {
+        if (FinishPage::Instance) FinishPage::Instance->Share();
+    });
+    oneLine(uiText(*fin.share, "label", tr("finish.share"), 46, ui::stretch(14, 8, 14, 0), Color::white(), true));
     // The whole card a little low, so its top edge stays clear under the
     // play page's goal line on every screen (their pages are 1920 high or more).
     for (const auto& child : page.children())
         if (auto* rt = child->name() != "dim" ? RectTransform::of(*child) : nullptr) rt->setAnchoredPosition(rt->anchoredPosition() + Float2{0, -kCardDrop});
+    // What moves down when the strip takes its room under the count.
+    for (Node* n : {page.childNamed("progress"), fin.retry, fin.next, fin.showBest, fin.share})
+        if (n) fin.belowStrip.emplace_back(n, RectTransform::of(*n)->anchoredPosition());
+    fin.cardAt = RectTransform::of(*fin.cardPanel)->anchoredPosition();
+    fin.cardSize = kCardSize;
     return fin;
 }
 

@@ -72,7 +72,7 @@ Node& onOffButton(Node& parent, const std::string& name, const std::string& icon
 }
 
 void widenTouchAreas(Node& root) {
-    if (auto* b = root.getComponent<Button>()) b->minTouch = kMinTouch;
+    if (auto* b = root.getComponent<Button>(); b && b->minTouch <= 0) b->minTouch = kMinTouch;
     for (const auto& c : root.children()) widenTouchAreas(*c);
 }
 

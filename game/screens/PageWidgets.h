@@ -77,7 +77,8 @@ engine::Node& iconButton(engine::Node& parent, const std::string& name, const st
 constexpr float kMinTouch = 144;
 
 // Every button under root (and the templates it clones from) takes a
-// press in at least kMinTouch around its middle, however small it is drawn.
+// press in at least kMinTouch around its middle, however small it is drawn;
+// a button that set its own least side (a full-width row) keeps it.
 void widenTouchAreas(engine::Node& root);
 
 // A round icon button whose "on" and "off" children are its enabled look and

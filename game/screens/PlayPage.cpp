@@ -1,5 +1,6 @@
 #include "game/screens/PlayPage.h"
 
+#include "engine/Strings.h"
 #include "game/progress/ApplicationModel.h"
 #include "game/screens/DailyNav.h"
 #include "game/screens/HomePage.h"
@@ -27,6 +28,13 @@ void PlayPage::RefreshButtons(int currMoves, bool canUndo) {
         if (engine::Node* n = b->childNamed("on")) n->setActive(on);
         if (engine::Node* n = b->childNamed("off")) n->setActive(!on);
     }
+}
+
+void PlayPage::ShowMovesToGo(std::optional<int> left) {
+    if (!toGo) return;
+    toGo->setActive(left.has_value());
+    if (goal) goal->setActive(!left.has_value());
+    if (left) setLabel(toGo, engine::Strings::plural("play.to_go", *left));
 }
 
 void PlayPage::OnHomeClick() { leaveLevel(false); }

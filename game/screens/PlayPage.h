@@ -7,6 +7,7 @@
 #include "game/screens/PageBase.h"
 
 #include <functional>
+#include <optional>
 
 class PlayPage final : public PageBase {
 public:
@@ -20,6 +21,8 @@ public:
     engine::Node* undoBtn = nullptr;        // children "on" and "off"
     engine::Node* restartBtn = nullptr;     // children "on" and "off"
     engine::Node* tip = nullptr;            // the tips dialog
+    engine::Node* goal = nullptr;           // label: the level's goal
+    engine::Node* toGo = nullptr;           // label: the fewest moves left, when the player asked for it
     // The title over the board; empty: the group and level.
     std::string title;
     // A daily puzzle: the return button goes back to the daily page, not
@@ -36,6 +39,8 @@ public:
     // a move it may take back (a bomb puts the moves before it out of reach).
     void RefreshButtons(int currMoves) { RefreshButtons(currMoves, currMoves >= 1); }
     void RefreshButtons(int currMoves, bool canUndo);
+    // "5 moves to go" in the goal line's place; none shows the goal again.
+    void ShowMovesToGo(std::optional<int> left);
     // Opens the tips dialog: a hint for a rewarded video. onTipUse runs once,
     // when the video is earned (PlayPageTip.cpp).
     void ShowTip(std::function<void()> onTipUse);

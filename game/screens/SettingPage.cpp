@@ -28,6 +28,7 @@ void SettingPage::Show() {
     showSwitch("dark", ApplicationModel::dark());
     showSwitch("left handed", ApplicationModel::leftHanded());
     showSwitch("reduced motion", ApplicationModel::reducedMotion());
+    showSwitch("moves to go", ApplicationModel::movesToGo());
 }
 
 void SettingPage::OnVibrateClick() {
@@ -68,6 +69,8 @@ void SettingPage::OnLeftHandedClick() { showSwitch("left handed", flipped(Applic
 void SettingPage::OnReducedMotionClick() {
     showSwitch("reduced motion", flipped(ApplicationModel::reducedMotion, ApplicationModel::setReducedMotion));
 }
+
+void SettingPage::OnMovesToGoClick() { showSwitch("moves to go", flipped(ApplicationModel::movesToGo, ApplicationModel::setMovesToGo)); }
 
 void SettingPage::OnLanguageClick() {
     MusicController::PlayMusicByName("Click");

@@ -1,7 +1,7 @@
 #pragma once
 // The settings popup over the home page: the vibration and sound switches
 // (the progress store's flags, which the sound player and the haptic read
-// on every call), the car-marks, dark-look and left-handed switches (the cars, the look and the play page follow their change signals), the reduced-motion switch (read as each effect starts), the privacy page, the support mail, the About line and close. It keeps no
+// on every call), the car-marks, dark-look and left-handed switches (the cars, the look and the play page follow their change signals), the reduced-motion switch (read as each effect starts), the moves-to-go switch (read as each move shows), the privacy page, the support mail, the About line and close. It keeps no
 // state of its own: each switch shows its "toggle_on" or "toggle_off" child
 // as the stored flag says.
 
@@ -23,6 +23,7 @@ public:
     void OnDarkClick();
     void OnLeftHandedClick();
     void OnReducedMotionClick();
+    void OnMovesToGoClick();
     // The next shipped language: stored, and every label of the scene shown in it.
     void OnLanguageClick();
     void OnPrivacyClik();

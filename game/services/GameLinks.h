@@ -16,6 +16,9 @@ inline constexpr const char* PrivacyPage = "pages/privacy.html";
 inline constexpr const char* AboutPage = "pages/about.html";
 // The game's own page: "Rate" opens it where there is no store to rate in.
 inline constexpr const char* ProjectPageUrl = "https://glimbrook.app";
+// Where the web build is served: a shared board's link opens it there
+// ("#p=CODE"); the web build links to its own page's address instead.
+inline constexpr const char* SharePageUrl = "https://glimbrook.app/";
 // The App Store's numeric id of the game and the Play Store's application id.
 inline constexpr const char* AppStoreId = "6738145290";
 inline constexpr const char* ApplicationId = "app.glimbrook.game";

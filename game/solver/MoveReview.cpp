@@ -3,47 +3,77 @@
 #include "game/solver/HintPlan.h"
 #include "game/solver/LevelSolve.h"
 
-std::optional<MoveReview> reviewMoves(const LevelDesp& level, const std::vector<Klotski::SolveStep>& moves, std::string* why) {
-    auto fail = [why](std::string msg) -> std::optional<MoveReview> {
-        if (why) *why = std::move(msg);
-        return std::nullopt;
-    };
-    const Int2 exit = exitCellOf(level);
-    auto line = LevelSolve::solveGrid(level.data, exit);
-    if (!line) return fail("the level has no solution");
+MoveReviewRun::MoveReviewRun(LevelDesp level, std::vector<Klotski::SolveStep> moves)
+    : level_(std::move(level)), moves_(std::move(moves)), exit_(exitCellOf(level_)) {}
 
-    MoveReview r;
-    r.best = static_cast<int>(line->size());
-    r.bestLine = std::move(*line);
-    r.playerMoves = static_cast<int>(moves.size());
+void MoveReviewRun::fail(std::string msg) {
+    why_ = std::move(msg);
+    finished_ = true;
+}
 
-    // The boards along the player's line, the start first.
-    std::vector<IntGrid> boards{level.data};
-    for (size_t i = 0; i < moves.size(); ++i) {
-        const auto& m = moves[i];
-        if (m.distance == Int2{} || (m.distance.x != 0 && m.distance.y != 0))
-            return fail("move " + std::to_string(i + 1) + " is not a slide along one axis");
-        auto next = HintPlan::applyStep(boards.back(), m);
-        if (!next) return fail("move " + std::to_string(i + 1) + " does not fit the board");
-        boards.push_back(std::move(*next));
-    }
-
-    // A board i moves in stays on a shortest solution while its fewest moves
-    // left are best - i; they can never be fewer.
-    int togo = r.best;
-    for (size_t i = 1; i < boards.size(); ++i) {
-        const auto left = LevelSolve::movesToGo(boards[i], exit);
-        const int expected = r.best - static_cast<int>(i);
-        if (left && *left == expected && expected >= 0) {
-            togo = *left;
-            continue;
+bool MoveReviewRun::step() {
+    if (finished_) return false;
+    ++solves_;
+    if (next_ == 0) {
+        auto line = LevelSolve::solveGrid(level_.data, exit_);
+        if (!line) {
+            fail("the level has no solution");
+            return false;
         }
-        r.leftAt = static_cast<int>(i);
-        r.bestFromThere = togo;
-        r.tookFromThere = r.playerMoves - static_cast<int>(i) + 1;
-        break;
+        r_.best = static_cast<int>(line->size());
+        r_.bestLine = std::move(*line);
+        r_.playerMoves = static_cast<int>(moves_.size());
+        // The boards along the player's line: no solve, so done at once.
+        boards_.push_back(level_.data);
+        for (size_t i = 0; i < moves_.size(); ++i) {
+            const auto& m = moves_[i];
+            if (m.distance == Int2{} || (m.distance.x != 0 && m.distance.y != 0)) {
+                fail("move " + std::to_string(i + 1) + " is not a slide along one axis");
+                return false;
+            }
+            auto next = HintPlan::applyStep(boards_.back(), m);
+            if (!next) {
+                fail("move " + std::to_string(i + 1) + " does not fit the board");
+                return false;
+            }
+            boards_.push_back(std::move(*next));
+        }
+        togo_ = r_.best;
+        next_ = 1;
+    } else if (r_.leftAt == 0 && next_ < boards_.size()) {
+        // A board i moves in stays on a shortest solution while its fewest
+        // moves left are best - i; they can never be fewer.
+        const auto left = LevelSolve::movesToGo(boards_[next_], exit_);
+        const int expected = r_.best - static_cast<int>(next_);
+        if (left && *left == expected && expected >= 0) {
+            togo_ = *left;
+            ++next_;
+        } else {
+            r_.leftAt = static_cast<int>(next_);
+            r_.bestFromThere = togo_;
+            r_.tookFromThere = r_.playerMoves - static_cast<int>(next_) + 1;
+        }
+    } else {
+        const auto last = LevelSolve::movesToGo(boards_.back(), exit_);
+        r_.solved = last && *last == 0;
+        result_ = std::move(r_);
+        finished_ = true;
+        return false;
     }
-    const auto last = r.leftAt == 0 ? std::optional<int>(togo) : LevelSolve::movesToGo(boards.back(), exit);
-    r.solved = last && *last == 0;
-    return r;
+    // The line never left a shortest solution: its end is known already.
+    if (r_.leftAt == 0 && next_ >= boards_.size()) {
+        r_.solved = togo_ == 0;
+        result_ = std::move(r_);
+        finished_ = true;
+        return false;
+    }
+    return true;
+}
+
+std::optional<MoveReview> reviewMoves(const LevelDesp& level, const std::vector<Klotski::SolveStep>& moves, std::string* why) {
+    MoveReviewRun run(level, moves);
+    while (run.step()) {
+    }
+    if (!run.result() && why) *why = run.why();
+    return run.result();
 }

@@ -26,6 +26,38 @@ struct MoveReview {
     int extra() const { return tookFromThere - bestFromThere; }
 };
 
+// The same review a solve at a time, for a caller that spreads it over
+// frames: the level's own solve first, then one board of the player's line
+// each step, stopping at the first board off every shortest solution (and
+// one more solve for whether the line ends at the exit). At most the best's
+// length plus two solves, however long the player's line.
+class MoveReviewRun {
+public:
+    MoveReviewRun(LevelDesp level, std::vector<Klotski::SolveStep> moves);
+    // One solve; false once the review is over (done or failed).
+    bool step();
+    bool finished() const { return finished_; }
+    // The review once finished; nullopt (with why) when it failed.
+    const std::optional<MoveReview>& result() const { return result_; }
+    const std::string& why() const { return why_; }
+    int solves() const { return solves_; }
+
+private:
+    void fail(std::string msg);
+
+    LevelDesp level_;
+    std::vector<Klotski::SolveStep> moves_;
+    std::vector<IntGrid> boards_;  // along the player's line, the start first
+    Int2 exit_;
+    MoveReview r_;
+    size_t next_ = 0;  // the board to solve next; 0: the level itself
+    int togo_ = 0;
+    bool finished_ = false;
+    int solves_ = 0;
+    std::optional<MoveReview> result_;
+    std::string why_;
+};
+
 // Moves are the play history's: blockId the car's number, distance in the
 // board frame (a horizontal car's columns +x, a vertical car's rows up +y).
 // nullopt (with why) when a move does not fit the board it is made on or the

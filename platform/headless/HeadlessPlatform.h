@@ -54,6 +54,8 @@ public:
 
 protected:
     void systemOpenUrl(const std::string& url) override;
+    // Stands for the desktop's copy without touching the machine's clipboard.
+    ShareOutcome systemShare(const std::string&, const std::string&) override { return ShareOutcome::Copied; }
 
 private:
     SdlSystem sdl_;

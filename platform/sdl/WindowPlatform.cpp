@@ -201,6 +201,24 @@ void WindowPlatform::systemOpenUrl(const std::string& url) {
 #endif
 }
 
+Platform::ShareOutcome WindowPlatform::systemShare(const std::string& text, const std::string& url) {
+#ifdef __EMSCRIPTEN__
+    switch (web::share(text, url)) {
+    case web::ShareWay::Sheet: return ShareOutcome::Sheet;
+    case web::ShareWay::Clipboard: return ShareOutcome::Copied;
+    case web::ShareWay::None: break;
+    }
+    return ShareOutcome::Failed;
+#else
+    (void)url;
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
+        platform::logError(std::string("could not copy to the clipboard: ") + SDL_GetError());
+        return ShareOutcome::Failed;
+    }
+    return ShareOutcome::Copied;
+#endif
+}
+
 bool WindowPlatform::systemPrefersDark() {
 #ifdef __EMSCRIPTEN__
     return web::prefersDarkColours();
@@ -215,6 +233,7 @@ bool WindowPlatform::systemPrefersDark() {
 #ifdef __EMSCRIPTEN__
 bool WindowPlatform::systemPrefersReducedMotion() { return web::prefersReducedMotion(); }
 void WindowPlatform::systemAnnounce(const std::string& text) { web::announce(text); }
+std::string WindowPlatform::pageAddress() { return web::pageAddress(); }
 #endif
 
 ViewShape WindowPlatform::viewShape() {

@@ -57,6 +57,7 @@ public:
     void showLook(bool dark) override;
     bool canAskToTurnUpright() const override { return true; }
     void showTurnUpright(bool shown) override;
+    std::string pageAddress() override;
 #endif
 
     // Calls frame until it returns false, at the display's pace (vsync), or
@@ -66,6 +67,7 @@ public:
 
 protected:
     void systemOpenUrl(const std::string& url) override;
+    ShareOutcome systemShare(const std::string& text, const std::string& url) override;
     // The browser's prefers-color-scheme on the web; GTK_THEME on the desktop.
     bool systemPrefersDark() override;
 #ifdef __EMSCRIPTEN__

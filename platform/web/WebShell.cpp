@@ -135,6 +135,33 @@ EM_JS(void, gb_note_renderer, (const char* name), {
     if (window.glimbrook) window.glimbrook.renderer = UTF8ToString(name);
 });
 
+EM_JS(int, gb_share, (const char* text, const char* url), {
+    var t = UTF8ToString(text), u = UTF8ToString(url);
+    if (navigator.share) {
+        try {
+            navigator.share(t.indexOf(u) >= 0 ? {text: t} : {text: t, url: u}).catch(function(e) {
+                if (!e || e.name !== "AbortError") console.warn("share:", e && e.message);
+            });
+            return 1;
+        } catch (e) {
+            console.warn("share:", e && e.message);
+        }
+    }
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+        navigator.clipboard.writeText(u).catch(function(e) { console.warn("clipboard:", e && e.message); });
+        return 2;
+    }
+    return 0;
+});
+
+EM_JS(char*, gb_page_address, (), {
+    var value = window.location.href.split("#")[0].split("?")[0];
+    var size = lengthBytesUTF8(value) + 1;
+    var out = _malloc(size);
+    stringToUTF8(value, out, size);
+    return out;
+});
+
 EM_JS(void, gb_vibrate, (int ms), {
     if (navigator.vibrate) navigator.vibrate(ms);
 });
@@ -272,6 +299,21 @@ void onFragmentChange(std::function<void(const std::string&)> listener) {
 void openLink(const std::string& url) { gb_open_link(url.c_str(), startsWith(url, "mailto:") ? 1 : 0); }
 
 void vibrate(int milliseconds) { gb_vibrate(milliseconds); }
+
+ShareWay share(const std::string& text, const std::string& url) {
+    switch (gb_share(text.c_str(), url.c_str())) {
+    case 1: return ShareWay::Sheet;
+    case 2: return ShareWay::Clipboard;
+    default: return ShareWay::None;
+    }
+}
+
+std::string pageAddress() {
+    char* v = gb_page_address();
+    std::string out = v ? v : "";
+    std::free(v);
+    return out;
+}
 void noteRenderer(const char* name) { gb_note_renderer(name); }
 void noteFrameTime(double milliseconds, uint64_t framesDrawn) { gb_frame_time(milliseconds, static_cast<double>(framesDrawn)); }
 

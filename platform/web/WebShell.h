@@ -103,6 +103,16 @@ void noteFrameTime(double milliseconds, uint64_t framesDrawn);
 // fallback without it): window.glimbrook.renderer, for the page's tests.
 void noteRenderer(const char* name);
 
+// Shares a text holding a link: the browser's share sheet where there is
+// one (navigator.share; the text alone when it holds the link, else the text
+// and the link), else the link written to the clipboard. Both finish after
+// the call; a sheet the player closes or a clipboard the browser refuses is
+// noted on the console only.
+enum class ShareWay { None, Sheet, Clipboard };
+ShareWay share(const std::string& text, const std::string& url);
+// The page's address without its query and fragment.
+std::string pageAddress();
+
 // A short buzz where the device has a vibration motor (Android browsers).
 void vibrate(int milliseconds);
 

@@ -267,13 +267,13 @@ TEST_F(Keys, TabReachesEverySettingsRowAndEnterFlipsMarks) {
     ASSERT_TRUE(h->tapNode("HomePage/setting btn"));
     h->advance(0.3);
     ASSERT_TRUE(h->find("SettingPage")->activeSelf());
-    const char* order[] = {"close btn", "language", "vibrations", "music", "marks", "dark", "left handed", "reduced motion", "privacy btn", "contact btn", "about", "close btn"};
+    const char* order[] = {"close btn", "language", "vibrations", "music", "marks", "dark", "left handed", "reduced motion", "moves to go", "privacy btn", "contact btn", "about", "close btn"};
     for (const char* name : order) {
         keys("key Tab\n");
         ASSERT_NE(engine::KeyboardFocus::focused(), nullptr) << name;
         EXPECT_EQ(engine::KeyboardFocus::focused()->node().name(), name);
     }
-    keys("key Shift+Tab\nkey Shift+Tab\nkey Shift+Tab\nkey Shift+Tab\nkey Shift+Tab\nkey Shift+Tab\nkey Shift+Tab\n");
+    keys("key Shift+Tab\nkey Shift+Tab\nkey Shift+Tab\nkey Shift+Tab\nkey Shift+Tab\nkey Shift+Tab\nkey Shift+Tab\nkey Shift+Tab\n");
     ASSERT_EQ(engine::KeyboardFocus::focused()->node().name(), "marks");
     ASSERT_FALSE(ApplicationModel::carMarks());
     const bool vibrate = ApplicationModel::vibrate(), sound = ApplicationModel::music();

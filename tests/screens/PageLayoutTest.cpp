@@ -214,7 +214,15 @@ TEST_P(PageLayout, PopupsCollideWithNothing) {
     const Case cases[] = {
         {"settings", [&] { hideAll(); HomePage::Instance->Show(); h.frames(1); ASSERT_TRUE(h.tapNode("HomePage/setting btn")); h.advance(0.8); }, "SettingPage"},
         {"tips dialog", [&] { play(); PlayPage::Instance->ShowTip([] {}); h.advance(0.5); }, "PlayPage/tip"},
-        {"finish", [&] { play(); FinishPage::Instance->Show(2, 9, 7); h.advance(3.5); }, "FinishPage"},
+        {"finish", [&] { play(); FinishPage::Instance->ExpectReview(false); FinishPage::Instance->Show(2, 9, 7); h.advance(3.5); }, "FinishPage"},
+        // With the strip of the moves beside the best, its line as long as it gets.
+        {"finish with its strip", [&] {
+             play();
+             FinishPage::Instance->ExpectReview(true);
+             FinishPage::Instance->Show(1, 48, 25);
+             FinishPage::Instance->ShowReview({48, 25, 12, 14, 37});
+             h.advance(3.5);
+         }, "FinishPage"},
         {"rating", [&] { play(); RatingPage* r = h.find("RateUs")->getComponent<RatingPage>(); r->Open([](StoreReview::Answer) {}); h.advance(0.8); }, "RateUs"},
     };
     for (const Case& c : cases) {

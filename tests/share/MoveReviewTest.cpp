@@ -1,23 +1,12 @@
 #include "game/solver/LevelSolve.h"
 #include "game/solver/MoveReview.h"
+#include "tests/share/ThreeMoves.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using Klotski::SolveStep;
-
-// 5 x 5, exit on the right of row 3, three moves at best: car 4 aside, car 3
-// down, the target car out.
-LevelDesp threeMoves() {
-    const int rows[5][5] = {{0, 0, 2, 0, 0}, {0, 0, 2, 0, 0}, {1, 1, 3, 0, 0}, {0, 0, 3, 0, 0}, {0, 0, 4, 4, 0}};
-    LevelDesp lv(1, 3, 4, IntGrid(5, 5));
-    for (int r = 0; r < 5; ++r)
-        for (int c = 0; c < 5; ++c) lv.data(r, c) = rows[r][c];
-    lv.width = lv.height = 5;
-    lv.x = 5, lv.y = 3;
-    return lv;
-}
 
 // Board-frame moves as the play history keeps them: across +x right, upright +y up.
 SolveStep across(int car, int cells) { return {0, 0, car, {cells, 0}}; }
