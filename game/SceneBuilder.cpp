@@ -16,6 +16,7 @@
 #include "game/play/PageWiring.h"
 #include "game/screens/CanvasScreenAutoFix.h"
 #include "game/screens/DarkTheme.h"
+#include "game/screens/EditorPage.h"
 #include "game/screens/HandedLayout.h"
 #include "game/screens/FinishScene.h"
 #include "game/screens/HomePage.h"
@@ -250,6 +251,7 @@ void SceneBuilder::Build(Node& root) {
     buildAdBreak(root, gm);
     buildHomePage(root);
     LevelsScene::Build(root);
+    EditorPage::Build(root);
     SettingPage::Build(root);
     // Popups over every page (the more-coins offer) open on "Canvas".
     Node& overlay = pageNode(root, "Canvas", 50);

@@ -84,6 +84,11 @@ void Platform::announce(const std::string& text) {
     systemAnnounce(text);
 }
 
+bool Platform::copyText(const std::string& text) {
+    copied_ = text;
+    return systemCopyText(text);
+}
+
 bool Platform::gtkThemeIsDark(std::string_view theme) {
     // "NAME" or "NAME:VARIANT"; dark themes also ship as "NAME-dark".
     auto lower = [](std::string_view v) {

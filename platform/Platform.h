@@ -147,6 +147,12 @@ public:
     // "file://" and the absolute path, percent-encoded (RFC 8089).
     static std::string fileUrl(const std::filesystem::path& file);
 
+    // Puts text on the system's clipboard (SDL's on the desktop, the
+    // browser's on the web); false when it could not be put there. The last
+    // text copied is kept, so tests can read what a player would paste.
+    bool copyText(const std::string& text);
+    const std::string& copiedText() const { return copied_; }
+
     // The short "selection" haptic; desktops have none and log it.
     virtual void hapticSelection();
 
@@ -198,6 +204,8 @@ protected:
     virtual bool systemPrefersDark() { return false; }
     virtual bool systemPrefersReducedMotion() { return false; }
     virtual void systemAnnounce(const std::string& /*text*/) {}
+    // Headless runs have no clipboard but keep the text: true.
+    virtual bool systemCopyText(const std::string& /*text*/) { return true; }
 
 private:
     UrlOpener opener_;
@@ -205,6 +213,7 @@ private:
     std::optional<bool> prefersDark_;
     std::optional<bool> prefersReduced_;
     std::vector<std::string> announced_;
+    std::string copied_;
     bool multiTouch_ = false;
 };
 

@@ -68,9 +68,13 @@ void LevelFlow::ReleaseGame() {
 
 void LevelFlow::OnNextClick() {
     if (shared_.active()) {
-        // A shared puzzle has no next level.
+        // A shared puzzle has no next level: back to the page that tried it, else home.
+        PageBase* back = PlayPage::Instance ? PlayPage::Instance->leaveTo : nullptr;
         if (PlayPage::Instance) PlayPage::Instance->Hide();
-        if (HomePage::Instance) HomePage::Instance->Show();
+        if (back)
+            back->Show();
+        else if (HomePage::Instance)
+            HomePage::Instance->Show();
         return;
     }
     std::string group;
@@ -91,12 +95,14 @@ void LevelFlow::OnNextClick() {
 
 void LevelFlow::GotoLevel(const std::string& groupName, int lvId) {
     shared_.close();
+    if (PlayPage::Instance) PlayPage::Instance->leaveTo = nullptr;
     ApplicationModel::gotoGroupLevel(groupName, lvId);
     InitGame();
 }
 
 void LevelFlow::OpenShared(const std::string& code, const LevelDesp& board) {
     shared_.open(code, board);
+    if (PlayPage::Instance) PlayPage::Instance->leaveTo = nullptr;
     InitGame();
 }
 

@@ -4,6 +4,7 @@
 #include "game/play/GameManager.h"
 #include "game/screens/BoxResultPage.h"
 #include "game/screens/CoinsController.h"
+#include "game/screens/EditorPage.h"
 #include "game/screens/FinishPage.h"
 #include "game/screens/HomePage.h"
 #include "game/screens/LevelsPage.h"
@@ -65,6 +66,16 @@ void PageWiring::Connect(Node& root, GameManager& gm) {
     }
     if (auto* home = pageAt<HomePage>(root, "HomePage")) home->onPlay.connect(gotoLevel);
     if (auto* levels = pageAt<LevelsPage>(root, "LevelsPage")) levels->onPlayLevel.connect(gotoLevel);
+    if (auto* editor = pageAt<EditorPage>(root, "EditorPage")) {
+        // A board from the editor plays as a shared puzzle; leaving it or
+        // finishing it goes back to the editor, the board still there.
+        editor->onPlay.connect([controller, editor](const std::string& code, const LevelDesp& board) {
+            if (GameManager* g = controller()) {
+                g->OpenShared(code, board);
+                if (PlayPage::Instance) PlayPage::Instance->leaveTo = editor;
+            }
+        });
+    }
     if (auto* play = pageAt<PlayPage>(root, "PlayPage")) {
         play->canLeave = [controller] {
             GameManager* g = controller();

@@ -38,6 +38,8 @@ void PlayPage::leaveLevel(bool toLevelList) {
     Hide();
     if (!toLevelList) {
         if (HomePage::Instance) HomePage::Instance->Show();
+    } else if (leaveTo) {
+        leaveTo->Show();
     } else if (LevelsPage::Instance) {
         LevelsPage::Instance->SetData(ApplicationModel::currModelName());
         LevelsPage::Instance->Show();

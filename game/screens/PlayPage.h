@@ -22,6 +22,9 @@ public:
     engine::Node* tip = nullptr;            // the tips dialog
     // The title over the board; empty: the group and level.
     std::string title;
+    // Where the return button goes while set (the editor, for a board it
+    // tries); unset, the current group's level list.
+    PageBase* leaveTo = nullptr;
     // Whether the level may be left now; unset, it may not.
     std::function<bool()> canLeave;
     // The level is left: raised once the next page shows, for the play

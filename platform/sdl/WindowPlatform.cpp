@@ -201,6 +201,16 @@ void WindowPlatform::systemOpenUrl(const std::string& url) {
 #endif
 }
 
+bool WindowPlatform::systemCopyText(const std::string& text) {
+#ifdef __EMSCRIPTEN__
+    return web::copyText(text);
+#else
+    if (SDL_SetClipboardText(text.c_str()) == 0) return true;
+    platform::logError(std::string("could not copy to the clipboard: ") + SDL_GetError());
+    return false;
+#endif
+}
+
 bool WindowPlatform::systemPrefersDark() {
 #ifdef __EMSCRIPTEN__
     return web::prefersDarkColours();

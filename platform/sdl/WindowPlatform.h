@@ -66,6 +66,7 @@ public:
 
 protected:
     void systemOpenUrl(const std::string& url) override;
+    bool systemCopyText(const std::string& text) override;
     // The browser's prefers-color-scheme on the web; GTK_THEME on the desktop.
     bool systemPrefersDark() override;
 #ifdef __EMSCRIPTEN__

@@ -121,6 +121,13 @@ EM_JS(void, gb_open_link, (const char* url, int sameTab), {
     else window.open(target, "_blank", "noopener");
 });
 
+EM_JS(int, gb_copy_text, (const char* text), {
+    var clip = navigator.clipboard;
+    if (!clip || !clip.writeText) return 0;
+    clip.writeText(UTF8ToString(text)).catch(function() {});
+    return 1;
+});
+
 EM_JS(void, gb_frame_time, (double ms, double drawn), {
     var g = window.glimbrook;
     if (!g) return;
@@ -270,6 +277,8 @@ void onFragmentChange(std::function<void(const std::string&)> listener) {
 }
 
 void openLink(const std::string& url) { gb_open_link(url.c_str(), startsWith(url, "mailto:") ? 1 : 0); }
+
+bool copyText(const std::string& text) { return gb_copy_text(text.c_str()) != 0; }
 
 void vibrate(int milliseconds) { gb_vibrate(milliseconds); }
 void noteRenderer(const char* name) { gb_note_renderer(name); }

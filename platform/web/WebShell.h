@@ -92,6 +92,9 @@ void setNoticeSink(std::function<void(const std::string&)> sink);
 // takes it), anything else in a new tab. Platform::openUrl lets only
 // https: and mailto: through.
 void openLink(const std::string& url);
+// Puts text on the clipboard through navigator.clipboard (it runs within the
+// tap that asked for it); false where the browser has no clipboard to write.
+bool copyText(const std::string& text);
 
 // The game's own time in a frame, in milliseconds (the browser's drawing
 // comes after it): window.glimbrook.frameMs keeps the last 240 and
