@@ -66,6 +66,9 @@ std::string pictureOf(Piece p, int colour, ExitSide exit) {
     return "_2X1redCar_right";
 }
 
+// The tray's cars each keep one colour.
+int trayColour(Piece p) { return static_cast<int>(p) + 2; }
+
 const char* arrowOf(ExitSide s) {
     switch (s) {
     case ExitSide::Left: return "\u2190";
@@ -237,7 +240,7 @@ void EditorPage::fitBoard() {
 
 void EditorPage::layCars() {
     if (!board) return;
-    for (const NodeRef& ref : carNodes_)
+    for (const auto& [id, ref] : carNodes_)
         if (Node* n = ref.get()) n->destroy();
     carNodes_.clear();
     const float side = RectTransform::of(*board)->size().x;
@@ -247,10 +250,10 @@ void EditorPage::layCars() {
     for (const LevelEditor::Car& c : editor_.cars()) {
         const Float2 size = c.horizontal ? Float2{c.length * cell, cell} : Float2{cell, c.length * cell};
         const Float2 at{origin.x + c.cell.x * cell + inset, origin.y - c.cell.y * cell - inset};
-        Node& n = uiImage(*board, "car " + std::to_string(c.id), pictureOf(c.piece, c.id + 1, editor_.exit()),
+        Node& n = uiImage(*board, "car " + std::to_string(c.id), pictureOf(c.piece, colourOf(c), editor_.exit()),
                           fromTopLeft(at, {size.x - 2 * inset, size.y - 2 * inset}));
         n.setActive(!(drag_.active && drag_.car == c.id));
-        carNodes_.emplace_back(&n);
+        carNodes_.emplace_back(c.id, NodeRef(&n));
     }
     // The exit: a bright gap in the frame in the red car's row or column.
     if (exitMark) {
@@ -278,13 +281,28 @@ void EditorPage::layCars() {
             if (!piece) continue;
             const Piece p = kPieces[i];
             if (auto* img = piece->getComponent<Image>()) {
-                img->sprite = Sprite::load(pictureOf(p, static_cast<int>(i) + 2, editor_.exit()));
+                img->sprite = Sprite::load(pictureOf(p, trayColour(p), editor_.exit()));
                 img->setColor(Color::white().withAlpha(p == Piece::Target && editor_.target() ? 0.3f : 1.0f));
             }
             const float len = static_cast<float>(editor_.lengthOf(p));
             if (auto* rt = RectTransform::of(*piece))
                 rt->setSizeDelta(editor_.horizontalOf(p) ? Float2{len * kTrayCell, kTrayCell} : Float2{kTrayCell, len * kTrayCell});
         }
+}
+
+Node* EditorPage::carNode(int id) const {
+    for (const auto& [car, ref] : carNodes_)
+        if (car == id) return ref.get();
+    return nullptr;
+}
+
+int EditorPage::colourOf(const LevelEditor::Car& c) const {
+    if (c.piece == Piece::Target) return 1;
+    const int w = editor_.width();
+    int before = 0;
+    for (const LevelEditor::Car& o : editor_.cars())
+        if (o.piece != Piece::Target && o.cell.y * w + o.cell.x < c.cell.y * w + c.cell.x) ++before;
+    return before + 2;
 }
 
 Float2 EditorPage::pageLocal(Float2 screen) const {
@@ -317,7 +335,7 @@ void EditorPage::beginDrag(Float2 screen) {
         return Float2{(screen.x - r.x) / std::max(1.0f, r.w), (screen.y - r.y) / std::max(1.0f, r.h)};
     };
     for (const LevelEditor::Car& c : editor_.cars())
-        if (Node* n = board ? board->childNamed("car " + std::to_string(c.id)) : nullptr)
+        if (Node* n = carNode(c.id))
             if (RectTransform::of(*n)->containsScreenPoint(screen)) {
                 drag_ = {true, c.id, c.piece, grabOf(*n)};
                 break;
@@ -350,9 +368,9 @@ void EditorPage::beginDrag(Float2 screen) {
     const bool across = drag_.car ? editor_.car(drag_.car)->horizontal : editor_.horizontalOf(drag_.piece);
     if (auto* rt = RectTransform::of(*ghost)) rt->setSizeDelta(across ? Float2{len * cell, cell} : Float2{cell, len * cell});
     if (auto* img = ghost->getComponent<Image>())
-        img->sprite = Sprite::load(pictureOf(drag_.piece, drag_.car ? drag_.car + 1 : editor_.cars().empty() ? 2 : editor_.cars().back().id + 2, editor_.exit()));
+        img->sprite = Sprite::load(pictureOf(drag_.piece, drag_.car ? colourOf(*editor_.car(drag_.car)) : trayColour(drag_.piece), editor_.exit()));
     if (drag_.car)
-        if (Node* n = board->childNamed("car " + std::to_string(drag_.car))) n->setActive(false);
+        if (Node* n = carNode(drag_.car)) n->setActive(false);
     ghost->setActive(true);
     moveGhost(screen);
 }

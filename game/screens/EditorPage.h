@@ -77,6 +77,10 @@ private:
     void fitBoard();
     void layCars();
     void refreshLine();
+    engine::Node* carNode(int id) const;
+    // A car's colour as the played board numbers it: after the red car, in
+    // reading order of their first cells, as its share code lists them.
+    int colourOf(const LevelEditor::Car& c) const;
     float cellSize() const;
     Float2 pageLocal(Float2 screen) const;
     // The board cell under a point of the page, as (column, row from the top).
@@ -95,6 +99,8 @@ private:
     Verdict verdict_ = Verdict::NotPlayable;
     int optimum_ = 0;
     float solvingFor_ = 0;
-    std::vector<engine::NodeRef> carNodes_;
+    // The cars drawn now, by car id (the ones they replace may still be
+    // there until the frame ends).
+    std::vector<std::pair<int, engine::NodeRef>> carNodes_;
     Float2 laidFor_{};
 };

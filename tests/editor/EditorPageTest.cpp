@@ -1,6 +1,7 @@
 #include "tests/support/GameHarness.h"
 
 #include "engine/Node.h"
+#include "engine/Script.h"
 #include "engine/ui/Ui.h"
 #include "game/board/ShareCode.h"
 #include "game/play/GameManager.h"
@@ -11,6 +12,9 @@
 #include "game/screens/PlayPage.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
 
 using namespace engine;
 
@@ -156,4 +160,39 @@ TEST(EditorPage, ABoardThatCannotBePlayedSaysWhyAndCannotBePlayedOrShared) {
     EXPECT_EQ(e.page().editor().width(), 7);
     EXPECT_EQ(PageBase::labelText(e.h.find("EditorPage/size btn/label")), "7 \u00d7 7");
     EXPECT_EQ(e.line(), "Solvable in 1 move");
+}
+
+// The play script that builds a board by drags on a phone, as a player
+// would: the board and the solver's line it leaves, after Play and back.
+TEST(EditorPage, ThePlayScriptBuildsItsBoardAndComesBackToIt) {
+    std::ifstream in(std::string(EDITOR_TEST_DATA) + "/build-a-board-390x844.txt");
+    ASSERT_TRUE(in);
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto script = parseScript(text.str());
+    ASSERT_TRUE(script.ok()) << script.error;
+
+    GameHarness h(GameHarness::Options{.screen = {390, 844}});
+    h.ads().interLoaded = false;
+    ScriptRunner runner(h.app(), script.commands);
+    for (int frame = 0; frame < 60 * 60 && !runner.finished(); ++frame) {
+        runner.beforeFrame();
+        if (!runner.finished()) h.frames(1);
+    }
+    ASSERT_TRUE(runner.finished());
+    ASSERT_EQ(runner.exitCode(), 0) << runner.error();
+    ASSERT_TRUE(h.find("EditorPage")->activeInHierarchy());
+    EXPECT_FALSE(h.find("PlayPage")->activeInHierarchy());
+    const LevelDesp lv = EditorPage::Instance->editor().level();
+    std::vector<std::string> rows;
+    for (int r = 0; r < lv.height; ++r) {
+        std::string row;
+        for (int c = 0; c < lv.width; ++c) row += lv.data(r, c) == 0 ? '.' : static_cast<char>('0' + lv.data(r, c));
+        rows.push_back(row);
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"....2.", "....2.", "11..2.", "...333", "......", "......"}));
+    EXPECT_EQ(PageBase::labelText(h.find("EditorPage/status")), "Solvable in 3 moves");
+    // It went through the play page on the way: the trial was opened there.
+    ASSERT_TRUE(GameManager::Instance->flow.shared().active());
+    EXPECT_EQ(GameManager::Instance->flow.shared().code(), *EditorPage::Instance->editor().code());
 }
