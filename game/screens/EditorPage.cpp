@@ -428,7 +428,10 @@ void EditorPage::update(float dt) {
     if (auto* area = boardArea ? RectTransform::of(*boardArea) : nullptr; area && area->size() != laidFor_) fitBoard();
 
     const Float2 at = Input::mousePosition();
-    if (Input::getMouseButtonDown()) beginDrag(at);
+    // A slow frame can take the press and the first moves at once: the car
+    // picked is the one under the step's first pointer event.
+    const auto& samples = Input::pointerSamples();
+    if (Input::getMouseButtonDown()) beginDrag(samples.empty() ? at : samples.front().position);
     if (drag_.active && Input::getMouseButton()) moveGhost(at);
     if (drag_.active && Input::getMouseButtonUp()) endDrag(at);
 }
