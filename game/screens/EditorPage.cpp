@@ -115,13 +115,13 @@ void EditorPage::OnReturnClick() {
 
 void EditorPage::onEnable() {
     if (!solver_) {
+#if defined(__EMSCRIPTEN__)
+        solver_ = std::make_unique<SolveRunner>(SolveRunner::Mode::Sliced, kWebSecondsPerFrame);
+#else
         // Headless runs slice the search frame by frame, the same work each
         // frame, so scripts and tests see the same frames every time.
         App* app = App::current();
         const bool headless = !app || app->platform().headless();
-#if defined(__EMSCRIPTEN__)
-        solver_ = std::make_unique<SolveRunner>(SolveRunner::Mode::Sliced, kWebSecondsPerFrame);
-#else
         solver_ = std::make_unique<SolveRunner>(headless ? SolveRunner::Mode::Sliced : SolveRunner::Mode::Worker);
 #endif
         changed();
