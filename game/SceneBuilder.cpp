@@ -17,6 +17,7 @@
 #include "game/screens/CanvasScreenAutoFix.h"
 #include "game/screens/DailyScene.h"
 #include "game/screens/DarkTheme.h"
+#include "game/screens/EditorPage.h"
 #include "game/screens/HandedLayout.h"
 #include "game/screens/FinishScene.h"
 #include "game/screens/HomePage.h"
@@ -255,6 +256,7 @@ void SceneBuilder::Build(Node& root) {
     buildHomePage(root);
     LevelsScene::Build(root);
     DailyScene::Build(root);
+    EditorPage::Build(root);
     SettingPage::Build(root);
     // Popups over every page (the more-coins offer) open on "Canvas".
     Node& overlay = pageNode(root, "Canvas", 50);

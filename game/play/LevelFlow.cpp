@@ -76,11 +76,17 @@ void LevelFlow::ReleaseGame() {
 
 void LevelFlow::OnNextClick() {
     if (shared_.active()) {
-        // A shared puzzle has no next level: home again; a daily puzzle's
-        // page again, its calendar at the day just played.
+        // A shared puzzle has no next level: a daily puzzle's page again, its
+        // calendar at the day just played; the page that tried it (the
+        // editor); else home.
+        PageBase* back = PlayPage::Instance ? PlayPage::Instance->leaveTo : nullptr;
         if (PlayPage::Instance) PlayPage::Instance->Hide();
-        if (shared_.day()) DailyNav::showAfterPlay();
-        else if (HomePage::Instance) HomePage::Instance->Show();
+        if (shared_.day())
+            DailyNav::showAfterPlay();
+        else if (back)
+            back->Show();
+        else if (HomePage::Instance)
+            HomePage::Instance->Show();
         return;
     }
     std::string group;
@@ -101,12 +107,14 @@ void LevelFlow::OnNextClick() {
 
 void LevelFlow::GotoLevel(const std::string& groupName, int lvId) {
     shared_.close();
+    if (PlayPage::Instance) PlayPage::Instance->leaveTo = nullptr;
     ApplicationModel::gotoGroupLevel(groupName, lvId);
     InitGame();
 }
 
 void LevelFlow::OpenShared(const std::string& code, const LevelDesp& board) {
     shared_.open(code, board);
+    if (PlayPage::Instance) PlayPage::Instance->leaveTo = nullptr;
     InitGame();
 }
 

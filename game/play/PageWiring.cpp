@@ -5,6 +5,7 @@
 #include "game/screens/BoxResultPage.h"
 #include "game/screens/CoinsController.h"
 #include "game/screens/DailyPage.h"
+#include "game/screens/EditorPage.h"
 #include "game/screens/FinishPage.h"
 #include "game/screens/HomePage.h"
 #include "game/screens/LevelsPage.h"
@@ -73,6 +74,16 @@ void PageWiring::Connect(Node& root, GameManager& gm) {
         daily->onPlayDay.connect([controller](CivilDate day) {
             if (GameManager* g = controller()) g->OpenDaily(day);
         });
+    if (auto* editor = pageAt<EditorPage>(root, "EditorPage")) {
+        // A board from the editor plays as a shared puzzle; leaving it or
+        // finishing it goes back to the editor, the board still there.
+        editor->onPlay.connect([controller, editor](const std::string& code, const LevelDesp& board) {
+            if (GameManager* g = controller()) {
+                g->OpenShared(code, board);
+                if (PlayPage::Instance) PlayPage::Instance->leaveTo = editor;
+            }
+        });
+    }
     if (auto* play = pageAt<PlayPage>(root, "PlayPage")) {
         play->canLeave = [controller] {
             GameManager* g = controller();

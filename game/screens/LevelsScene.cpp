@@ -2,6 +2,7 @@
 
 #include "engine/ui/Ui.h"
 #include "engine/Strings.h"
+#include "game/screens/EditorPage.h"
 #include "game/screens/HomePage.h"
 #include "game/screens/LevelsPage.h"
 #include "game/screens/ModelsPage.h"
@@ -132,6 +133,11 @@ LevelsPage& buildLevelsPage(Node& root) {
     returnButton(page, [] {
         if (LevelsPage::Instance) LevelsPage::Instance->OnReturnClick();
     });
+    // The header's other corner: make a puzzle of your own.
+    Node& make = uiButton(page, "make btn", "button_green", tr("editor.make"), 44, ui::at({1, 1}, {-60, -110}, {200, 130}), [] {
+        EditorPage::Open(LevelsPage::Instance);
+    });
+    if (Node* label = make.childNamed("label")) oneLine(*label);
     return levels;
 }
 

@@ -49,6 +49,8 @@ void PlayPage::leaveLevel(bool toLevelList) {
         if (HomePage::Instance) HomePage::Instance->Show();
     } else if (backToDaily) {
         DailyNav::showAfterPlay();
+    } else if (leaveTo) {
+        leaveTo->Show();
     } else if (LevelsPage::Instance) {
         LevelsPage::Instance->SetData(ApplicationModel::currModelName());
         LevelsPage::Instance->Show();

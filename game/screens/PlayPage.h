@@ -28,6 +28,9 @@ public:
     // A daily puzzle: the return button goes back to the daily page, not
     // to a level list.
     bool backToDaily = false;
+    // Where the return button goes while set (the editor, for a board it
+    // tries); unset, the current group's level list.
+    PageBase* leaveTo = nullptr;
     // Whether the level may be left now; unset, it may not.
     std::function<bool()> canLeave;
     // The level is left: raised once the next page shows, for the play

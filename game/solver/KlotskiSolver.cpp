@@ -3,6 +3,7 @@
 #include "game/solver/Search.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <random>
 
 namespace Klotski {
@@ -154,22 +155,33 @@ std::optional<std::vector<SolveStep>> KlotskiSolver::solve() {
         return std::nullopt;
     }
     solved_ = true;
+    advance(SIZE_MAX);
+    return std::move(result_);
+}
+
+bool KlotskiSolver::advance(size_t states) {
+    if (ended_) return true;
     if (search_->unsupported()) {
+        ended_ = true;
         hooks_.error("too many movable blocks to solve: " + std::to_string(blocks_.size()));
-        return std::nullopt;
+        return true;
     }
-    const std::optional<size_t> goal = search_->run();
-    if (!goal) return std::nullopt;
+    size_t goal = 0;
+    const Search::Slice slice = search_->runFor(states, goal);
+    if (slice == Search::Slice::Running) return false;
+    ended_ = true;
+    if (slice == Search::Slice::Exhausted) return true;
     hooks_.debug("find a solution");
 
     // outputMoveRecords: one record a slide, from the start to the goal.
     std::vector<SolveStep> records;
-    search_->forEachSlideTo(*goal, [&](int32_t depth, int32_t block, Int2 dir) {
+    search_->forEachSlideTo(goal, [&](int32_t depth, int32_t block, Int2 dir) {
         if (records.empty()) records.reserve(static_cast<size_t>(depth)); // the goal's depth comes first
         records.emplace_back(depth, block, blocks_[static_cast<size_t>(block)].blockId, dir);
     });
     std::reverse(records.begin(), records.end());
-    return mergeSteps(records);
+    result_ = mergeSteps(records);
+    return true;
 }
 
 std::vector<SolveStep> KlotskiSolver::mergeSteps(const std::vector<SolveStep>& list) {

@@ -52,6 +52,12 @@ public:
     // The merged moves, or nullopt when the escape point cannot be reached.
     // Logs "find a solution" when it finds one. Call once.
     std::optional<std::vector<SolveStep>> solve();
+    // The same search in slices, for a caller that must not wait for all
+    // of it: each call expands up to `states` more queued states. False
+    // while the search goes on; true once it has ended, and from then on
+    // result() holds what solve() would have returned.
+    bool advance(size_t states);
+    const std::optional<std::vector<SolveStep>>& result() const { return result_; }
 
     const bool NO_LR_MIRROR_ALLOW = true;
 
@@ -87,6 +93,8 @@ private:
     mutable std::optional<GameState> start_;
     std::unique_ptr<Search> search_;
     bool solved_ = false;
+    bool ended_ = false;
+    std::optional<std::vector<SolveStep>> result_;
 };
 
 } // namespace Klotski

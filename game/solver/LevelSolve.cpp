@@ -7,6 +7,7 @@
 #include "game/solver/SolveInput.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <random>
 
 namespace LevelSolve {
@@ -24,16 +25,43 @@ Klotski::SolverHooks quietHooks(std::mt19937& keys) {
 
 } // namespace
 
-std::optional<std::vector<Klotski::SolveStep>> solveGrid(const IntGrid& map, Int2 escapeP) {
+// The solver is made at the first slice, on the thread that runs the
+// search: its search buffers are that thread's own.
+struct GridSolve::Job {
+    KlotskiProblem problem;
+    std::mt19937 keys{20270104u};
+    std::optional<KlotskiSolver> solver;
+};
+
+GridSolve::GridSolve(const IntGrid& map, Int2 escapeP) {
     int highest = 0;
     for (int r = 0; r < map.rows(); ++r)
         for (int c = 0; c < map.cols(); ++c) highest = std::max(highest, map(r, c));
     const auto blocks = BoardGrid::getAllBlocks(map, highest, map.cols(), map.rows());
-    if (blocks.empty() || blocks.front().value != 1) return std::nullopt;
-    KlotskiProblem problem = SolveInput::ConstructSolveInput(SolveInput::carsOf(blocks), map.cols(), map.rows(), escapeP);
-    std::mt19937 keys(20270104u);
-    KlotskiSolver solver(problem, quietHooks(keys));
-    return solver.solve();
+    if (blocks.empty() || blocks.front().value != 1) {
+        done_ = true;
+        return;
+    }
+    job_ = std::make_unique<Job>();
+    job_->problem = SolveInput::ConstructSolveInput(SolveInput::carsOf(blocks), map.cols(), map.rows(), escapeP);
+}
+
+GridSolve::~GridSolve() = default;
+
+bool GridSolve::advance(size_t states) {
+    if (done_) return true;
+    if (!job_->solver) job_->solver.emplace(job_->problem, quietHooks(job_->keys));
+    if (!job_->solver->advance(states)) return false;
+    done_ = true;
+    result_ = job_->solver->result();
+    job_.reset();
+    return true;
+}
+
+std::optional<std::vector<Klotski::SolveStep>> solveGrid(const IntGrid& map, Int2 escapeP) {
+    GridSolve solve(map, escapeP);
+    solve.advance(SIZE_MAX);
+    return solve.result();
 }
 
 std::optional<std::vector<Klotski::SolveStep>> solveLevel(const LevelDesp& level) {

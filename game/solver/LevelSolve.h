@@ -7,6 +7,7 @@
 #include "game/board/LevelDesp.h"
 #include "game/solver/SolveStep.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,30 @@ namespace LevelSolve {
 // history does.
 std::optional<std::vector<Klotski::SolveStep>> solveGrid(const IntGrid& map, Int2 escapeP);
 std::optional<std::vector<Klotski::SolveStep>> solveLevel(const LevelDesp& level);
+
+// One whole-board solve in slices, for a caller that must not wait for all
+// of it (the editor's live line). It keeps its own copy of the board and
+// its own keys, and starts the search at the first slice, so it may run on
+// another thread than the one that made it (one thread at a time).
+class GridSolve {
+public:
+    GridSolve(const IntGrid& map, Int2 escapeP);
+    ~GridSolve();
+    GridSolve(const GridSolve&) = delete;
+    GridSolve& operator=(const GridSolve&) = delete;
+
+    // Expands up to `states` more states of the search; true once it has ended.
+    bool advance(size_t states);
+    bool done() const { return done_; }
+    // Once done: what solveGrid gives for the board.
+    const std::optional<std::vector<Klotski::SolveStep>>& result() const { return result_; }
+
+private:
+    struct Job;
+    std::unique_ptr<Job> job_;
+    bool done_ = false;
+    std::optional<std::vector<Klotski::SolveStep>> result_;
+};
 
 // The fewest moves left from this board: 0 with the target car at the exit,
 // nullopt when it cannot get there.

@@ -1,5 +1,7 @@
 #include "game/solver/Search.h"
 
+#include <cstdint>
+
 namespace Klotski {
 
 KlotskiSolver::Search::Lease::Lease() {
@@ -58,17 +60,23 @@ KlotskiSolver::Search::~Search() {
 }
 
 std::optional<size_t> KlotskiSolver::Search::run() {
-    if (unsupported()) return std::nullopt;
-    if (plan_.paths == SearchPaths::Portable) return runOn<platform::PortableBucket>();
-    return runOn<platform::NativeBucket>();
+    size_t goal = 0;
+    if (runFor(SIZE_MAX, goal) == Slice::Found) return goal;
+    return std::nullopt;
+}
+
+KlotskiSolver::Search::Slice KlotskiSolver::Search::runFor(size_t states, size_t& goal) {
+    if (unsupported()) return Slice::Exhausted;
+    if (plan_.paths == SearchPaths::Portable) return runOn<platform::PortableBucket>(states, goal);
+    return runOn<platform::NativeBucket>(states, goal);
 }
 
 template <class Bucket>
-std::optional<size_t> KlotskiSolver::Search::runOn() {
-    if (plan_.fast && plan_.words == 1) return runWith<1, true, Bucket>();
-    if (plan_.fast && plan_.words == 2) return runWith<2, true, Bucket>();
-    if (plan_.fast) return runWith<0, true, Bucket>();
-    return runWith<0, false, Bucket>();
+KlotskiSolver::Search::Slice KlotskiSolver::Search::runOn(size_t states, size_t& goal) {
+    if (plan_.fast && plan_.words == 1) return runWith<1, true, Bucket>(states, goal);
+    if (plan_.fast && plan_.words == 2) return runWith<2, true, Bucket>(states, goal);
+    if (plan_.fast) return runWith<0, true, Bucket>(states, goal);
+    return runWith<0, false, Bucket>(states, goal);
 }
 
 template <size_t K, bool Fast>
@@ -87,21 +95,39 @@ void KlotskiSolver::Search::gather(size_t index, Candidates& out) {
 // flight: the slides of the next state are worked out (and their buckets
 // fetched) before those of this one are looked up, so the memory waits
 // overlap. Lookups always happen strictly in queue order.
+// A sliced run stops at the top of an iteration, where the loop's whole
+// state is the cursor, so it goes on exactly as one run would.
 template <size_t K, bool Fast, class Bucket>
-std::optional<size_t> KlotskiSolver::Search::runWith() {
-    size_t i = 0;
-    for (; i < queue_.count() && queue_.count() < kOverlapFrom; ++i) {
-        if (plan_.isGoalKey(queue_.keyOf(i))) return i;
-        gather<K, Fast>(i, cand_[0]);
-        lookUp<K, Bucket>(i, cand_[0]);
+KlotskiSolver::Search::Slice KlotskiSolver::Search::runWith(size_t states, size_t& goal) {
+    size_t i = at_.next;
+    const size_t stop = states > SIZE_MAX - i ? SIZE_MAX : i + states;
+    auto found = [&goal](size_t g) {
+        goal = g;
+        return Slice::Found;
+    };
+    if (!at_.overlapping) {
+        for (; i < queue_.count() && queue_.count() < kOverlapFrom; ++i) {
+            if (i == stop) {
+                at_.next = i;
+                return Slice::Running;
+            }
+            if (plan_.isGoalKey(queue_.keyOf(i))) return found(i);
+            gather<K, Fast>(i, cand_[0]);
+            lookUp<K, Bucket>(i, cand_[0]);
+        }
+        at_.overlapping = true;
     }
-    bool nextReady = false;
-    size_t cur = 1; // cand_[cur] holds state i's slides
+    bool nextReady = at_.nextReady;
+    size_t cur = at_.cur; // cand_[cur] holds state i's slides
     for (; i < queue_.count(); ++i) {
+        if (i == stop) {
+            at_ = {i, true, nextReady, cur};
+            return Slice::Running;
+        }
         cur ^= 1;
         Candidates& now = cand_[cur];
         if (!nextReady) {
-            if (plan_.isGoalKey(queue_.keyOf(i))) return i;
+            if (plan_.isGoalKey(queue_.keyOf(i))) return found(i);
             gather<K, Fast>(i, now);
         }
         nextReady = i + 1 < queue_.count();
@@ -109,13 +135,14 @@ std::optional<size_t> KlotskiSolver::Search::runWith() {
             if (plan_.isGoalKey(queue_.keyOf(i + 1))) {
                 // The goal is taken before its parent's queue runs on.
                 lookUp<K, Bucket>(i, now);
-                return i + 1;
+                return found(i + 1);
             }
             gather<K, Fast>(i + 1, cand_[cur ^ 1]);
         }
         lookUp<K, Bucket>(i, now);
     }
-    return std::nullopt;
+    at_.next = i;
+    return Slice::Exhausted;
 }
 
 template <size_t K, class Bucket>

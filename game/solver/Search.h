@@ -21,6 +21,11 @@ public:
     bool unsupported() const { return plan_.mcount >= kNoMover; }
     // The queue index of the first goal state, or nullopt.
     std::optional<size_t> run();
+    // The same search in slices: expands up to `states` more queued states
+    // from where the last call stopped. Running while states are left;
+    // Found sets goal to the first goal state's index.
+    enum class Slice { Running, Found, Exhausted };
+    Slice runFor(size_t states, size_t& goal);
     size_t count() const { return queue_.count(); }
     QueuedState unpack(size_t index) const;
     // The slides that made state `index`, from it back to the start:
@@ -41,9 +46,9 @@ public:
 
 private:
     template <class Bucket>
-    std::optional<size_t> runOn();
+    Slice runOn(size_t states, size_t& goal);
     template <size_t K, bool Fast, class Bucket>
-    std::optional<size_t> runWith();
+    Slice runWith(size_t states, size_t& goal);
     template <size_t K, bool Fast>
     void gather(size_t index, Candidates& out);
     template <size_t K, class Bucket>
@@ -73,6 +78,14 @@ private:
     // For each state expanded so far, the blocks none of whose slides from it
     // led to a new arrangement (car boards of up to 32 blocks: 4 bytes a state).
     std::vector<uint32_t> known_;
+    // Where a sliced run stopped: the next state to take, whether the
+    // two-in-flight loop has begun, and that loop's own state.
+    struct Cursor {
+        size_t next = 0;
+        bool overlapping = false;
+        bool nextReady = false;
+        size_t cur = 1;
+    } at_;
 };
 
 } // namespace Klotski

@@ -3,7 +3,7 @@
 #   apps -> game (SceneBuilder, HelpScene: the scene wiring) -> game/play
 #   -> game/screens -> game/progress, game/services -> game/solver (the
 #   bridge from the live board: solver input, hint plans, the controller, hooks,
-#   whole-board solves and move reviews), game/levelgen -> game/board -> the solver core (its records and
+#   whole-board solves, the background solve runner and move reviews), game/levelgen -> game/board -> the solver core (its records and
 #   search, standard library only) -> engine -> platform
 # A file may include its own folder and any folder below it. Folders on one
 # step (progress and services; solver and levelgen) are peers that do not
@@ -24,7 +24,7 @@ function layer(p) {
     if (p ~ /^game\/screens\//) return "3 game/screens"
     if (p ~ /^game\/progress\//) return "4 game/progress"
     if (p ~ /^game\/services\//) return "4 game/services"
-    if (p ~ /^game\/solver\/(SolveInput|HintPlan|KlotskiController|EngineSolverHooks|LevelSolve|MoveReview)\./) return "5 game/solver"
+    if (p ~ /^game\/solver\/(SolveInput|HintPlan|KlotskiController|EngineSolverHooks|LevelSolve|MoveReview|SolveRunner)\./) return "5 game/solver"
     if (p ~ /^game\/solver\//) return "7 game/solver core"
     if (p ~ /^game\/levelgen\//) return "5 game/levelgen"
     if (p ~ /^game\/board\//) return "6 game/board"

@@ -16,6 +16,7 @@
 #include "game/screens/CoinsController.h"
 #include "game/screens/DailyNav.h"
 #include "game/screens/DarkTheme.h"
+#include "game/screens/EditorPage.h"
 #include "game/screens/FinishPage.h"
 #include "game/screens/RatingPage.h"
 #include "game/services/StoreReview.h"
@@ -143,6 +144,41 @@ protected:
             if (p) p->Hide();
     }
 };
+
+// The editor with a car on its board: labels and buttons apart, the board
+// and the tray clear of them, of each other and of the banner.
+TEST_P(PageLayout, TheEditorCollidesWithNothing) {
+    const Int2 screen = GetParam().size;
+    hideAll();
+    EditorPage::Open(LevelsPage::Instance);
+    h.advance(0.3);
+    Node& page = *h.find("EditorPage");
+    ASSERT_TRUE(page.activeInHierarchy());
+    EXPECT_EQ(collisions(page, screen, "editor"), "");
+    std::vector<Box> boxes;
+    collect(page, boxes, nullptr);
+    const float bannerTop = ZEPHADManager::bannerStrip(screen).y;
+    const Rect board = RectTransform::of(*h.find("EditorPage/board area/board"))->screenRect();
+    Rect tray{1e9f, 1e9f, 0, 0};
+    float right = 0, bottom = 0;
+    for (int i = 0; i < 5; ++i) {
+        const Rect r = RectTransform::of(*h.find("EditorPage/tray/piece " + std::to_string(i)))->screenRect();
+        tray.x = std::min(tray.x, r.x), tray.y = std::min(tray.y, r.y);
+        right = std::max(right, r.x + r.w), bottom = std::max(bottom, r.y + r.h);
+    }
+    tray.w = right - tray.x, tray.h = bottom - tray.y;
+    EXPECT_GT(board.w, 0.4f * static_cast<float>(std::min(screen.x, screen.y))) << "the board is " << show(board);
+    EXPECT_FALSE(overlaps(board, tray)) << show(board) << " and the tray " << show(tray);
+    for (const auto& [what, r] : {std::pair<const char*, Rect>{"board", board}, {"tray", tray}}) {
+        EXPECT_GE(r.x, 0) << what;
+        EXPECT_GE(r.y, 0) << what;
+        EXPECT_LE(r.x + r.w, static_cast<float>(screen.x)) << what;
+        EXPECT_LE(r.y + r.h, bannerTop) << what;
+        for (const Box& b : boxes) {
+            EXPECT_FALSE(overlaps(r, b.rect)) << what << " " << show(r) << " overlaps " << b.node->path() << " " << show(b.rect);
+        }
+    }
+}
 
 TEST_P(PageLayout, EveryTitleFitsOnOneLineAndCollidesWithNothing) {
     const Int2 screen = GetParam().size;

@@ -11,6 +11,7 @@
 #include "game/screens/DailyNav.h"
 #include "game/screens/BoxResultPage.h"
 #include "game/screens/CoinsController.h"
+#include "game/screens/EditorPage.h"
 #include "game/screens/FinishPage.h"
 #include "game/screens/HomePage.h"
 #include "game/screens/LevelsPage.h"
@@ -115,7 +116,7 @@ protected:
     float side() const { return kMinSide * GetParam().perCss; }
 
     static void hideAll() {
-        for (PageBase* p : std::initializer_list<PageBase*>{HomePage::Instance, ModelsPage::Instance, LevelsPage::Instance, PlayPage::Instance})
+        for (PageBase* p : std::initializer_list<PageBase*>{HomePage::Instance, ModelsPage::Instance, LevelsPage::Instance, PlayPage::Instance, EditorPage::Instance})
             if (p) p->Hide();
     }
     void play() {
@@ -138,6 +139,7 @@ TEST_P(TouchTargets, EveryButtonOnEveryPageAndPopupTakesAFinger) {
         {"settings", [&] { hideAll(); HomePage::Instance->Show(); h.frames(1); ASSERT_TRUE(h.tapNode("HomePage/setting btn")); h.advance(0.8); }, "SettingPage"},
         {"groups", [&] { hideAll(); ModelsPage::Instance->Show(); h.advance(0.5); }, "ModelsPage"},
         {"levels", [&] { hideAll(); LevelsPage::Instance->SetData(ApplicationModel::GetGroupNameById(0)); LevelsPage::Instance->Show(); h.advance(0.5); }, "LevelsPage"},
+        {"editor", [&] { hideAll(); EditorPage::Open(LevelsPage::Instance); h.advance(0.5); }, "EditorPage"},
         {"play", [&] { play(); }, "PlayPage"},
         {"tips dialog", [&] { play(); PlayPage::Instance->ShowTip([] {}); h.advance(0.5); }, "PlayPage/tip"},
         {"coin offer", [&] { play(); ASSERT_TRUE(h.tapNode("PlayPage/coins/plus btn")); h.advance(0.5); }, "Canvas/moreCoinstips open"},

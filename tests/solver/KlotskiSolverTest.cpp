@@ -507,3 +507,49 @@ TEST(KlotskiSolver, PortablePathsGiveTheSameSearch) {
     }
     EXPECT_GT(states, 50000u);
 }
+
+TEST(KlotskiSolver, ASearchInSlicesIsTheSameSearch) {
+    // Slices of one state, of a few and of many, each stopping anywhere in
+    // either loop (one state at a time, and two in flight past 2^17 states),
+    // give the same moves and the same queue as one run; boards with no way
+    // out run to the end of their cluster.
+    std::mt19937 gen(8128);
+    std::vector<KlotskiProblem> boards{KlotskiController::BuildProblem(), lonelyCar(), squaresAndCar()};
+    for (int i = 0; i < 6; ++i) {
+        boards.push_back(i % 3 == 2 ? randomCarPark(gen, 8, 25) : randomCarPark(gen, 6, 13));
+        if (i % 2) boards.back().escapePoint = {-1, -1};
+    }
+    // Ten cars on an open 8 x 8 board and no way out: 239,139 states.
+    std::mt19937 wide(8138);
+    boards.push_back(randomCarPark(wide, 8, 10));
+    boards.back().escapePoint = {-1, -1};
+    size_t most = 0;
+    for (size_t b = 0; b < boards.size(); ++b) {
+        KlotskiProblem whole = boards[b];
+        Recorder rec;
+        KlotskiSolver one(whole, rec.hooks(static_cast<uint32_t>(b)));
+        const auto expected = one.solve();
+        most = std::max(most, one.stateCount());
+        for (size_t slice : {size_t{1}, size_t{37}, size_t{5000}}) {
+            if (slice == 1 && one.stateCount() > 20000) continue; // one state a call: small boards only
+            KlotskiProblem parts = boards[b];
+            Recorder r2;
+            KlotskiSolver sliced(parts, r2.hooks(static_cast<uint32_t>(b)));
+            size_t calls = 1;
+            while (!sliced.advance(slice)) ++calls;
+            EXPECT_TRUE(sliced.advance(slice)) << "an ended search stays ended";
+            EXPECT_EQ(sliced.result(), expected) << "board " << b << " slice " << slice;
+            ASSERT_EQ(sliced.stateCount(), one.stateCount()) << "board " << b << " slice " << slice;
+            // A search with no way out takes every queued state in turn.
+            if (!expected) {
+                EXPECT_GE(calls, one.stateCount() / slice) << "board " << b << " slice " << slice;
+            }
+            if (slice == 1 && one.stateCount() > 2) {
+                EXPECT_GT(calls, 1u) << "board " << b;
+            }
+            for (size_t i = 0; i < one.stateCount(); i += one.stateCount() / 7 + 1)
+                ASSERT_EQ(sliced.queuedState(i).positions, one.queuedState(i).positions) << "board " << b << " state " << i;
+        }
+    }
+    EXPECT_GT(most, size_t{1} << 17); // a board reached the loop with two states in flight
+}

@@ -117,8 +117,9 @@ void GameHarness::tapScreen(Float2 px) {
     release(px);
 }
 
-void GameHarness::drag(Float2 fromWorld, Float2 toWorld, float seconds) {
-    const Float2 a = worldToScreen(fromWorld), b = worldToScreen(toWorld);
+void GameHarness::drag(Float2 fromWorld, Float2 toWorld, float seconds) { dragScreen(worldToScreen(fromWorld), worldToScreen(toWorld), seconds); }
+
+void GameHarness::dragScreen(Float2 a, Float2 b, float seconds) {
     press(a);
     const int n = std::max(1, static_cast<int>(std::lround(seconds / engine::kFixedStep)));
     for (int i = 1; i <= n; ++i) {

@@ -66,6 +66,8 @@ public:
     void tapScreen(Float2 pixels);
     // Press at from, move over `seconds`, release at to (world points).
     void drag(Float2 fromWorld, Float2 toWorld, float seconds = 0.25f);
+    // The same in screen pixels.
+    void dragScreen(Float2 fromPx, Float2 toPx, float seconds = 0.25f);
     // A drag that starts at a node's centre and moves by a world offset;
     // false when there is no such node.
     bool dragNode(const std::string& path, Float2 byWorld, float seconds = 0.25f);
