@@ -162,7 +162,7 @@ void EditorPage::OnPlayClick() {
 
 bool EditorPage::copyLink(const std::string& link) {
     App* app = App::current();
-    return app && app->platform().share(link, link) == Platform::ShareOutcome::Copied;
+    return app && app->platform().share(link, link) == platform::Platform::ShareOutcome::Copied;
 }
 
 void EditorPage::OnShareClick() {
