@@ -57,6 +57,7 @@ public:
     void showLook(bool dark) override;
     bool canAskToTurnUpright() const override { return true; }
     void showTurnUpright(bool shown) override;
+    bool languageReady(const std::string& code, std::function<void()> whenReady) override;
 #endif
 
     // Calls frame until it returns false, at the display's pace (vsync), or
