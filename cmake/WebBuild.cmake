@@ -16,5 +16,8 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_
 # The page downloads and compiles all of the code before its first frame:
 # the game is built for size and optimised across its files at the link
 # (1.21 MB of .wasm gzipped at -O3 became 1.13 MB).
-set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG -flto")
-set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG -flto")
+# GLIMBROOK_WEB_OPT=-O2 builds a tree for speed instead, to compare
+# (tests/web/bench/opt.mjs).
+set(GLIMBROOK_WEB_OPT "-Oz" CACHE STRING "the web build's optimisation level (-Oz for size)")
+set(CMAKE_C_FLAGS_RELEASE "${GLIMBROOK_WEB_OPT} -DNDEBUG -flto")
+set(CMAKE_CXX_FLAGS_RELEASE "${GLIMBROOK_WEB_OPT} -DNDEBUG -flto")

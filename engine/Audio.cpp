@@ -12,7 +12,9 @@ int Audio::soundId(std::string_view name) {
     if (!out_ || !out_->available()) return -1;
     if (auto it = bank_.find(name); it != bank_.end()) return it->second;
     int id = -1;
-    const auto path = Resources::findFile("sounds/" + std::string(name) + ".wav");
+    const std::string file = "sounds/" + std::string(name) + ".wav";
+    const auto path = Resources::findFile(file);
+    if (path.empty() && Resources::coming(file)) return -1;  // not played now; asked again next time
     if (path.empty()) {
         Log::error("sound \"" + std::string(name) + "\" not found");
     } else if (auto bytes = readTextFile(path)) {

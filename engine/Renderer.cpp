@@ -154,6 +154,16 @@ platform::TextureInfo Renderer::spriteTexture(const Sprite& picture, float pw, f
 platform::TextureInfo Renderer::textTexture(std::string_view text, int px, bool bold) {
     if (text.empty() || px <= 0) return {};
     px = std::min(px, 1024);
+    // Another language: a text the two share (a Chinese character a Japanese
+    // text has too) is drawn again in the new language's glyph forms.
+    if (textLanguage_ != platform::textLanguage()) {
+        for (auto& [k, t] : textTex_) {
+            textOf_.erase(t.tex.id);
+            g_.destroyTexture(t.tex.id);
+        }
+        textTex_.clear();
+        textLanguage_ = platform::textLanguage();
+    }
     auto key = std::make_tuple(std::string(text), px, bold);
     auto it = textTex_.find(key);
     if (it == textTex_.end()) it = textTex_.emplace(key, TextTex{g_.textureFromText(text, px, bold), 0}).first;

@@ -167,6 +167,7 @@ private:
     std::map<std::tuple<uint64_t, int, int>, SpriteTex> spriteTex_;
     std::map<std::tuple<uint64_t, int, int>, Wanted> wanted_;
     std::map<std::tuple<std::string, int, bool>, TextTex, std::less<>> textTex_;
+    std::string textLanguage_;  // the language textTex_ were drawn in
     uint64_t frame_ = 0;
     bool everyFrame_ = true;
     size_t lastDraws_ = 0;

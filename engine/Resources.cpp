@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 namespace engine {
 
@@ -62,6 +63,25 @@ std::vector<fs::path> Resources::roots() {
 }
 
 void Resources::setRootForTest(const fs::path& root) { g_testRoot = root; }
+
+namespace {
+std::vector<std::string>& comingFolders() {
+    static std::vector<std::string> folders;
+    return folders;
+}
+} // namespace
+
+void Resources::setComing(std::string_view folder, bool coming) {
+    auto& all = comingFolders();
+    std::erase(all, folder);
+    if (coming) all.emplace_back(folder);
+}
+
+bool Resources::coming(std::string_view relative) {
+    for (const auto& folder : comingFolders())
+        if (relative.starts_with(folder)) return true;
+    return false;
+}
 
 fs::path Resources::findFile(std::string_view relative) {
     std::error_code ec;

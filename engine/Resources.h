@@ -21,6 +21,12 @@ public:
     // Any file below an asset root, such as "pictures/car.svg"; empty on a miss.
     static std::filesystem::path findFile(std::string_view relative);
 
+    // Folders whose files come after the game has started (the web build
+    // fetches its sounds after the first frame): a file under one that is
+    // not found yet is on its way, not missing. Folders end with "/".
+    static void setComing(std::string_view folder, bool coming);
+    static bool coming(std::string_view relative);
+
     // Tests point the loader at a folder of their own; an empty path restores
     // the normal search.
     static void setRootForTest(const std::filesystem::path& root);

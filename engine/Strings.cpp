@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "platform/Platform.h"
 
 #include <nlohmann/json.hpp>
 
@@ -122,6 +123,7 @@ bool Strings::setLanguage(std::string_view code) {
     if (!known(code)) return false;
     state().current = std::string(code);
     state().given.clear();
+    platform::setTextLanguage(code);
     return true;
 }
 
@@ -244,6 +246,7 @@ void Strings::clearMissing() { state().missing.clear(); }
 void Strings::resetForTest() {
     State& s = state();
     s = State{};
+    platform::setTextLanguage(s.current);
 }
 
 std::string fillPlaceholders(std::string_view text, const StringArgs& args) {

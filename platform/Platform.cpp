@@ -107,4 +107,14 @@ bool Platform::gtkThemeIsDark(std::string_view theme) {
 
 void Platform::hapticSelection() { platform::logDebug("haptic selection"); }
 
+namespace {
+std::string& textLanguageValue() {
+    static std::string code = "en";
+    return code;
+}
+} // namespace
+
+void setTextLanguage(std::string_view code) { textLanguageValue() = std::string(code); }
+const std::string& textLanguage() { return textLanguageValue(); }
+
 } // namespace platform

@@ -47,6 +47,13 @@ struct Pixels {
     explicit operator bool() const { return width > 0 && height > 0; }
 };
 
+// The language the texts are in ("ja"): a Chinese, Japanese or Korean text
+// is drawn in the glyph forms of its own language (one face of Noto Sans CJK
+// each). Set with the game's language; the backends read it when they open
+// the face for characters their Latin one lacks.
+void setTextLanguage(std::string_view code);
+const std::string& textLanguage();
+
 // Drawing in screen pixels, (0, 0) at the top left.
 class Graphics {
 public:
@@ -211,6 +218,11 @@ public:
     // The address the game was opened from, without its fragment (the web
     // page's own); empty where the game is no page.
     virtual std::string pageAddress() { return {}; }
+    // Whether the texts of a language can be drawn now. The web build
+    // fetches a Chinese, Japanese or Korean face only for its own language:
+    // until it has come this answers false and calls whenReady once it has
+    // (never when it cannot come). Elsewhere every face is there.
+    virtual bool languageReady(const std::string& /*code*/, std::function<void()> /*whenReady*/) { return true; }
 
 protected:
     virtual void systemOpenUrl(const std::string& url) = 0;

@@ -9,10 +9,15 @@ build). Printable ASCII is always kept (numbers, names typed into logs).
 Hinting and layout tables are kept: the cut draws exactly as the whole font.
 
   usage: cut-fonts.py --root REPO --out DIR FONT.ttf... [COLLECTION.ttc#N=NAME.ttf...]
-A collection's face N is cut into NAME.ttf (Noto Sans CJK: face 0, the
-Japanese forms, which draw the Chinese and Korean texts too). With
---beyond FONT.ttf the cuts keep only what that font lacks (the fallback
-face then carries the CJK glyphs alone, not a second Latin).
+A collection's face N is cut into NAME.ttf (Noto Sans CJK: 0 the Japanese
+forms, 1 Korean, 2 Simplified Chinese). With --beyond FONT.ttf the cuts keep
+only what that font lacks (the fallback face then carries the CJK glyphs
+alone, not a second Latin). With --texts FILE.json... only the characters of
+those files count (one language's string table and the list of languages'
+names: the web build's cut for that language alone).
+A cut of a face with PostScript (CFF) outlines, as Noto Sans CJK has, is
+saved with TrueType outlines (curves made quadratic): the web build's
+FreeType carries the TrueType driver alone.
 Needs fontTools (Debian's python3-fonttools).
 """
 import argparse
@@ -24,7 +29,9 @@ import sys
 
 try:
     from fontTools import subset
-    from fontTools.ttLib import TTFont
+    from fontTools.pens.cu2quPen import Cu2QuPen
+    from fontTools.pens.ttGlyphPen import TTGlyphPen
+    from fontTools.ttLib import TTFont, newTable
 except ImportError:
     sys.exit("cut-fonts: no fontTools for this python3: install python3-fonttools")
 
@@ -83,15 +90,58 @@ def shown_characters(root):
     return {c for c in chars if c.isprintable() or c == " "}
 
 
+def to_truetype(font):
+    """Replaces a font's CFF outlines with TrueType ones (within a font unit)."""
+    order = font.getGlyphOrder()
+    glyph_set = font.getGlyphSet()
+    quadratic = {}
+    for name in order:
+        pen = TTGlyphPen(glyph_set)
+        glyph_set[name].draw(Cu2QuPen(pen, 1.0, reverse_direction=True))
+        quadratic[name] = pen.glyph()
+    font["loca"] = newTable("loca")
+    font["glyf"] = glyf = newTable("glyf")
+    glyf.glyphOrder = order
+    glyf.glyphs = quadratic
+    for table in ("CFF ", "VORG"):
+        if table in font:
+            del font[table]
+    glyf.compile(font)
+    hmtx = font["hmtx"]
+    for name, glyph in glyf.glyphs.items():
+        if hasattr(glyph, "xMin"):
+            hmtx[name] = (hmtx[name][0], glyph.xMin)
+    font["maxp"] = maxp = newTable("maxp")
+    maxp.tableVersion = 0x00010000
+    for field in ("maxZones",):
+        setattr(maxp, field, 1)
+    for field in ("maxTwilightPoints", "maxStorage", "maxFunctionDefs", "maxInstructionDefs",
+                  "maxStackElements", "maxSizeOfInstructions", "maxComponentElements"):
+        setattr(maxp, field, 0)
+    maxp.compile(font)
+    post = font["post"]
+    post.formatType = 3.0  # no glyph names
+    font.sfntVersion = "\000\001\000\000"
+
+
 def main():
     ap = argparse.ArgumentParser(description="Cuts fonts to the glyphs of the game's texts.")
     ap.add_argument("--root", required=True)
     ap.add_argument("--out", required=True)
     ap.add_argument("--beyond", help="keep only the characters this font lacks")
+    ap.add_argument("--texts", nargs="+", help="only the characters of these JSON files")
     ap.add_argument("fonts", nargs="+")
     a = ap.parse_args()
     logging.getLogger("fontTools").setLevel(logging.ERROR)  # "FFTM NOT subset": a timestamp table, dropped
-    chars = shown_characters(a.root)
+    if a.texts:
+        chars = set(chr(c) for c in range(0x20, 0x7F))
+        for path in a.texts:
+            with open(path, encoding="utf-8") as f:
+                for text in json_strings(json.load(f)):
+                    chars.update(text)
+        chars = {c for c in chars if c.isprintable() or c == " "}
+    else:
+        chars = shown_characters(a.root)
     if a.beyond:
         first = TTFont(a.beyond).getBestCmap()
         chars = {c for c in chars if ord(c) not in first}
@@ -113,6 +163,8 @@ def main():
         sub = subset.Subsetter(options)
         sub.populate(unicodes=[ord(c) for c in chars])
         sub.subset(f)
+        if "CFF " in f:
+            to_truetype(f)
         out = os.path.join(a.out, name)
         f.save(out)
         missing = sorted(c for c in chars if ord(c) not in have)

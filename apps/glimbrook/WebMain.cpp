@@ -10,6 +10,7 @@
 #include "apps/glimbrook/GameSession.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
+#include "engine/Resources.h"
 #include "engine/Script.h"
 #include "engine/UserData.h"
 #include "engine/Strings.h"
@@ -105,9 +106,14 @@ bool frame() {
     if (!g.shown) {
         g.shown = true;
         platform::web::pageReady();
+        // The sounds come after the first frame; until then none is played.
+        if (platform::web::packageReady("more", [] { engine::Resources::setComing("sounds/", false); }))
+            engine::Resources::setComing("sounds/", false);
     }
     return go;
 }
+
+void show();
 
 void start(bool persistent) {
     WebGame& g = game();
@@ -124,8 +130,26 @@ void start(bool persistent) {
         platform::web::pageError(engine::tr("web.cannot_start") + ": " + (errors.empty() ? engine::tr("web.no_levels") : errors.back()));
         return;
     }
-    engine::Strings::setLanguage(ApplicationModel::startLanguage(platform::web::pageValue("lang").value_or(""), browser));
+    // A Chinese, Japanese or Korean player's face is a file of its own (the
+    // page starts fetching it with the game when the browser asks for that
+    // language): the game shows once it is there, never with missing glyphs.
+    const std::string lang = ApplicationModel::startLanguage(platform::web::pageValue("lang").value_or(""), browser);
+    auto go = [lang] {
+        engine::Strings::setLanguage(lang);
+        show();
+    };
+    auto failed = [lang] {
+        engine::Log::error("the face of " + lang + " did not come: the game starts in English");
+        engine::Strings::setLanguage("en");
+        show();
+    };
+    if (platform::web::packageReady(lang, go, failed)) go();
+}
 
+// The window and the game, in the language now set.
+void show() {
+    WebGame& g = game();
+    engine::Log::Capture log;
     platform::WindowOptions wo;
     const auto shape = platform::web::canvasShape();
     wo.size = {shape.cssWidth, shape.cssHeight};
@@ -153,7 +177,7 @@ void start(bool persistent) {
         engine::Log::debug("notice: " + text);
         if (NoticeLine::Instance) NoticeLine::Instance->Show(text, kNoticeSeconds);
     });
-    if (!persistent) platform::web::pageNotice(engine::tr("web.no_saves"));
+    if (!g.persistent) platform::web::pageNotice(engine::tr("web.no_saves"));
     openFragment(platform::web::pageFragment());
     platform::web::onFragmentChange(openFragment);
     platform::web::runMainLoop(frame);
@@ -164,6 +188,7 @@ void start(bool persistent) {
 int main() {
     setenv("GLIMBROOK_ASSETS", "/assets", 1);
     setenv("GLIMBROOK_FONTS", "/assets/fonts", 1);
+    engine::Resources::setComing("sounds/", true);  // fetched after the first frame
     WebGame& g = game();
     g.adsOn = !platform::web::pageFlag("no-ads");
     g.seed = seedFromPage();

@@ -72,18 +72,48 @@ void SettingPage::OnReducedMotionClick() {
 
 void SettingPage::OnMovesToGoClick() { showSwitch("moves to go", flipped(ApplicationModel::movesToGo, ApplicationModel::setMovesToGo)); }
 
+namespace {
+
+// The language the row last asked for while its face was still coming: a
+// face that comes later than another choice is not used.
+std::string& languageAwaited() {
+    static std::string code;
+    return code;
+}
+
+// Switches to code and shows every label of the scene in it.
+void useLanguage(const std::string& code) {
+    ApplicationModel::setLanguage(code);
+    engine::App* app = engine::App::current();
+    if (!app) return;
+    engine::Text::retranslate(app->root());
+    // Labels a page fills itself (the group and level to continue) are filled again.
+    if (HomePage::Instance && HomePage::Instance->node().activeInHierarchy()) HomePage::Instance->onEnable();
+    PageBase::setLabel(app->root().find("SettingPage/bg/language/value"), engine::Strings::languageName(code));
+    engine::Log::debug("language " + code);
+}
+
+} // namespace
+
 void SettingPage::OnLanguageClick() {
     MusicController::PlayMusicByName("Click");
     const auto& all = engine::Strings::languages();
     size_t at = 0;
     while (at < all.size() && all[at].code != engine::Strings::language()) ++at;
     const std::string next = all[(at + 1) % all.size()].code;
-    ApplicationModel::setLanguage(next);
-    engine::Text::retranslate(node().root());
-    // Labels a page fills itself (the group and level to continue) are filled again.
-    if (HomePage::Instance && HomePage::Instance->node().activeInHierarchy()) HomePage::Instance->onEnable();
-    PageBase::setLabel(node().find("bg/language/value"), engine::Strings::languageName(next));
-    engine::Log::debug("language " + next);
+    languageAwaited() = next;
+    // The web build fetches a Chinese, Japanese or Korean face for its own
+    // language only: the row switches once it has come (never a text of
+    // missing glyphs meanwhile).
+    engine::App* app = engine::App::current();
+    const bool ready = !app || app->platform().languageReady(next, [next] {
+        if (languageAwaited() == next) useLanguage(next);
+    });
+    if (ready) {
+        useLanguage(next);
+    } else {
+        engine::Log::debug("language " + next + ": its face is coming");
+    }
 }
 
 void SettingPage::OnPrivacyClik() {

@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include <string>
 
 namespace platform {
@@ -51,6 +53,19 @@ void HeadlessPlatform::hapticSelection() {
 void HeadlessPlatform::systemOpenUrl(const std::string& url) {
     urls_.push_back(url);
     platform::logDebug("open url " + url);
+}
+
+bool HeadlessPlatform::languageReady(const std::string& code, std::function<void()> whenReady) {
+    if (std::find(held_.begin(), held_.end(), code) == held_.end()) return true;
+    awaiting_.push_back(std::move(whenReady));
+    return false;
+}
+
+void HeadlessPlatform::comeLanguages() {
+    held_.clear();
+    auto waiting = std::move(awaiting_);
+    awaiting_.clear();
+    for (auto& go : waiting) go();
 }
 
 } // namespace platform

@@ -51,6 +51,11 @@ public:
     bool canAskToTurnUpright() const override { return view_.has_value(); }
     void showTurnUpright(bool shown) override { turnUprightShown_ = shown; }
     bool turnUprightShown() const { return turnUprightShown_; }
+    // Stands in for the web build's faces that come later: a held
+    // language is not ready until comeLanguages() hands its callbacks on.
+    void holdLanguage(const std::string& code) { held_.push_back(code); }
+    bool languageReady(const std::string& code, std::function<void()> whenReady) override;
+    void comeLanguages();
 
 protected:
     void systemOpenUrl(const std::string& url) override;
@@ -69,6 +74,8 @@ private:
     int haptics_ = 0;
     std::optional<ViewShape> view_;
     bool turnUprightShown_ = false;
+    std::vector<std::string> held_;
+    std::vector<std::function<void()>> awaiting_;
 };
 
 } // namespace platform

@@ -85,27 +85,41 @@ std::string SdlGraphics::fontPath(bool bold) {
     return {};
 }
 
-std::string SdlGraphics::fallbackFontPath(bool bold) {
-    // The cut the build makes (CJK.ttf, CJK-Bold.ttf: our strings' glyphs
-    // only) in our own folders first, then the whole collection of the system.
+int SdlGraphics::cjkFaceIndex(std::string_view language) {
+    if (language == "ko") return 1;
+    if (language == "zh-CN") return 2;
+    return 0;
+}
+
+SdlGraphics::Face SdlGraphics::fallbackFace(bool bold, std::string_view language) {
+    // The cut the build makes for the language (the web fetches it for that
+    // language alone: our strings' glyphs in its forms) in our own folders
+    // first, then the whole collection of the system.
     const char* own = std::getenv("GLIMBROOK_FONTS");
     std::error_code exeError;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", exeError);
     const std::string beside = exeError ? std::string() : (exe.parent_path() / "assets" / "fonts").string();
-    // The web ships the bold cut alone (its download budget): plain text takes it too.
-    const char* cut = bold ? "NotoSansCJK-Bold-cut.ttf" : "NotoSansCJK-Regular-cut.ttf";
-    const std::pair<const char*, const char*> places[] = {
-        {own ? own : "", cut},
-        {beside.c_str(), cut},
-        {own ? own : "", "NotoSansCJK-Bold-cut.ttf"},
-        {beside.c_str(), "NotoSansCJK-Bold-cut.ttf"},
-        {"/usr/share/fonts/opentype/noto/", bold ? "NotoSansCJK-Bold.ttc" : "NotoSansCJK-Regular.ttc"},
+    // The web ships the bold weight alone (its download budget): plain text takes it too.
+    const std::string lang(language);
+    const std::string cut = std::string(bold ? "NotoSansCJK-Bold-" : "NotoSansCJK-Regular-") + lang + ".ttf";
+    const std::string boldCut = "NotoSansCJK-Bold-" + lang + ".ttf";
+    const std::string system = bold ? "NotoSansCJK-Bold.ttc" : "NotoSansCJK-Regular.ttc";
+    const struct {
+        const char* dir;
+        const std::string& name;
+        int index;
+    } places[] = {
+        {own ? own : "", cut, 0},
+        {beside.c_str(), cut, 0},
+        {own ? own : "", boldCut, 0},
+        {beside.c_str(), boldCut, 0},
+        {"/usr/share/fonts/opentype/noto/", system, cjkFaceIndex(language)},
     };
-    for (const auto& [dir, name] : places) {
-        if (!*dir) continue;
+    for (const auto& place : places) {
+        if (!*place.dir) continue;
         std::error_code ec;
-        std::filesystem::path p = std::filesystem::path(dir) / name;
-        if (std::filesystem::is_regular_file(p, ec)) return p.string();
+        std::filesystem::path p = std::filesystem::path(place.dir) / place.name;
+        if (std::filesystem::is_regular_file(p, ec)) return {p.string(), place.index};
     }
     return {};
 }
@@ -458,12 +472,20 @@ TTF_Font* SdlGraphics::font(int pixelSize, bool bold) const {
 }
 
 TTF_Font* SdlGraphics::fallbackFont(int pixelSize, bool bold) const {
+    // Another language draws in its own forms: its faces are opened afresh.
+    if (fallbackLanguage_ != textLanguage()) {
+        for (auto& [k, f] : fallbackFonts_)
+            if (f) TTF_CloseFont(f);
+        fallbackFonts_.clear();
+        fallbackLanguage_ = textLanguage();
+    }
     auto key = std::make_pair(pixelSize, bold);
     if (auto it = fallbackFonts_.find(key); it != fallbackFonts_.end()) return it->second;
     TTF_Font* f = nullptr;
-    const std::string path = fallbackFontPath(bold);
-    // A collection's first face (Japanese forms) covers the Chinese and Korean texts too.
-    if (!path.empty()) f = TTF_OpenFontIndex(path.c_str(), pixelSize, 0);
+    const Face face = fallbackFace(bold, fallbackLanguage_);
+    if (!face.path.empty()) f = TTF_OpenFontIndex(face.path.c_str(), pixelSize, face.index);
+    if (f && fallbackFonts_.empty())
+        platform::logDebug("text face for " + fallbackLanguage_ + ": " + face.path + " (face " + std::to_string(face.index) + ")");
     fallbackFonts_[key] = f;
     return f;
 }

@@ -89,9 +89,18 @@ public:
 
     // The font file used for text ("" when none was found).
     static std::string fontPath(bool bold);
-    // The face for what DejaVu lacks (Chinese, Japanese, Korean): Noto Sans
-    // CJK (fonts-noto-cjk), or its cut in the game's own font folder; "" when none.
-    static std::string fallbackFontPath(bool bold);
+    // The face for what DejaVu lacks (Chinese, Japanese, Korean) in a
+    // language's own glyph forms: Noto Sans CJK (fonts-noto-cjk), the
+    // collection's face for that language, or the language's cut in the
+    // game's own font folder; an empty path when none.
+    struct Face {
+        std::string path;
+        int index = 0;  // the face within a collection (.ttc)
+    };
+    static Face fallbackFace(bool bold, std::string_view language);
+    // Noto Sans CJK's face in its collections for a language: JP 0, KR 1,
+    // SC 2 (the Japanese forms for any other language).
+    static int cjkFaceIndex(std::string_view language);
 
 private:
     TextureInfo adopt(void* surface);  // takes an SDL_Surface*
@@ -176,6 +185,7 @@ private:
     uint64_t shown_ = 0, skipped_ = 0;
     mutable std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     mutable std::map<std::pair<int, bool>, TTF_Font*> fallbackFonts_;
+    mutable std::string fallbackLanguage_;  // the language fallbackFonts_ were opened for
     mutable bool fontWarned_ = false;
 };
 

@@ -251,6 +251,12 @@ void WindowPlatform::showLook(bool dark) {
 }
 void WindowPlatform::showTurnUpright(bool shown) { web::showTurnUpright(shown); }
 
+// A Chinese, Japanese or Korean face is a package of its own, fetched for
+// its language alone; the other languages have none and are ready.
+bool WindowPlatform::languageReady(const std::string& code, std::function<void()> whenReady) {
+    return web::packageReady(code, std::move(whenReady));
+}
+
 // The build puts each shipped page beside index.html (scripts/web).
 void WindowPlatform::systemOpenPage(const std::filesystem::path& file) { web::openLink(file.filename().string()); }
 #endif

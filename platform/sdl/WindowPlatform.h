@@ -58,6 +58,7 @@ public:
     bool canAskToTurnUpright() const override { return true; }
     void showTurnUpright(bool shown) override;
     std::string pageAddress() override;
+    bool languageReady(const std::string& code, std::function<void()> whenReady) override;
 #endif
 
     // Calls frame until it returns false, at the display's pace (vsync), or

@@ -1,8 +1,14 @@
-# Links the game for the page: the assets it reads packed into one .data
-# file (mounted at /assets), IndexedDB saves (saves.js), the page's entry
-# points.
+# Links the game for the page: the assets its first screens read packed into
+# one .data file (mounted at /assets), IndexedDB saves (saves.js), the page's
+# entry points. What can come after the first frame is staged apart, one
+# folder a package, under web-later/ (scripts/web packs each into a
+# glimbrook-NAME.data the page fetches): "more" (the sounds, the CJK licence)
+# and "ja", "zh-CN", "ko" (each language's face, fetched for it alone).
 function(glimbrook_web_link target)
   set(stage ${PROJECT_BINARY_DIR}/web-assets)
+  set(later ${PROJECT_BINARY_DIR}/web-later)
+  # Files an older build staged for the first package that now come later.
+  file(REMOVE_RECURSE ${stage}/sounds ${stage}/fonts/NotoSansCJK-Bold-cut.ttf ${stage}/fonts/LICENSE-NotoSansCJK.txt)
   file(GLOB pictures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/pictures/*.svg)
   file(GLOB sounds CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/sounds/*.wav)
   file(GLOB pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/pages/*.html)
@@ -11,7 +17,7 @@ function(glimbrook_web_link target)
     list(APPEND files "${f}|pictures")
   endforeach()
   foreach(f ${sounds})
-    list(APPEND files "${f}|sounds")
+    list(APPEND files "${f}|@more/sounds")
   endforeach()
   foreach(f ${pages})
     list(APPEND files "${f}|pages")
@@ -57,22 +63,30 @@ function(glimbrook_web_link target)
   add_custom_command(OUTPUT ${cut}
     COMMAND ${GLIMBROOK_FONT_PYTHON} ${cutter} --root ${PROJECT_SOURCE_DIR} --out ${stage}/fonts ${fonts}
     DEPENDS ${fonts} ${cutter} ${shown_texts} VERBATIM)
-  # Chinese, Japanese and Korean: Noto Sans CJK Bold (fonts-noto-cjk) cut to
-  # the characters DejaVu lacks; the one weight keeps the download small, and
-  # plain text takes it too. Debian's copyright file is its licence.
+  # Chinese, Japanese and Korean: Noto Sans CJK Bold (fonts-noto-cjk), one
+  # cut a language in that language's glyph forms (its face of the
+  # collection), holding the characters of its string table (and the
+  # languages' names) that DejaVu lacks. The one weight keeps the download
+  # small, and plain text takes it too. Debian's copyright file is its licence.
   find_file(font_cjk NotoSansCJK-Bold.ttc PATHS /usr/share/fonts/opentype/noto NO_CMAKE_FIND_ROOT_PATH NO_DEFAULT_PATH)
   if(NOT font_cjk)
     message(FATAL_ERROR "NotoSansCJK-Bold.ttc not found: install fonts-noto-cjk")
   endif()
-  set(cjk_cut ${stage}/fonts/NotoSansCJK-Bold-cut.ttf)
-  add_custom_command(OUTPUT ${cjk_cut}
-    COMMAND ${GLIMBROOK_FONT_PYTHON} ${cutter} --root ${PROJECT_SOURCE_DIR} --out ${stage}/fonts --beyond ${font_DejaVuSans.ttf}
-            "${font_cjk}#0=NotoSansCJK-Bold-cut.ttf"
-    DEPENDS ${font_cjk} ${cutter} ${shown_texts} VERBATIM)
-  list(APPEND cut ${cjk_cut})
-  add_custom_command(OUTPUT ${stage}/fonts/LICENSE-NotoSansCJK.txt
-    COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/fonts-noto-cjk/copyright ${stage}/fonts/LICENSE-NotoSansCJK.txt VERBATIM)
-  list(APPEND cut ${stage}/fonts/LICENSE-NotoSansCJK.txt)
+  set(strings_dir ${PROJECT_SOURCE_DIR}/assets/Resources/strings)
+  foreach(lang_face ja:0 ko:1 zh-CN:2)
+    string(REPLACE ":" ";" parts ${lang_face})
+    list(GET parts 0 lang)
+    list(GET parts 1 face)
+    set(cjk_cut ${later}/${lang}/fonts/NotoSansCJK-Bold-${lang}.ttf)
+    add_custom_command(OUTPUT ${cjk_cut}
+      COMMAND ${GLIMBROOK_FONT_PYTHON} ${cutter} --root ${PROJECT_SOURCE_DIR} --out ${later}/${lang}/fonts --beyond ${font_DejaVuSans.ttf}
+              "${font_cjk}#${face}=NotoSansCJK-Bold-${lang}.ttf" --texts ${strings_dir}/${lang}.json ${strings_dir}/languages.json
+      DEPENDS ${font_cjk} ${cutter} ${strings_dir}/${lang}.json ${strings_dir}/languages.json VERBATIM)
+    list(APPEND cut ${cjk_cut})
+  endforeach()
+  add_custom_command(OUTPUT ${later}/more/fonts/LICENSE-NotoSansCJK.txt
+    COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/fonts-noto-cjk/copyright ${later}/more/fonts/LICENSE-NotoSansCJK.txt VERBATIM)
+  list(APPEND cut ${later}/more/fonts/LICENSE-NotoSansCJK.txt)
 
   set(staged)
   foreach(entry ${files})
@@ -80,7 +94,11 @@ function(glimbrook_web_link target)
     list(GET parts 0 src)
     list(GET parts 1 dir)
     get_filename_component(name ${src} NAME)
-    set(out ${stage}/${dir}/${name})
+    if(dir MATCHES "^@([^/]+)/(.*)$")  # @PACKAGE/folder: staged for a later package
+      set(out ${later}/${CMAKE_MATCH_1}/${CMAKE_MATCH_2}/${name})
+    else()
+      set(out ${stage}/${dir}/${name})
+    endif()
     add_custom_command(OUTPUT ${out} COMMAND ${CMAKE_COMMAND} -E copy ${src} ${out} DEPENDS ${src} VERBATIM)
     list(APPEND staged ${out})
   endforeach()

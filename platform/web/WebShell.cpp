@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 namespace platform::web {
@@ -107,6 +108,16 @@ EM_JS(void, gb_note_pictures, (int rasterised, int readBack, double rasterMs, do
     if (window.glimbrook) window.glimbrook.pictures = {rasterised: rasterised, readBack: readBack, rasterMs: rasterMs, readMs: readMs};
 });
 
+// ---- packages of files fetched after the start (page.js)
+
+// 0: the build has no such package, 1: its files are in place, 2: coming
+// (asked for now if it was not; the page calls glimbrook_package_in or
+// glimbrook_package_failed).
+EM_JS(int, gb_package_want, (const char* name), {
+    var page = Module.glimbrookPage;
+    return page && page.packageWant ? page.packageWant(UTF8ToString(name)) : 0;
+});
+
 // ---- the page around the canvas (page.js defines Module.glimbrookPage)
 
 EM_JS(void, gb_page_call, (const char* what, const char* text), {
@@ -174,6 +185,11 @@ void frameThunk(void* arg) {
     auto* frame = static_cast<std::function<bool()>*>(arg);
     if (!(*frame)()) emscripten_cancel_main_loop();
 }
+
+struct Awaiting {
+    std::function<void()> then, failed;
+};
+std::map<std::string, std::vector<Awaiting>> g_packages;
 
 void (*g_savesReady)(bool) = nullptr;
 
@@ -261,6 +277,13 @@ void picturesChanged() { gb_pictures_changed(); }
 void notePictures(int rasterised, int readBack, double rasterMs, double readMs) { gb_note_pictures(rasterised, readBack, rasterMs, readMs); }
 void flushSavesIfChanged() { gb_flush_saves(); }
 
+bool packageReady(const std::string& name, std::function<void()> then, std::function<void()> failed) {
+    const int state = gb_package_want(name.c_str());
+    if (state != 2) return true;
+    g_packages[name].push_back({std::move(then), std::move(failed)});
+    return false;
+}
+
 void runMainLoop(std::function<bool()> frame) {
     // Lives as long as the page: the loop may run until the tab closes.
     auto* kept = new std::function<bool()>(std::move(frame));
@@ -324,6 +347,19 @@ void setNodeRectSource(std::function<std::optional<CssRect>(const std::string&)>
 // The page address's fragment changed (a link to a shared board followed).
 extern "C" EMSCRIPTEN_KEEPALIVE void glimbrook_fragment_changed(const char* fragment) {
     if (fragment && platform::web::g_fragmentListener) platform::web::g_fragmentListener(fragment);
+}
+
+// A package's files are in place (in is 1), or the page gave up on it (0).
+extern "C" EMSCRIPTEN_KEEPALIVE void glimbrook_package_in(const char* name, int in) {
+    if (!name) return;
+    auto it = platform::web::g_packages.find(name);
+    if (it == platform::web::g_packages.end()) return;
+    auto waiting = std::move(it->second);
+    platform::web::g_packages.erase(it);
+    for (auto& w : waiting) {
+        if (in && w.then) w.then();
+        if (!in && w.failed) w.failed();
+    }
 }
 
 // A notice raised in the page's script (a flush the browser refused).

@@ -70,6 +70,14 @@ void picturesChanged();
 // back, and the milliseconds each took in all, for the page's tests.
 void notePictures(int rasterised, int readBack, double rasterMs, double readMs);
 
+// Files that come after the start: the page fetches a package of the build
+// (a file of files for /assets, named in the page: "more" holds the sounds,
+// "ja", "zh-CN" and "ko" each its language's face) and puts its files in
+// place. True when it is in, or when the build has no such package; else
+// the page fetches it and then runs once its files are there, or failed
+// once the page has given up (after a few tries).
+bool packageReady(const std::string& name, std::function<void()> then, std::function<void()> failed = {});
+
 // Calls frame once per display frame (requestAnimationFrame) until it
 // returns false; returns at once.
 void runMainLoop(std::function<bool()> frame);

@@ -5,6 +5,7 @@
 #include "engine/App.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/support/TempDir.h"
 
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -56,4 +58,26 @@ TEST(Audio, AMissingSoundIsReportedOnceAndNothingBreaks) {
     engine::Audio::play("NoSuchSound");
     engine::Audio::play("NoSuchSound");
     EXPECT_EQ(cap.errors(), (std::vector<std::string>{"sound \"NoSuchSound\" not found"}));
+}
+
+// The web build fetches its sounds after the first frame: a sound asked for
+// before it has come is left out without an error, and plays once it has.
+TEST(Audio, ASoundStillComingIsLeftOutQuietlyThenPlays) {
+    const std::filesystem::path shipped = engine::Resources::findFile("sounds/Click.wav");
+    ASSERT_FALSE(shipped.empty());
+    TempDir tmp;
+    std::filesystem::create_directories(tmp / "assets" / "sounds");
+    engine::Resources::setRootForTest(tmp / "assets");
+    engine::Resources::setComing("sounds/", true);
+    engine::Audio::resetForTest();
+    engine::Log::Capture cap;
+    const int after = loudest(tmp, [&] {
+        engine::Audio::play("Click");
+        std::filesystem::copy_file(shipped, tmp / "assets" / "sounds" / "Click.wav");
+        engine::Resources::setComing("sounds/", false);
+        engine::Audio::play("Click");
+    });
+    engine::Resources::setRootForTest({});
+    EXPECT_GT(after, 3000);
+    EXPECT_TRUE(cap.errors().empty()) << cap.errors().front();
 }

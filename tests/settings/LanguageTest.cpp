@@ -3,7 +3,10 @@
 #include "engine/Strings.h"
 #include "engine/ui/Text.h"
 #include "game/progress/ApplicationModel.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/sdl/ImageCompare.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -36,11 +39,13 @@ std::vector<std::string> allTexts(const nlohmann::json& v) {
 } // namespace
 
 // Every text of every shipped table has its glyphs in the fonts the game
-// draws with: DejaVu for the alphabets, the CJK face for the rest.
+// draws with, each language in its own: DejaVu for the alphabets, the CJK
+// face of the language's glyph forms for the rest.
 TEST_F(Language, EveryShippedTextHasItsGlyphsInTheFonts) {
     GameHarness h;
     ASSERT_TRUE(h.platform().graphics().canRenderText("Glimbrook"));
     for (const auto& lang : engine::Strings::languages()) {
+        ASSERT_TRUE(engine::Strings::setLanguage(lang.code));
         ASSERT_TRUE(h.platform().graphics().canRenderText(lang.name)) << lang.name;
         const auto text = engine::Resources::loadText("strings/" + lang.code);
         ASSERT_TRUE(text) << lang.code;
@@ -48,6 +53,32 @@ TEST_F(Language, EveryShippedTextHasItsGlyphsInTheFonts) {
         for (const auto& [key, value] : doc.items())
             for (const std::string& s : allTexts(value)) EXPECT_TRUE(h.platform().graphics().canRenderText(s)) << lang.code << " " << key << ": " << s;
     }
+}
+
+// Chinese, Japanese and Korean each draw their own glyph forms: the same
+// characters (海 differs in all three, 骨 between Chinese and the others)
+// come out differently in each language, and the same again in one.
+TEST_F(Language, EachCjkLanguageDrawsItsOwnGlyphForms) {
+    platform::HeadlessPlatform p({160, 80});
+    TempDir tmp;
+    auto drawn = [&](const char* lang) {
+        EXPECT_TRUE(engine::Strings::setLanguage(lang));
+        platform::Graphics& g = p.graphics();
+        const platform::TextureInfo t = g.textureFromText("海骨", 64, true);
+        EXPECT_TRUE(t) << lang;
+        g.beginFrame({0, 0, 0, 255});
+        g.drawTexture(t.id, nullptr, {0, 0, static_cast<float>(t.width), static_cast<float>(t.height)}, 0, {}, platform::Flip::None);
+        const auto file = (tmp / (std::string(lang) + ".png")).string();
+        EXPECT_TRUE(g.savePng(file));
+        g.destroyTexture(t.id);
+        return platform::loadPng(file).argb;
+    };
+    const auto ja = drawn("ja"), ko = drawn("ko"), zh = drawn("zh-CN");
+    ASSERT_FALSE(ja.empty());
+    EXPECT_NE(ja, ko);
+    EXPECT_NE(ja, zh);
+    EXPECT_NE(ko, zh);
+    EXPECT_EQ(drawn("ja"), ja);
 }
 
 // The settings' language row moves to the next language: stored, and the
@@ -75,6 +106,35 @@ TEST_F(Language, TheSettingsRowSwitchesStoresAndRelabels) {
     EXPECT_EQ(label(h, "PlayPage/currlevelInfo"), "Bienvenida-1");
     EXPECT_EQ(label(h, "PlayPage/undo btn/on/label"), "Deshacer");
     EXPECT_EQ(engine::Strings::missingKeys(), std::vector<std::string>{});
+}
+
+// A language whose face has not come yet (the web build fetches it) is
+// not switched to: the row and labels stay as they were until it comes, and
+// a face that comes after another choice is not used.
+TEST_F(Language, TheRowWaitsForALanguagesFaceToCome) {
+    GameHarness h;
+    ASSERT_TRUE(h.tapNode("HomePage/setting btn"));
+    h.advance(0.5);
+    h.platform().holdLanguage("es");
+    ASSERT_TRUE(h.tapNode("SettingPage/bg/language"));
+    EXPECT_EQ(engine::Strings::language(), "en");
+    EXPECT_EQ(label(h, "SettingPage/bg/title"), "Settings");
+    EXPECT_EQ(label(h, "SettingPage/bg/language/value"), "English");
+    h.platform().comeLanguages();
+    EXPECT_EQ(engine::Strings::language(), "es");
+    EXPECT_EQ(ApplicationModel::language(), "es");
+    EXPECT_EQ(label(h, "SettingPage/bg/title"), "Ajustes");
+    EXPECT_EQ(label(h, "SettingPage/bg/language/value"), "Español");
+
+    // es -> pt-BR held; the player goes on, so the late face is not used.
+    h.platform().holdLanguage("pt-BR");
+    ASSERT_TRUE(h.tapNode("SettingPage/bg/language"));
+    EXPECT_EQ(engine::Strings::language(), "es");
+    ApplicationModel::setLanguage("de");  // another choice meanwhile
+    ASSERT_TRUE(h.tapNode("SettingPage/bg/language"));  // de -> it, ready at once
+    EXPECT_EQ(engine::Strings::language(), "it");
+    h.platform().comeLanguages();
+    EXPECT_EQ(engine::Strings::language(), "it");
 }
 
 // A run's --lang beats the stored choice, which beats the system's.

@@ -135,16 +135,20 @@ async function chromiumEngine() {
 async function firefoxEngine() {
   const executablePath = process.env.FIREFOX || which("firefox-esr", "firefox");
   if (!executablePath) throw new Error("no Firefox on PATH: install firefox-esr (scripts/web-setup) or set FIREFOX");
-  const browser = await puppeteer.launch({
+  const start = async (prefs = {}) => puppeteer.launch({
     browser: "firefox", executablePath, headless: true,
     env: {...process.env, DISPLAY: await display()},
     // No sound device here: an AudioContext stays suspended, which the game copes with.
-    extraPrefsFirefox: {"app.update.enabled": false, "browser.shell.checkDefaultBrowser": false},
+    extraPrefsFirefox: {"app.update.enabled": false, "browser.shell.checkDefaultBrowser": false, ...prefs},
   });
+  const browser = await start();
   return {
     name: "firefox",
-    async open(url) {
-      const context = await browser.createBrowserContext();
+    // webgl: false opens the page in a Firefox of its own started with
+    // WebGL switched off (the webgl.disabled pref), closed with the page.
+    async open(url, {webgl = true} = {}) {
+      const own = webgl ? null : await start({"webgl.disabled": true});
+      const context = await (own || browser).createBrowserContext();
       const page = await context.newPage();
       await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true});
       const lines = [];
@@ -175,7 +179,10 @@ async function firefoxEngine() {
         screenshot: () => page.screenshot(),
         reload: () => page.reload(),
         console: async () => lines,
-        close: () => context.close(),
+        close: async () => {
+          await context.close();
+          await own?.close();
+        },
       });
     },
     close: () => browser.close(),

@@ -115,15 +115,17 @@ for (const name of wantedEngines()) {
     });
 
     // Without WebGL the game draws in software, over the whole canvas, and
-    // says so. WebKit is run with WebGL really off; Chromium gets a page
-    // where WebGL is missing as in WebKit (no context, no WebGL globals).
-    if (name !== "firefox") {
+    // says so. WebKit and Firefox are run with WebGL really off (MiniBrowser's
+    // switch, Firefox's webgl.disabled pref); Chromium gets a page where
+    // WebGL is missing as in WebKit (no context, no WebGL globals).
+    {
       test(`${name}: without WebGL the game starts drawing in software, filling the canvas`, {timeout: 180000}, async () => {
-        const real = name === "webkit";
+        const real = name !== "chromium";
         if (!real) server.inject.push("no-webgl");
         let p;
         try {
-          p = real ? await engine.open(server.url, {browserArgs: ["--enable-webgl=false"]}) : await engine.open(server.url);
+          const off = name === "webkit" ? {browserArgs: ["--enable-webgl=false"]} : {webgl: false};
+          p = real ? await engine.open(server.url, off) : await engine.open(server.url);
           await waitForNode(p, "HomePage/play btn", 30000);
           await p.waitForLog(/no hardware renderer, using software/);
           const ctx = await drawingContext(p);

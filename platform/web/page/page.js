@@ -69,7 +69,9 @@
     ready: function () {
       $("loading").style.display = "none";
       window.glimbrook.ready = true;
-      offlineCopy();
+      // The offline copy is made once the sounds have come (or at once
+      // when the build has none to fetch), from the browser's HTTP cache.
+      if (!packages.more) offlineCopy();
     },
     error: function (text) {
       if (failed) return;
@@ -109,6 +111,89 @@
     }
   };
 
+  // The packages fetched after the start (the page's glimbrook-packages,
+  // "NAME FILE"): the sounds once the first frame is up, a Chinese, Japanese
+  // or Korean face for its own language alone. A package is a line of JSON
+  // naming its files and their sizes, then their bytes; they go under
+  // /assets. state: 0 not asked, 1 in place, 2 coming, 3 given up.
+  var packages = {};
+  (document.querySelector('meta[name="glimbrook-packages"]') || {content: ""}).content.split(",").forEach(function (p) {
+    var v = p.trim().split(/\s+/);
+    if (v.length === 2) packages[v[0]] = {file: v[1], state: 0, bytes: null, tries: 0};
+  });
+  var filesUp = false;  // the game's file system exists (its first preRun)
+  var tell = function (name, inPlace) {
+    if (Module.calledRun) Module.ccall("glimbrook_package_in", null, ["string", "number"], [name, inPlace ? 1 : 0]);
+  };
+  var place = function (name) {
+    var p = packages[name];
+    if (!p.bytes || !filesUp) return;
+    var bytes = p.bytes, end = bytes.indexOf(10);
+    p.bytes = null;
+    var head = JSON.parse(new TextDecoder().decode(bytes.subarray(0, end))), at = end + 1;
+    head.files.forEach(function (f) {
+      var path = "assets/" + f[0], slash = path.lastIndexOf("/");
+      Module.FS_createPath("/", path.slice(0, slash), true, true);
+      Module.FS_createDataFile("/" + path.slice(0, slash), path.slice(slash + 1), bytes.subarray(at, at + f[1]), true, true, true);
+      at += f[1];
+    });
+    p.state = 1;
+    console.log("[debug] page: " + p.file + " in place (" + head.files.length + " files)");
+    if (name === "more") offlineCopy();
+    tell(name, true);
+  };
+  var fetchPackage = function (name) {
+    var p = packages[name];
+    if (!p || p.state === 1 || p.state === 2) return;
+    p.state = 2;
+    var attempt = function () {
+      window.fetch(p.file).then(function (r) {
+        if (!r.ok) throw new Error("status " + r.status);
+        return r.arrayBuffer();
+      }).then(function (b) {
+        p.bytes = new Uint8Array(b);
+        place(name);
+      }).catch(function (e) {
+        if (++p.tries < 4) { setTimeout(attempt, 1500 * p.tries); return; }
+        console.error("[error] page: " + p.file + " did not download (" + e.message + ")");
+        p.state = 3;
+        p.tries = 0;
+        if (name === "more") offlineCopy();  // which tries the file again
+        tell(name, false);
+      });
+    };
+    attempt();
+  };
+  // The game asks for a package: 0 the build has none of that name, 1 in
+  // place, 2 coming (the game hears of it through glimbrook_package_in).
+  page.packageWant = function (name) {
+    var p = packages[name];
+    if (!p) return 0;
+    if (p.state !== 1) fetchPackage(name);
+    return p.state === 1 ? 1 : 2;
+  };
+  // The language the game will start in, as it picks it (the page's ?lang,
+  // else the browser's first shipped language; a choice stored in an earlier
+  // visit is not known here): its face is fetched with the game's code.
+  (function () {
+    var shipped = (document.querySelector('meta[name="glimbrook-languages"]') || {content: ""}).content.split(/\s+/).filter(Boolean);
+    var find = function (tag) {
+      tag = String(tag || "").toLowerCase().replace(/_/g, "-");
+      var base = tag.split("-")[0];
+      if (base === "zh" && /hant|-tw|-hk|-mo/.test(tag)) return null;
+      var hit = null;
+      shipped.forEach(function (c) { if (!hit && c.toLowerCase() === tag) hit = c; });
+      shipped.forEach(function (c) { if (!hit && c.toLowerCase().split("-")[0] === base) hit = c; });
+      return hit;
+    };
+    var asked = find(new URLSearchParams(location.search).get("lang"));
+    if (!asked) {
+      var list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
+      for (var i = 0; i < list.length && !asked; ++i) asked = find(list[i]);
+    }
+    if (asked && packages[asked]) fetchPackage(asked);
+  })();
+
   // The keyboard: the game names the keys it reads (page.keys, SDL's names)
   // and gets only those, with no Ctrl, Alt or Meta held, their browser
   // meaning stopped (Tab leaving the canvas, arrows and Space scrolling).
@@ -139,6 +224,11 @@
 
   window.Module = {
     canvas: canvas,
+    // Before the game's files are read: a package that came early goes in.
+    preRun: [function () {
+      filesUp = true;
+      Object.keys(packages).forEach(place);
+    }],
     // The game reads its pictures and sounds itself; decoding them as page
     // images and audio elements at load would be wasted (and blob: URLs are
     // not the site's own files).
@@ -162,6 +252,7 @@
   window.glimbrook = {
     ready: false,
     spoken: [],
+    packages: packages,
     nodeRect: function (path) {
       if (!window.glimbrook.ready) return null;
       var s = Module.ccall("glimbrook_node_rect", "string", ["string"], [path]);

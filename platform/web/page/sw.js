@@ -43,5 +43,8 @@ self.addEventListener("fetch", (event) => {
   const request = event.request;
   if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
   // Any of our caches: while a new build takes over there may briefly be two.
-  event.respondWith(caches.match(request, {ignoreSearch: true}).then((hit) => hit || fetch(request)));
+  // index.html is the page stored as "./" (one copy, not fetched twice).
+  const url = new URL(request.url);
+  const key = url.pathname.endsWith("/index.html") ? new URL("./", url).href : request;
+  event.respondWith(caches.match(key, {ignoreSearch: true}).then((hit) => hit || fetch(request)));
 });

@@ -8,6 +8,7 @@
 //   usage: node tests/web/bench/load.mjs [runs]   (scripts/web --bench runs it)
 import { chromium } from "playwright-core";
 import { spawn, execFileSync } from "node:child_process";
+import { readdirSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -37,6 +38,10 @@ const browser = await chromium.launch({executablePath: chromiumPath, args: ["--e
 const server = await startServer();
 const phone = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, hasTouch: true, isMobile: true};
 const kb = (n) => (n / 1024).toFixed(1) + " KB";
+// What the offline copy holds once made: every file of the build (the page
+// as "./", the worker itself not).
+const buildFiles = readdirSync(path.join(repo, "build-web"), {recursive: true, withFileTypes: true})
+  .filter((e) => e.isFile() && !/\.(gz|br)$/.test(e.name) && e.name !== "sw.js").length;
 
 for (const profile of profiles) {
   for (let run = 0; run < runs; ++run) {
@@ -63,10 +68,13 @@ for (const profile of profiles) {
     const timing = await page.evaluate(() => performance.getEntriesByType("resource").map((r) => ({url: new URL(r.name).pathname, end: Math.round(r.responseEnd), start: Math.round(r.startTime)})));
     const wireToFirstFrame = [...files.values()].reduce((a, f) => a + (f.bytes || 0), 0);
     // The offline copy: wait until it is made, then count what the server sent whole.
-    await page.waitForFunction(async () => {
-      const keys = await caches.keys();
-      return keys.length === 1 && (await (await caches.open(keys[0])).keys()).length >= 8;
-    }, null, {timeout: 60000, polling: 200}).catch(() => {});
+    let copied = false;
+    for (const until = Date.now() + 60000; !copied && Date.now() < until; await new Promise((ok) => setTimeout(ok, 200))) {
+      copied = await page.evaluate(async (n) => {
+        const keys = await caches.keys();
+        return keys.length === 1 && (await (await caches.open(keys[0])).keys()).length >= n;
+      }, buildFiles).catch(() => false);
+    }
     const sent = {};
     for (const line of server.log.slice(logStart)) {
       const m = /"GET (\S+) HTTP\/[\d.]+" 200/.exec(line);
@@ -75,7 +83,7 @@ for (const profile of profiles) {
     const twice = Object.entries(sent).filter(([, n]) => n > 1).map(([f]) => f);
     console.log(`\n${profile.name}, run ${run + 1}: Play pressable at ${marks.play} ms (goal ${profile.goalMs}), first frame ${marks.firstFrame} ms, ` +
       `catalogue (code downloaded, compiled, started) ${marks.catalogue} ms; ${kb(wireToFirstFrame)} on the wire by then; ` +
-      `files sent whole twice: ${twice.length ? twice.join(", ") : "none"}`);
+      `files sent whole twice: ${twice.length ? twice.join(", ") : "none"}${copied ? "" : " (the offline copy was not finished in 60 s)"}`);
     for (const f of files.values()) {
       const t = timing.find((x) => x.url === f.url);
       console.log(`  ${f.url.padEnd(26)} ${kb(f.bytes || 0).padStart(10)} ${f.encoding.padEnd(5)} ${t ? `${t.start}-${t.end} ms` : ""}`);
