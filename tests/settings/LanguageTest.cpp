@@ -36,7 +36,8 @@ std::vector<std::string> allTexts(const nlohmann::json& v) {
 } // namespace
 
 // Every text of every shipped table has its glyphs in the fonts the game
-// draws with: DejaVu for the alphabets, the CJK face for the rest.
+// draws with: DejaVu for the alphabets, the CJK face for the rest; so has
+// the pseudo-language.
 TEST_F(Language, EveryShippedTextHasItsGlyphsInTheFonts) {
     GameHarness h;
     ASSERT_TRUE(h.platform().graphics().canRenderText("Glimbrook"));
@@ -48,6 +49,13 @@ TEST_F(Language, EveryShippedTextHasItsGlyphsInTheFonts) {
         for (const auto& [key, value] : doc.items())
             for (const std::string& s : allTexts(value)) EXPECT_TRUE(h.platform().graphics().canRenderText(s)) << lang.code << " " << key << ": " << s;
     }
+    // And the pseudo-language's accented letters, which the layout walk draws.
+    const auto en = nlohmann::json::parse(*engine::Resources::loadText("strings/en"));
+    for (const auto& [key, value] : en.items())
+        for (const std::string& s : allTexts(value)) {
+            const std::string pseudo = engine::Strings::lengthened(s);
+            EXPECT_TRUE(h.platform().graphics().canRenderText(pseudo)) << key << ": " << pseudo;
+        }
 }
 
 // The settings' language row moves to the next language: stored, and the
