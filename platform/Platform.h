@@ -177,8 +177,9 @@ public:
     virtual void showTurnUpright(bool /*shown*/) {}
 
     // Whether the system asks for less motion (the browser's
-    // prefers-reduced-motion): read on the first ask and kept; tests put
-    // their own answer in. Desktop and headless runs answer no.
+    // prefers-reduced-motion): asked again each time, so a change made while
+    // the game runs is followed; tests put their own answer in. Desktop and
+    // headless runs answer no.
     bool prefersReducedMotion();
     void setPrefersReducedMotion(bool reduce) { prefersReduced_ = reduce; }
 
