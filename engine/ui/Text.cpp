@@ -114,7 +114,11 @@ void Text::relayout(Renderer& r, float scale, float w, float h) {
     L.lineHeight = lineHeight(size) * lineSpacing;
 }
 
-void Text::drawUi(UiDraw& d) {
+void Text::drawUi(UiDraw& d) { place(d, true); }
+
+void Text::measureUi(UiDraw& d) { place(d, false); }
+
+void Text::place(UiDraw& d, bool paint) {
     const Color c = color_ * d.tint;
     drawn_.reset();
     if (text.empty()) {
@@ -140,7 +144,7 @@ void Text::drawUi(UiDraw& d) {
         const float x = col == 0 ? r.x : col == 1 ? r.center().x - tw / 2 : r.x + r.w - tw;
         // The texture's own height, centred in the (spaced) line.
         const float y = lineTop - (L.lineHeight + th) / 2;
-        d.quad(tex.id, {tex.width, tex.height}, nullptr, {x, y, tw, th}, c);
+        if (paint) d.quad(tex.id, {tex.width, tex.height}, nullptr, {x, y, tw, th}, c);
         const UiRect q{x, y, tw, th};
         if (!drawn_) {
             drawn_ = q;
