@@ -208,7 +208,8 @@ void buildPlayPage(Node& root, GameManager& gm) {
     // Level title between the home and levels buttons, level with them.
     play.currlevelInfo = &oneLine(uiText(page, "currlevelInfo", "", 84, titleBox(), Color::white(), true));
     // The move count a little left of the middle, clear of the coin counter on its right.
-    uiText(page, "moves title", tr("play.moves"), 40, ui::at(top, {-50, -240}, {300, 60}), kPale);
+    // Narrow enough to stay left of the coin counter; a long word shrinks.
+    uiText(page, "moves title", tr("play.moves"), 40, ui::at(top, {-50, -240}, {240, 60}), kPale);
     play.moves = &uiText(page, "moves", "0", 76, ui::at(top, {-50, -295}, {300, 90}), kGold, true);
     iconButton(page, "home btn", "home", "", ui::at({0, 1}, {110, -110}, {130, 130}), [] {
         if (PlayPage::Instance) PlayPage::Instance->OnHomeClick();

@@ -66,6 +66,13 @@ public:
     virtual TextureInfo textureFromImage(std::string_view bytes) = 0;
     // One line of UTF-8 text, white on transparent, pixelSize tall.
     virtual TextureInfo textureFromText(std::string_view utf8, int pixelSize, bool bold) = 0;
+    // The width in pixels textureFromText would make for the text, without
+    // drawing it (by default it is drawn and thrown away).
+    virtual int textWidth(std::string_view utf8, int pixelSize, bool bold) {
+        const TextureInfo t = textureFromText(utf8, pixelSize, bold);
+        if (t) destroyTexture(t.id);
+        return t.width;
+    }
     // False when the font has no glyph for some character of the text.
     virtual bool canRenderText(std::string_view utf8) const = 0;
     virtual void destroyTexture(TextureId id) = 0;

@@ -43,7 +43,7 @@ SettingPage& SettingPage::Build(Node& root) {
     Node& bg = uiImage(page, "bg", "panel", ui::at(kMid, {0, 195}, {840, 1436}));
     popup.panel = &bg;
 
-    oneLine(uiText(bg, "title", tr("settings.title"), 80, ui::at({0.5f, 1}, {0, -50}, {460, 110}), kInk, true));
+    oneLine(uiText(bg, "title", tr("settings.title"), 80, ui::at({0.5f, 1}, {0, -50}, {430, 110}), kInk, true));
     uiButton(bg, "close btn", "close", "", 0, ui::at({1, 1}, {-100, -50}, {96, 96}), [&setting] { setting.OnCloseClick(); });
     // Everything below the title is 143 units apart: a finger's square around
     // one control (132 pixels on a 360-point phone, where the panel is drawn

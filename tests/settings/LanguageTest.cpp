@@ -58,6 +58,21 @@ TEST_F(Language, EveryShippedTextHasItsGlyphsInTheFonts) {
         }
 }
 
+// A text measured without drawing it is as wide as its drawing: one face,
+// and runs of two faces (the alphabet's and the CJK one) on one line.
+TEST_F(Language, TextIsMeasuredAsWideAsItIsDrawn) {
+    GameHarness h;
+    auto& g = h.platform().graphics();
+    for (const char* text : {"Glimbrook", "Łódź → Þþĺááý", "Level 12", "レベル 3-17", "第2到4行 Tab 键", "빨간 차를 움직여요"})
+        for (const int px : {14, 40, 97})
+            for (const bool bold : {false, true}) {
+                const platform::TextureInfo drawn = g.textureFromText(text, px, bold);
+                ASSERT_TRUE(drawn) << text;
+                EXPECT_EQ(g.textWidth(text, px, bold), drawn.width) << text << " at " << px << (bold ? " bold" : "");
+                g.destroyTexture(drawn.id);
+            }
+}
+
 // The settings' language row moves to the next language: stored, and the
 // labels on screen (the popup's and the home page's under it) follow.
 TEST_F(Language, TheSettingsRowSwitchesStoresAndRelabels) {
