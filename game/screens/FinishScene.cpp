@@ -128,7 +128,8 @@ FinishPage& buildFinishPage(Node& root) {
     fin.showBest = &uiButton(page, "show best btn", "button_best", "", 0, ui::at(kMid, {0, -492}, {480, 114}), [] {
         if (FinishPage::Instance) FinishPage::Instance->ShowBest();
     });
-    uiText(*fin.showBest, "label", tr("finish.show_best"), 50, ui::stretch(110, 10, 20, 0), Color::white(), true);
+    // One line beside the icon, shrunk when long ("Лучшее решение").
+    oneLine(uiText(*fin.showBest, "label", tr("finish.show_best"), 50, ui::stretch(110, 10, 20, 0), Color::white(), true));
     // The whole card a little low, so its top edge stays clear under the
     // play page's goal line on every screen (their pages are 1920 high or more).
     for (const auto& child : page.children())

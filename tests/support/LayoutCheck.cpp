@@ -85,8 +85,9 @@ void overrunsUnder(const Node& n, float slack, const std::string& what, std::str
         if (auto* rt = RectTransform::of(n)) {
             const Rect box = rt->screenRect();
             const Rect drawn = rt->screenRectOf(*t->drawnRect());
-            const float wide = drawn.w - box.w, tall = drawn.h - box.h;
-            if (wide > slack || tall > slack)
+            const bool leaves = drawn.x < box.x - slack || drawn.y < box.y - slack || drawn.x + drawn.w > box.x + box.w + slack ||
+                             drawn.y + drawn.h > box.y + box.h + slack;
+            if (leaves)
                 out += what + ": " + n.path() + " \"" + t->text + "\" drawn " + show(drawn) + " in its box " + show(box) + " (" +
                        std::to_string(t->lines().size()) + (t->lines().size() == 1 ? " line)\n" : " lines)\n");
         }

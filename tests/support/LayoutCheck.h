@@ -28,9 +28,9 @@ std::vector<GalleryShape> galleryShapes();
 // (a tap anywhere) is left out.
 std::string collisions(const engine::Node& page, Int2 screen, const std::string& what);
 
-// Every label on a page whose drawn text leaves its own box (wider than
-// its width, or lines taller than its height) by more than `slack` screen
-// pixels, one line each ("" when none).
+// Every label on a page whose drawn text leaves its own box (past any of
+// its edges) by more than `slack` screen pixels, one line each ("" when
+// none).
 std::string overruns(const engine::Node& page, float slack, const std::string& what);
 
 } // namespace layoutcheck
