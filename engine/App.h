@@ -68,6 +68,11 @@ public:
         drawing_ = on;
         renderer_->setEveryFrameDrawn(on);
     }
+    // With drawing off, each frame still measures every shown text (its
+    // lines and the box its glyphs cover), for layout checks that need no
+    // pictures.
+    void setTextsMeasured(bool on) { textsMeasured_ = on; }
+    bool textsMeasured() const { return textsMeasured_; }
 
 private:
     void readEvents();
@@ -82,6 +87,7 @@ private:
     bool quit_ = false;
     int exitCode_ = 0;
     bool drawing_ = true;
+    bool textsMeasured_ = false;
     uint64_t frames_ = 0;
     App* previous_ = nullptr;
     std::function<bool()> pauseCheck_;

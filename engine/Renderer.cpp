@@ -42,6 +42,7 @@ void Renderer::clearCache() {
     for (auto& [k, t] : textTex_) g_.destroyTexture(t.tex.id);
     spriteTex_.clear();
     textTex_.clear();
+    textWidths_.clear();
     textOf_.clear();
 }
 
@@ -170,6 +171,20 @@ platform::TextureInfo Renderer::textTexture(std::string_view text, int px, bool 
     it->second.lastUsed = frame_;
     if (recordText_ || hideText_) textOf_[it->second.tex.id] = std::string(text);
     return it->second.tex;
+}
+
+int Renderer::textWidth(std::string_view text, int px, bool bold) {
+    if (text.empty() || px <= 0) return 0;
+    px = std::min(px, 1024);
+    auto key = std::make_tuple(std::string(text), px, bold);
+    if (auto drawn = textTex_.find(key); drawn != textTex_.end()) return drawn->second.tex.width;
+    auto it = textWidths_.find(key);
+    if (it == textWidths_.end()) {
+        // Widths are small; a long run of distinct texts is dropped whole.
+        if (textWidths_.size() > 4096) textWidths_.clear();
+        it = textWidths_.emplace(key, g_.textWidth(text, px, bold)).first;
+    }
+    return it->second;
 }
 
 void Renderer::drawQuad(platform::TextureId tex, const platform::FRect* src, Float2 center, Float2 size, float worldDegrees, Color tint,

@@ -95,6 +95,9 @@ public:
     // for; a line of text at a pixel height.
     platform::TextureInfo spriteTexture(const Sprite& s, float pixelW, float pixelH);
     platform::TextureInfo textTexture(std::string_view text, int pixelHeight, bool bold);
+    // The width in pixels textTexture would give the text, measured without
+    // drawing it (a label trying its lines at a size); kept.
+    int textWidth(std::string_view text, int pixelHeight, bool bold);
     // Draws a texture so that its centre is at `center`, size in pixels,
     // turned counter-clockwise by worldDegrees (the world's sense).
     void drawQuad(platform::TextureId tex, const platform::FRect* src, Float2 center, Float2 size, float worldDegrees, Color tint,
@@ -168,6 +171,7 @@ private:
     std::map<std::tuple<uint64_t, int, int>, Wanted> wanted_;
     std::map<std::tuple<std::string, int, bool>, TextTex, std::less<>> textTex_;
     std::string textLanguage_;  // the language textTex_ were drawn in
+    std::map<std::tuple<std::string, int, bool>, int, std::less<>> textWidths_;
     uint64_t frame_ = 0;
     bool everyFrame_ = true;
     size_t lastDraws_ = 0;

@@ -66,6 +66,14 @@ const std::vector<Language>& listed() {
 const Table& table(std::string_view code) {
     State& s = state();
     if (auto it = s.tables.find(code); it != s.tables.end()) return it->second;
+    if (code == Strings::kPseudo) {
+        Table made = table("en");
+        for (auto& [key, e] : made) {
+            e.text = Strings::lengthened(e.text);
+            for (auto& [cat, form] : e.forms) form = Strings::lengthened(form);
+        }
+        return s.tables[std::string(code)] = std::move(made);
+    }
     Table& t = s.tables[std::string(code)];
     const std::string name = "strings/" + std::string(code);
     auto text = Resources::loadText(name);
@@ -120,7 +128,7 @@ bool Strings::known(std::string_view code) {
 }
 
 bool Strings::setLanguage(std::string_view code) {
-    if (!known(code)) return false;
+    if (!known(code) && code != kPseudo) return false;
     state().current = std::string(code);
     state().given.clear();
     platform::setTextLanguage(code);
@@ -128,6 +136,48 @@ bool Strings::setLanguage(std::string_view code) {
 }
 
 const std::string& Strings::language() { return state().current; }
+
+std::string Strings::lengthened(std::string_view english) {
+    // Each ASCII letter becomes an accented one of Latin-1 (two bytes of
+    // UTF-8), and a word of n letters gains ceil(0.4 n) more, spread through
+    // it, so long words grow as well as sentences. Placeholders stay whole.
+    static constexpr std::string_view kLower[26] = {"á", "ƀ", "ç", "ð", "é", "ƒ", "ĝ", "ĥ", "í", "ĵ", "ķ", "ĺ", "ɱ",
+                                                    "ñ", "ö", "þ", "ǫ", "ŕ", "š", "ţ", "ü", "ṽ", "ŵ", "ẋ", "ý", "ž"};
+    static constexpr std::string_view kUpper[26] = {"Å", "Ɓ", "Ç", "Ð", "É", "Ƒ", "Ĝ", "Ĥ", "Î", "Ĵ", "Ķ", "Ĺ", "Ṁ",
+                                                    "Ñ", "Ö", "Þ", "Ǫ", "Ŕ", "Š", "Ţ", "Û", "Ṽ", "Ŵ", "Ẋ", "Ý", "Ž"};
+    auto letter = [](char c) -> std::string_view {
+        if (c >= 'a' && c <= 'z') return kLower[c - 'a'];
+        if (c >= 'A' && c <= 'Z') return kUpper[c - 'A'];
+        return {};
+    };
+    std::string out;
+    size_t i = 0;
+    while (i < english.size()) {
+        if (english[i] == '{') {
+            const size_t end = english.find('}', i);
+            if (end != std::string_view::npos) {
+                out += english.substr(i, end + 1 - i);
+                i = end + 1;
+                continue;
+            }
+        }
+        if (letter(english[i]).empty()) {
+            out += english[i++];
+            continue;
+        }
+        size_t j = i;
+        while (j < english.size() && !letter(english[j]).empty()) ++j;
+        const size_t n = j - i;
+        for (size_t k = 0; k < n; ++k) {
+            const std::string_view l = letter(english[i + k]);
+            out += l;
+            // ceil(0.4 (k + 1)) > ceil(0.4 k): one more letter here.
+            if ((2 * (k + 1) + 4) / 5 > (2 * k + 4) / 5) out += letter(static_cast<char>(std::tolower(static_cast<unsigned char>(english[i + k]))));
+        }
+        i = j;
+    }
+    return out;
+}
 
 std::string Strings::languageName(std::string_view code) {
     for (const auto& l : listed())
@@ -177,6 +227,10 @@ std::string Strings::plural(std::string_view key, long n, const StringArgs& args
     std::string text = pluralText(key, n, args);
     return remember(std::move(text), sourceFor(key, args, true, n));
 }
+
+std::string Strings::said(std::string_view key, const StringArgs& args) { return fillPlaceholders(plainText(key), args); }
+
+std::string Strings::saidCount(std::string_view key, long n, const StringArgs& args) { return pluralText(key, n, args); }
 
 TextSource Strings::sourceOf(const std::string& text) {
     const auto& given = state().given;

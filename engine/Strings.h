@@ -39,7 +39,13 @@ public:
     static const std::vector<Language>& languages();
     static bool known(std::string_view code);
     // Switches the table; false (and no change) for a code not shipped.
+    // The pseudo-language kPseudo is taken too, though never listed.
     static bool setLanguage(std::string_view code);
+
+    // A pseudo-language for layout checks: every English text lengthened by
+    // at least 40 % in accented letters the fonts draw, placeholders kept.
+    static constexpr std::string_view kPseudo = "en-XA";
+    static std::string lengthened(std::string_view english);
     static const std::string& language();
     static std::string languageName(std::string_view code);
 
@@ -52,6 +58,10 @@ public:
     // The form for count n by the language's plural rule; {n} is n itself.
     static std::string plural(std::string_view key, long n, const StringArgs& args = {});
     static bool has(std::string_view key);
+    // The same lookups for words that are said, never shown (a screen
+    // reader's): not remembered for sourceOf, so they take no room.
+    static std::string said(std::string_view key, const StringArgs& args = {});
+    static std::string saidCount(std::string_view key, long n, const StringArgs& args = {});
 
     // The lookup that last gave exactly this text since the language was set,
     // or an empty source; render gives a source's text in the current language.

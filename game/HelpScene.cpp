@@ -25,10 +25,9 @@ Node& image(Node& parent, const std::string& name, const std::string& picture, c
     return n;
 }
 
+// The pages' labels: wrapped, and shrunk to fit when a language says more.
 Node& text(Node& parent, const std::string& name, std::string s, float size, const RectTransform::Layout& l, Color c, bool bold = false) {
-    Node& n = ui::addNode(parent, name, l);
-    n.addComponent<Text>(std::move(s), size, c, bold);
-    return n;
+    return pagewidgets::uiText(parent, name, std::move(s), size, l, c, bold);
 }
 
 template <typename Fn>
@@ -75,7 +74,8 @@ Node& dialog(Node& parent, const std::string& name, const std::string& title, co
     Node& d = ui::addNode(parent, name, ui::stretch());
     image(d, "dim", "", ui::stretch(), Color::black(0.6f)).addComponent<ModalLayer>();
     Node& bg = image(d, "bg", "panel", ui::at(kMid, {0, 40}, {820, 640}));
-    text(bg, "title", title, 70, ui::at({0.5f, 1}, {0, -90}, {740, 100}), kInk, true);
+    // The title keeps clear of the close button in the corner, both sides alike.
+    text(bg, "title", title, 70, ui::at({0.5f, 1}, {0, -90}, {520, 100}), kInk, true);
     text(bg, "text", line, 44, ui::at({0.5f, 1}, {0, -210}, {740, 120}), kMuted);
     image(bg, sign, sign, ui::at(kMid, {0, -45}, {110, 110}));
     Node& close = image(bg, "close btn", "close", ui::at({1, 1}, {-50, -50}, {90, 90}));

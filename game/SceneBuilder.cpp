@@ -179,7 +179,8 @@ void buildHomePage(Node& root) {
     uiImage(page, "bg", "background", ui::stretch()).addComponent<ModalLayer>();
     const Float2 top{0.5f, 1}, mid{0.5f, 0.5f};
     uiText(page, "title", "Glimbrook", 150, ui::at(top, {0, -250}, {1000, 200}), Color::white(), true);
-    uiText(page, "subtitle", tr("home.subtitle"), 46, ui::at(top, {0, -430}, {1000, 80}), kPale);
+    // Clear of the title's glyphs even in the CJK face, which stands taller.
+    uiText(page, "subtitle", tr("home.subtitle"), 46, ui::at(top, {0, -440}, {1000, 80}), kPale);
     // A small parking scene as the title picture: half-size pictures of a
     // 5 x 5 board (cells of 102 units) and three cars.
     // Drawn at 0.9 and a little low, so it keeps clear of the subtitle on
@@ -192,7 +193,7 @@ void buildHomePage(Node& root) {
     uiImage(pic, "truck", "_1X3", ui::at(mid, cell(4.5f, 1.5f), {102, 306}));
     uiImage(pic, "bus", "_3X1", ui::at(mid, cell(1.5f, 4.5f), {306, 102}));
     uiImage(pic, "exit", "exit-5", ui::at(mid, {265, 0}, {20, 102}));
-    uiText(page, "continue", tr("home.continue"), 48, ui::at(mid, {0, -240}, {800, 70}), kPale);
+    uiText(page, "continue", tr("home.continue"), 48, ui::at(mid, {0, -230}, {800, 70}), kPale);
     home.currProgress = &oneLine(uiText(page, "currProgress", "", 96, ui::at(mid, {0, -330}, {900, 120}), kGold, true));
     uiButton(page, "play btn", "button_green", tr("home.play"), 84, ui::at(mid, {0, -560}, {600, 180}), [] {
         if (HomePage::Instance) HomePage::Instance->OnPlayClick();
@@ -210,7 +211,8 @@ void buildPlayPage(Node& root, GameManager& gm) {
     // Level title between the home and levels buttons, level with them.
     play.currlevelInfo = &oneLine(uiText(page, "currlevelInfo", "", 84, titleBox(), Color::white(), true));
     // The move count a little left of the middle, clear of the coin counter on its right.
-    uiText(page, "moves title", tr("play.moves"), 40, ui::at(top, {-50, -240}, {300, 60}), kPale);
+    // Narrow enough to stay left of the coin counter; a long word shrinks.
+    uiText(page, "moves title", tr("play.moves"), 40, ui::at(top, {-50, -240}, {240, 54}), kPale);
     play.moves = &uiText(page, "moves", "0", 76, ui::at(top, {-50, -295}, {300, 90}), kGold, true);
     iconButton(page, "home btn", "home", "", ui::at({0, 1}, {110, -110}, {130, 130}), [] {
         if (PlayPage::Instance) PlayPage::Instance->OnHomeClick();

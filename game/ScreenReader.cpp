@@ -98,11 +98,11 @@ std::string ScreenReader::pageNow(std::string& words) {
             const int cars = static_cast<int>(gm_.allBlocks.size());
             words = gm_.flow.shared().active()
                         ? AccessText::boardOpened(gm_.flow.shared().title(), p.width, p.height, sideName, line, cars)
-                        : AccessText::levelOpened(ApplicationModel::currModelName(), ApplicationModel::currLevelIndex() + 1, p.width, p.height, sideName,
+                        : AccessText::levelOpened(PageBase::groupTitle(ApplicationModel::currModelName()), ApplicationModel::currLevelIndex() + 1, p.width, p.height, sideName,
                                                   line, cars);
         } else if (name == "LevelsPage") {
             const LevelsPage* l = n->getComponent<LevelsPage>();
-            words = AccessText::page(name, l ? l->currGroupName : std::string());
+            words = AccessText::page(name, l ? PageBase::groupTitle(l->currGroupName) : std::string());
         } else if (name == "PlayPage/tip") {
             words = titleOf(*n);
         } else {
@@ -118,7 +118,16 @@ void ScreenReader::boardWords(std::vector<std::string>& parts) {
         if (moves_ >= 0) parts.push_back(AccessText::moves(gm_.play().currMoves));
         moves_ = gm_.play().currMoves;
     }
+    // The car the keys chose, else the one last touched: a finger's choice
+    // is said as it touches, and its place again once its move is made.
     CarBlockDesp* car = gm_.keys.chosen();
+    if (car) {
+        touched_ = {};
+    } else {
+        if (CarBlockDesp* held = gm_.input.selectedCar) touched_ = NodeRef(&held->node());
+        Node* last = touched_.get();
+        car = last && !last->isDestroying() ? last->getComponent<CarBlockDesp>() : nullptr;
+    }
     Node* carNode = car ? &car->node() : nullptr;
     if (carNode != car_.get() || (car && car->holders != carCells_)) {
         // A car driving out is left unsaid: the result follows.
@@ -173,6 +182,7 @@ void ScreenReader::update(float) {
             // The level's words cover its start: what follows is news.
             moves_ = gm_.play().currMoves;
             car_ = {};
+            touched_ = {};
             carCells_.clear();
             wayOut_ = gm_.play().redCarCanEscape && gm_.userCanInput();
             goal_ = goalLine();

@@ -2,9 +2,10 @@
 // What a screen reader says, gathered once a frame and handed to the
 // platform (Platform::announce; the web page's live region): the page or
 // popup that opened, the button the keyboard focused, and on the board the
-// chosen car in words after every choice and step, the move count when it
-// changes, the target car's free way out and the finish result. It only
-// watches the scene, so play and pages need no calls of their own.
+// chosen car in words after every choice and step (chosen by the keys or
+// by a finger), the move count when it changes, the target car's free way
+// out and the finish result, in the player's language. It only watches the
+// scene, so play and pages need no calls of their own.
 
 #include "engine/Node.h"
 #include "engine/Types.h"
@@ -36,6 +37,7 @@ private:
     engine::NodeRef focused_;
     int focusedState_ = -1;
     engine::NodeRef car_;
+    engine::NodeRef touched_;         // the car a finger chose last (none once the keys choose)
     std::vector<Int2> carCells_;
     int moves_ = -1;
     bool wayOut_ = false;

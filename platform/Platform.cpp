@@ -72,10 +72,7 @@ bool Platform::prefersDarkTheme() {
     return *prefersDark_;
 }
 
-bool Platform::prefersReducedMotion() {
-    if (!prefersReduced_) prefersReduced_ = systemPrefersReducedMotion();
-    return *prefersReduced_;
-}
+bool Platform::prefersReducedMotion() { return prefersReduced_ ? *prefersReduced_ : systemPrefersReducedMotion(); }
 
 void Platform::announce(const std::string& text) {
     if (text.empty()) return;

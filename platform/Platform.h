@@ -73,6 +73,13 @@ public:
     virtual TextureInfo textureFromImage(std::string_view bytes) = 0;
     // One line of UTF-8 text, white on transparent, pixelSize tall.
     virtual TextureInfo textureFromText(std::string_view utf8, int pixelSize, bool bold) = 0;
+    // The width in pixels textureFromText would make for the text, without
+    // drawing it (by default it is drawn and thrown away).
+    virtual int textWidth(std::string_view utf8, int pixelSize, bool bold) {
+        const TextureInfo t = textureFromText(utf8, pixelSize, bold);
+        if (t) destroyTexture(t.id);
+        return t.width;
+    }
     // False when the font has no glyph for some character of the text.
     virtual bool canRenderText(std::string_view utf8) const = 0;
     virtual void destroyTexture(TextureId id) = 0;
@@ -184,8 +191,9 @@ public:
     virtual void showTurnUpright(bool /*shown*/) {}
 
     // Whether the system asks for less motion (the browser's
-    // prefers-reduced-motion): read on the first ask and kept; tests put
-    // their own answer in. Desktop and headless runs answer no.
+    // prefers-reduced-motion): asked again each time, so a change made while
+    // the game runs is followed; tests put their own answer in. Desktop and
+    // headless runs answer no.
     bool prefersReducedMotion();
     void setPrefersReducedMotion(bool reduce) { prefersReduced_ = reduce; }
 

@@ -47,7 +47,8 @@ void usage(FILE* to) {
                "  --no-ads            no banner, no ad ever ready\n"
                "  --lang CODE         play this run in a language (see --languages); by default the\n"
                "                      one chosen in the settings, else the system's (LC_ALL,\n"
-               "                      LC_MESSAGES, LANG)\n"
+               "                      LC_MESSAGES, LANG); en-XA lengthens every English text by\n"
+               "                      40 % in accented letters, to see that the pages make room\n"
                "  --languages         list the language codes, one a line, and exit\n"
                "  --draw-every-frame  draw every frame, to measure drawing time and memory: headless\n"
                "                      (default: only for screenshots), and in a window also the\n"
@@ -188,7 +189,7 @@ int main(int argc, char** argv) {
             return 0;
         } else if (a == "--lang") {
             const char* v = value();
-            if (!v || !engine::Strings::known(v)) {
+            if (!v || !(engine::Strings::known(v) || v == engine::Strings::kPseudo)) {
                 std::string codes;
                 for (const auto& l : engine::Strings::languages()) codes += (codes.empty() ? "" : ", ") + l.code;
                 return usageError("--lang needs one of " + codes);

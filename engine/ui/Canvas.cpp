@@ -51,7 +51,17 @@ public:
         return false;
     }
     void layoutWithoutDrawing() override {
-        for (Canvas* c : Canvas::drawOrder()) ui_detail::walkCanvas(*c, [](Node&, const ui_detail::NodeState&) {});
+        App* app = App::current();
+        const bool measure = app && app->textsMeasured();
+        for (Canvas* c : Canvas::drawOrder())
+            ui_detail::walkCanvas(*c, [&](Node& n, const ui_detail::NodeState& s) {
+                if (!measure) return;
+                for (auto& comp : n.components())
+                    if (auto* g = comp->enabled() ? dynamic_cast<Graphic*>(comp.get()) : nullptr) {
+                        UiDraw d{app->renderer(), *c, s.m, s.rect, s.clip, s.tint, c->scaleFactor()};
+                        g->measureUi(d);
+                    }
+            });
     }
     void draw(Painter&) override {
         App* app = App::current();

@@ -49,6 +49,10 @@ public:
     // True when what drawUi would draw now hides the whole screen with
     // opaque pixels (then nothing beneath it needs drawing).
     virtual bool coversScreen(UiDraw& /*d*/) { return false; }
+    // A frame laid out without drawing, with texts measured (App::
+    // setTextsMeasured): what a draw would work out of the graphic's own
+    // content is worked out, nothing is drawn.
+    virtual void measureUi(UiDraw& /*d*/) {}
 
 protected:
     Color color_ = Color::white();

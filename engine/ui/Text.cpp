@@ -54,7 +54,7 @@ void Text::relayout(Renderer& r, float scale, float w, float h) {
 
     auto measure = [&](const std::string& s, int px) -> float {
         if (s.empty()) return 0;
-        return static_cast<float>(r.textTexture(s, px, bold).width) / scale;
+        return static_cast<float>(r.textWidth(s, px, bold)) / scale;
     };
     auto build = [&](float size, std::vector<std::string>& lines, std::vector<float>& widths) {
         lines.clear();
@@ -86,9 +86,21 @@ void Text::relayout(Renderer& r, float scale, float w, float h) {
             widths.push_back(curW);
         }
     };
+    // A line's height: "Ag"'s, or with a glyph of the CJK face (a taller
+    // face) that glyph's beside it, as a line holding both is drawn.
+    // The first glyph of three UTF-8 bytes or more (the CJK and Hangul
+    // blocks lie there) stands for them.
+    std::string probe = "Ag";
+    for (size_t i = 0; i < text.size(); ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0xe3) {
+            size_t n = 1;
+            while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xc0) == 0x80) ++n;
+            probe += text.substr(i, n);
+            break;
+        }
     auto lineHeight = [&](float size) {
         const int px = pixelSize(size, scale);
-        return static_cast<float>(r.textTexture("Ag", px, bold).height) / scale;
+        return static_cast<float>(r.textTexture(probe, px, bold).height) / scale;
     };
 
     float size = std::max(1.0f, fontSize);
@@ -114,7 +126,11 @@ void Text::relayout(Renderer& r, float scale, float w, float h) {
     L.lineHeight = lineHeight(size) * lineSpacing;
 }
 
-void Text::drawUi(UiDraw& d) {
+void Text::drawUi(UiDraw& d) { place(d, true); }
+
+void Text::measureUi(UiDraw& d) { place(d, false); }
+
+void Text::place(UiDraw& d, bool paint) {
     const Color c = color_ * d.tint;
     drawn_.reset();
     if (text.empty()) {
@@ -140,7 +156,7 @@ void Text::drawUi(UiDraw& d) {
         const float x = col == 0 ? r.x : col == 1 ? r.center().x - tw / 2 : r.x + r.w - tw;
         // The texture's own height, centred in the (spaced) line.
         const float y = lineTop - (L.lineHeight + th) / 2;
-        d.quad(tex.id, {tex.width, tex.height}, nullptr, {x, y, tw, th}, c);
+        if (paint) d.quad(tex.id, {tex.width, tex.height}, nullptr, {x, y, tw, th}, c);
         const UiRect q{x, y, tw, th};
         if (!drawn_) {
             drawn_ = q;

@@ -54,6 +54,7 @@ public:
     const std::optional<UiRect>& drawnRect() const { return drawn_; }
 
     void drawUi(UiDraw& d) override;
+    void measureUi(UiDraw& d) override;
     const char* typeName() const override { return "Text"; }
     std::string describe() const override;
 
@@ -69,6 +70,8 @@ private:
         float lineHeight = 0;       // UI units
     };
     void relayout(Renderer& r, float scale, float w, float h);
+    // Lays the lines out and works out the drawn box; paints them too when asked.
+    void place(UiDraw& d, bool paint);
     Layout layout_;
     std::optional<UiRect> drawn_;
 };

@@ -194,7 +194,7 @@ void ApplicationModel::setLanguage(const std::string& code) {
     PrefsStore::setString(std::string(GameConstant::gameName) + "_language", code);
 }
 std::string ApplicationModel::startLanguage(const std::string& runChoice, const std::vector<std::string>& systemPreferred) {
-    if (engine::Strings::known(runChoice)) return runChoice;
+    if (engine::Strings::known(runChoice) || runChoice == engine::Strings::kPseudo) return runChoice;
     const std::string stored = language();
     if (engine::Strings::known(stored)) return stored;
     return engine::Strings::pickLanguage(systemPreferred);

@@ -1,7 +1,8 @@
 #pragma once
-// The words the game speaks through a screen reader, built from values. Kept
-// together so the phrases are easy to find and to translate as a set (they
-// are English only so far; the switches' labels are in the string tables).
+// The words the game speaks through a screen reader, built from values in
+// the player's language: the phrases are the string tables' "speech.*"
+// texts (whole phrases with placeholders, counts in plural forms), so each
+// language orders and inflects them its own way.
 
 #include <string>
 #include <string_view>
@@ -11,7 +12,7 @@ namespace AccessText {
 // A car on the board in words, cells counted from 1 (column 1 on the left,
 // row 1 at the top): "Blue truck, column 3, rows 2 to 4, can move down 2".
 struct CarWords {
-    std::string colour;   // "blue", "red" for the target car
+    std::string colour;   // "blue", "light blue", "red" for the target car (CarPalette's names)
     int length = 2;       // 2 a car, 3 a truck
     bool vertical = false;
     int column = 1, row = 1;  // its first cell (top, or left)
@@ -29,7 +30,8 @@ std::string levelOpened(std::string_view group, int level, int width, int height
 std::string boardOpened(std::string_view title, int width, int height, std::string_view side, int line, int cars);
 // The move count after a move is counted (or taken back).
 std::string moves(int count);
-// A hint's step: "Hint: move the orange truck down 1."
+// A hint's step: "Hint: move the orange truck down 1." The way is "up",
+// "down", "left" or "right".
 std::string hint(std::string_view colour, int length, std::string_view way, int cells);
 // The target car has a free way to the exit.
 std::string wayOutFree();

@@ -60,7 +60,7 @@ void FinishPage::Show(int stars, int movesUsed, int minSteps, std::string_view n
     setLabel(best, std::to_string(minSteps));
     setLabel(note ? note->childNamed("label") : nullptr, noteText.empty() ? std::string() : engine::tr(noteText));
     if (note) note->setActive(!noteText.empty());
-    resultWords = AccessText::finished(movesUsed, stars, minSteps, noteText);
+    resultWords = AccessText::finished(movesUsed, stars, minSteps, noteText.empty() ? std::string() : engine::tr(noteText));
     if (stripRoom_ && !reviewWords_.empty()) resultWords += " " + reviewWords_;
     Show();
     if (finishEff) {

@@ -150,7 +150,8 @@ FinishPage& buildFinishPage(Node& root) {
     fin.showBest = &uiButton(page, "show best btn", "button_best", "", 0, ui::at(kMid, {-125, -492}, {480, 114}), [] {
         if (FinishPage::Instance) FinishPage::Instance->ShowBest();
     });
-    uiText(*fin.showBest, "label", tr("finish.show_best"), 50, ui::stretch(110, 10, 20, 0), Color::white(), true);
+    // One line beside the icon, shrunk when long ("Лучшее решение").
+    oneLine(uiText(*fin.showBest, "label", tr("finish.show_best"), 50, ui::stretch(110, 10, 20, 0), Color::white(), true));
     // Share beside it: the result as a line with the board's link.
     fin.share = &uiButton(page, "share btn", "button_blue", "", 0, ui::at(kMid, {245, -492}, {230, 114}), [] {
         if (FinishPage::Instance) FinishPage::Instance->Share();

@@ -28,6 +28,7 @@ Node& oneLine(Node& label) {
     if (auto* t = label.getComponent<Text>()) {
         t->wrap = false;
         t->bestFit = true;
+        t->minSize = kTitleMinSize;
     }
     return label;
 }
@@ -51,7 +52,11 @@ Node& uiImage(Node& parent, const std::string& name, const std::string& picture,
 
 Node& uiText(Node& parent, const std::string& name, std::string text, float size, const RectTransform::Layout& l, Color c, bool bold) {
     Node& n = ui::addNode(parent, name, l);
-    n.addComponent<Text>(std::move(text), size, c, bold);
+    // A text longer than its box (a long word, a language that says more)
+    // shrinks until it fits, down to half its size.
+    auto& t = n.addComponent<Text>(std::move(text), size, c, bold);
+    t.bestFit = true;
+    t.minSize = size * kMinTextScale;
     return n;
 }
 

@@ -33,6 +33,9 @@ engine::Node& pageNode(engine::Node& root, const std::string& name, int order);
 engine::Node& uiImage(engine::Node& parent, const std::string& name, const std::string& picture, const engine::RectTransform::Layout& l,
                       engine::Color c = engine::Color::white());
 
+// A label: wrapped to its box, and shrunk (down to kMinTextScale of its
+// size) when its lines would still leave the box, as titles shrink.
+inline constexpr float kMinTextScale = 0.5f;
 engine::Node& uiText(engine::Node& parent, const std::string& name, std::string text, float size, const engine::RectTransform::Layout& l,
                      engine::Color c = engine::Color::white(), bool bold = false);
 
@@ -44,7 +47,9 @@ inline engine::RectTransform::Layout titleBox() {
     return {{0, 1}, {1, 1}, {0.5f, 1}, {0, -120}, {-2 * kInset, 110}};
 }
 
-// A title on one line: never wrapped, shrunk until it fits its box.
+// A title on one line: never wrapped, shrunk until it fits its box (as
+// far as kTitleMinSize: a long group name must still fit).
+inline constexpr float kTitleMinSize = 10;
 engine::Node& oneLine(engine::Node& label);
 
 // A picture that is a button, with an optional bold label.

@@ -490,8 +490,7 @@ TTF_Font* SdlGraphics::fallbackFont(int pixelSize, bool bold) const {
     return f;
 }
 
-TextureInfo SdlGraphics::textureFromText(std::string_view utf8, int pixelSize, bool bold) {
-    if (utf8.empty() || pixelSize <= 0) return {};
+std::vector<std::pair<TTF_Font*, std::string>> SdlGraphics::fontRuns(std::string_view utf8, int pixelSize, bool bold) const {
     TTF_Font* f = font(pixelSize, bold);
     if (!f) return {};
     // Runs of the text by the face that has their glyphs: DejaVu, else the CJK face.
@@ -511,6 +510,25 @@ TextureInfo SdlGraphics::textureFromText(std::string_view utf8, int pixelSize, b
         runs.back().second.append(utf8.substr(i, n));
         i += n;
     }
+    return runs;
+}
+
+int SdlGraphics::textWidth(std::string_view utf8, int pixelSize, bool bold) {
+    if (utf8.empty() || pixelSize <= 0) return 0;
+    // Each run's width as its drawing would make it, side by side.
+    int width = 0;
+    for (const auto& [face, text] : fontRuns(utf8, pixelSize, bold)) {
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(face, text.c_str(), &w, &h) != 0) return 0;
+        width += w;
+    }
+    return width;
+}
+
+TextureInfo SdlGraphics::textureFromText(std::string_view utf8, int pixelSize, bool bold) {
+    if (utf8.empty() || pixelSize <= 0) return {};
+    const auto runs = fontRuns(utf8, pixelSize, bold);
+    if (runs.empty()) return {};
     if (runs.size() == 1) {
         SDL_Surface* s = TTF_RenderUTF8_Blended(runs[0].first, runs[0].second.c_str(), SDL_Color{255, 255, 255, 255});
         if (!s) {

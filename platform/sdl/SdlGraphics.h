@@ -37,6 +37,7 @@ public:
     TextureInfo textureFromPixels(Pixels pixels) override;
     TextureInfo textureFromImage(std::string_view bytes) override;
     TextureInfo textureFromText(std::string_view utf8, int pixelSize, bool bold) override;
+    int textWidth(std::string_view utf8, int pixelSize, bool bold) override;
     bool canRenderText(std::string_view utf8) const override;
     void destroyTexture(TextureId id) override;
     void dropCopy(TextureId id) override;
@@ -108,6 +109,8 @@ private:
     TextureInfo add(SDL_Texture* tex, int width, int height, bool opaque, std::unique_ptr<const soft::SpanTexture> span);
     TTF_Font* font(int pixelSize, bool bold) const;
     TTF_Font* fallbackFont(int pixelSize, bool bold) const;
+    // The text cut into runs, each with the face that has its glyphs.
+    std::vector<std::pair<TTF_Font*, std::string>> fontRuns(std::string_view utf8, int pixelSize, bool bold) const;
     // The surface's pixels when drawing straight into them is possible now.
     bool directPixels(soft::PixelTarget& out) const;
     // Direct drawing: the frame's calls go through layer_ (LayerCache.h).

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -139,4 +140,42 @@ TEST_F(StringsTest, ShippedTablesGiveEveryKeyInEveryLanguage) {
         }
         for (const auto& [key, value] : t.items()) EXPECT_TRUE(en.contains(key)) << lang.code << " has " << key << ", which English lacks";
     }
+}
+
+// The pseudo-language: every English text at least 40 % longer in accented
+// letters, its placeholders whole, its plural forms kept; the layout walk
+// runs it through every page.
+TEST_F(StringsTest, ThePseudoLanguageLengthensEveryTextAndKeepsItsPlaceholders) {
+    EXPECT_EQ(Strings::lengthened("Play {n}x"), "Þþĺááý {n}ẋẋ");
+    const auto codePoints = [](const std::string& s) {
+        size_t n = 0;
+        for (unsigned char c : s) n += (c & 0xc0) != 0x80;
+        return n;
+    };
+    static const std::regex named(R"(\{[a-z_]+\})");
+    const auto en = shipped("en");
+    ASSERT_TRUE(en.is_object());
+    ASSERT_TRUE(Strings::setLanguage(Strings::kPseudo));
+    EXPECT_EQ(Strings::language(), Strings::kPseudo);
+    for (const auto& [key, value] : en.items()) {
+        std::vector<std::string> texts;
+        if (value.is_string()) texts.push_back(value.get<std::string>());
+        else
+            for (const auto& [cat, form] : value.items()) texts.push_back(form.get<std::string>());
+        for (const std::string& english : texts) {
+            const std::string pseudo = Strings::lengthened(english);
+            EXPECT_EQ(placeholders(pseudo), placeholders(english)) << key;
+            // Every letter outside the placeholders counts 1.4 times.
+            size_t letters = 0;
+            for (char c : std::regex_replace(english, named, "")) letters += std::isalpha(static_cast<unsigned char>(c)) != 0;
+            EXPECT_GE(codePoints(pseudo) * 10, codePoints(english) * 10 + letters * 4) << key << ": " << pseudo;
+            const std::string bare = std::regex_replace(pseudo, named, "");
+            EXPECT_EQ(bare.find_first_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos) << key << ": " << pseudo;
+        }
+        if (value.is_string()) EXPECT_EQ(tr(key), Strings::lengthened(value.get<std::string>())) << key;
+        else EXPECT_EQ(Strings::plural(key, 1), fillPlaceholders(Strings::lengthened(value["one"].get<std::string>()), {{"n", "1"}})) << key;
+    }
+    EXPECT_TRUE(Strings::missingKeys().empty());
+    // Never listed: the settings' row and --languages offer only real ones.
+    for (const Language& l : Strings::languages()) EXPECT_NE(l.code, Strings::kPseudo);
 }

@@ -1,13 +1,18 @@
 // What a screen reader hears: the words for a car, a move count and a
-// result; a hint's step; a level solved by keys with the spoken words alone telling where
-// the cars stand; the pages and the focused buttons named as the keys move.
+// result, in English and in other languages' word order, cases and plural
+// forms; a hint's step; a level solved by keys with the spoken words alone
+// telling where the cars stand; a car chosen and moved by touch; the pages
+// and the focused buttons named as the keys move.
 
 #include "engine/Script.h"
+#include "engine/Strings.h"
 #include "game/screens/AccessText.h"
 #include "tests/play/PlaySession.h"
 #include "tests/play/TestLevels.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace play;
 
@@ -30,6 +35,41 @@ TEST(AccessWords, CarsInWords) {
     EXPECT_EQ(AccessText::finished(3, 1, 2, "Bomb used"), "Solved in 3 moves, 1 star. The best is 2. Bomb used.");
     EXPECT_EQ(AccessText::button("setting btn", "", -1), "Settings, button");
     EXPECT_EQ(AccessText::button("music", "Sound", 0), "Sound, off, button");
+}
+
+// The same phrases in other languages: the tables' word order, the case a
+// sentence needs and each count's plural form (Russian and Polish one, few
+// and many; Japanese none).
+TEST(AccessWords, OtherLanguagesOrderAndInflectTheirOwnWay) {
+    struct Case {
+        const char* lang;
+        std::function<std::string()> say;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"ru", [] { return AccessText::car({"blue", 3, true, 3, 2, 0, 2}); }, "Синий грузовик, столбец 3, ряды с 2 по 4, можно сдвинуть вниз на 2 клетки"},
+        {"ru", [] { return AccessText::car({"red", 2, false, 2, 3, 1, 5}); },
+         "Красная машина, ряд 3, столбцы с 2 по 3, можно сдвинуть влево на 1 клетку или вправо на 5 клеток"},
+        {"ru", [] { return AccessText::levelOpened("Пристань", 3, 6, 6, "right", 3, 21); },
+         "Уровень Пристань 3. Поле 6 на 6, выход справа в ряду 3, 21 машина. Tab выбирает машину, стрелки двигают её."},
+        {"ru", [] { return AccessText::finished(22, 1, 14, "Бомба"); }, "Решено за 22 хода, 1 звезда. Лучший результат: 14. Бомба."},
+        {"pl", [] { return AccessText::moves(1) + "|" + AccessText::moves(4) + "|" + AccessText::moves(12) + "|" + AccessText::moves(22); },
+         "1 ruch|4 ruchy|12 ruchów|22 ruchy"},
+        {"pl", [] { return AccessText::finished(5, 2, 5, ""); }, "Rozwiązane: 5 ruchów, 2 gwiazdki. Najlepszy wynik: 5."},
+        {"de", [] { return AccessText::hint("light blue", 3, "down", 2); }, "Tipp: Schieb den hellblauen Lkw 2 Felder nach unten."},
+        {"de", [] { return AccessText::car({"white", 2, false, 1, 6, 0, 1}); }, "Weißes Auto, Reihe 6, Spalten 1 bis 2, kann 1 Feld nach rechts fahren"},
+        {"fr", [] { return AccessText::moves(0) + "|" + AccessText::moves(2); }, "0 coup|2 coups"},
+        {"ja", [] { return AccessText::car({"green", 3, false, 4, 1, 0, 0}); }, "緑のトラック、1行目、4〜6列目、動かせない"},
+        {"ja", [] { return AccessText::button("music", "サウンド", 1); }, "サウンド、オン、ボタン"},
+        {"ko", [] { return AccessText::hint("orange", 2, "up", 1); }, "힌트: 주황색 차를 위로 1칸 옮기세요."},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(engine::Strings::setLanguage(c.lang));
+        engine::Strings::clearMissing();
+        EXPECT_EQ(c.say(), c.words) << c.lang;
+        EXPECT_EQ(engine::Strings::missingKeys(), std::vector<std::string>{}) << c.lang;
+    }
+    engine::Strings::resetForTest();
 }
 
 struct Spoken : ::testing::Test {
@@ -89,6 +129,18 @@ TEST_F(Spoken, AHintsStepIsSaid) {
     EXPECT_NE(hint.find("Hint: move the orange truck down 1."), std::string::npos) << hint;
     // Tab then chooses the hinted car, and its step ends the walk-through's words.
     EXPECT_EQ(keys("key Tab\n"), "Orange truck, column 5, rows 3 to 5, can move up 1 or down 1\n");
+}
+
+// A finger's choice is said as it touches the car, and the car's new place
+// after its move with the count, as the keys' choice is.
+TEST_F(Spoken, ACarChosenAndMovedByTouchIsSaid) {
+    openLevel(*h, 0);
+    h->frames(1);
+    h->platform().clearAnnouncements();
+    dragCar(*h, 2, {0, -1});
+    h->advance(0.5);
+    EXPECT_EQ(said(), "Orange truck, column 5, rows 3 to 5, can move up 1 or down 1\n"
+                      "1 move Orange truck, column 5, rows 4 to 6, can move up 2 The red car's way out is free: press Enter to drive it out.\n");
 }
 
 TEST_F(Spoken, PagesAndFocusedButtonsAreNamed) {

@@ -28,6 +28,7 @@
 #include "game/screens/PlayPage.h"
 #include "game/services/ZEPHADManager.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/LayoutCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -58,82 +59,7 @@ std::string show(const Rect& r) {
            std::to_string(static_cast<int>(r.w)) + "x" + std::to_string(static_cast<int>(r.h)) + ")";
 }
 
-// Overlap by more than a pixel's rounding.
-bool overlaps(const Rect& a, const Rect& b) {
-    const float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
-    const float h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
-    return w > 0.5f && h > 0.5f;
-}
-
-bool intersect(Rect& r, const Rect& clip) {
-    const float x0 = std::max(r.x, clip.x), y0 = std::max(r.y, clip.y);
-    const float x1 = std::min(r.x + r.w, clip.x + clip.w), y1 = std::min(r.y + r.h, clip.y + clip.h);
-    if (x1 <= x0 || y1 <= y0) return false;
-    r = {x0, y0, x1 - x0, y1 - y0};
-    return true;
-}
-
-struct Box {
-    const Node* node;
-    Rect rect;
-    bool button;
-};
-
-// The drawn boxes of a page's active labels and controls, in screen pixels;
-// what sits in a scrolled list counts only where its viewport shows it.
-void collect(const Node& n, std::vector<Box>& out, const Rect* clip) {
-    if (!n.activeSelf()) return;
-    Rect viewport;
-    if (n.name() == "Viewport")
-        if (auto* rt = RectTransform::of(n)) {
-            viewport = rt->screenRect();
-            if (clip && !intersect(viewport, *clip)) return;
-            clip = &viewport;
-        }
-    if (auto* rt = RectTransform::of(n)) {
-        Rect r;
-        bool have = false, button = false;
-        if (auto* t = n.getComponent<engine::Text>(); t && t->drawnRect()) {
-            r = rt->screenRectOf(*t->drawnRect());
-            have = true;
-        } else if (n.getComponent<engine::Button>() || n.getComponent<CoinsController>()) {
-            // Buttons, and the coin counter's pill (a picture that holds a button).
-            r = rt->screenRect();
-            have = button = true;
-        }
-        if (have && (!clip || intersect(r, *clip))) out.push_back({&n, r, button});
-    }
-    for (const auto& c : n.children()) collect(*c, out, clip);
-}
-
-bool isAncestor(const Node* a, const Node* n) {
-    for (const Node* p = n->parent(); p; p = p->parent())
-        if (p == a) return true;
-    return false;
-}
-
-// Every collision on the page, one line each ("" when none).
-std::string collisions(const Node& page, Int2 screen, const std::string& what) {
-    std::vector<Box> boxes;
-    collect(page, boxes, nullptr);
-    // A page that is itself a button (the finish page: a tap anywhere ends
-    // its bar) covers the screen by design.
-    std::erase_if(boxes, [&](const Box& b) { return b.node == &page; });
-    const float bannerTop = ZEPHADManager::bannerStrip(screen).y;
-    std::string out;
-    for (size_t i = 0; i < boxes.size(); ++i) {
-        const Box& a = boxes[i];
-        if (a.rect.y + a.rect.h > bannerTop + 0.5f) out += what + ": " + a.node->path() + " " + show(a.rect) + " reaches into the banner\n";
-        for (size_t j = i + 1; j < boxes.size(); ++j) {
-            const Box& b = boxes[j];
-            if (a.button && b.button) continue;  // level tiles touch their neighbours in no way a player sees as text
-            if (isAncestor(a.node, b.node) || isAncestor(b.node, a.node)) continue;
-            if (overlaps(a.rect, b.rect))
-                out += what + ": " + a.node->path() + " " + show(a.rect) + " overlaps " + b.node->path() + " " + show(b.rect) + "\n";
-        }
-    }
-    return out;
-}
+using layoutcheck::collisions;
 
 class PageLayout : public ::testing::TestWithParam<Shape> {
 protected:

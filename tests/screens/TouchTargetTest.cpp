@@ -20,8 +20,8 @@
 #include "game/screens/RatingPage.h"
 #include "game/screens/ReplayPage.h"
 #include "game/services/LocalAdManager.h"
-#include "platform/ViewShape.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/LayoutCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -37,22 +37,7 @@ namespace {
 
 constexpr float kMinSide = 44;  // CSS pixels
 
-struct Shape {
-    const char* name;
-    Int2 pixels;   // the screen the game lays out
-    float perCss;  // its pixels in one CSS pixel (one window point)
-};
-
-// The gallery's shapes (scripts/shots --all): three phones at 3, a tablet
-// at 2, that tablet's portrait column in landscape at 2, and the desktop
-// window as it opens on a 1366 x 768 laptop, the smallest common display.
-std::vector<Shape> shapes() {
-    const Int2 logical{1080, 1920};
-    const Int2 window = platform::openingWindowSize({1366, 768 - 40}, logical);
-    return {{"phone390x844", {1170, 2532}, 3},      {"phone360x780", {1080, 2340}, 3}, {"phone430x932", {1290, 2796}, 3},
-            {"tablet820x1180", {1640, 2360}, 2},    {"tablet1180x820", {1230, 1640}, 2},
-            {"desktop", logical, static_cast<float>(logical.y) / static_cast<float>(window.y)}};
-}
+using Shape = layoutcheck::GalleryShape;
 
 // The button a press at px reaches: the top hit's nearest pointer handler.
 const Node* pressed(Float2 px) {
@@ -181,6 +166,6 @@ TEST_P(TouchTargets, TheAdPagesCloseButtonTakesAFinger) {
     EXPECT_GE(r.y, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Gallery, TouchTargets, ::testing::ValuesIn(shapes()), [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Gallery, TouchTargets, ::testing::ValuesIn(layoutcheck::galleryShapes()), [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -40,7 +40,7 @@ std::vector<std::string> allTexts(const nlohmann::json& v) {
 
 // Every text of every shipped table has its glyphs in the fonts the game
 // draws with, each language in its own: DejaVu for the alphabets, the CJK
-// face of the language's glyph forms for the rest.
+// face of the language's glyph forms for the rest; so has the pseudo-language.
 TEST_F(Language, EveryShippedTextHasItsGlyphsInTheFonts) {
     GameHarness h;
     ASSERT_TRUE(h.platform().graphics().canRenderText("Glimbrook"));
@@ -53,6 +53,28 @@ TEST_F(Language, EveryShippedTextHasItsGlyphsInTheFonts) {
         for (const auto& [key, value] : doc.items())
             for (const std::string& s : allTexts(value)) EXPECT_TRUE(h.platform().graphics().canRenderText(s)) << lang.code << " " << key << ": " << s;
     }
+    // And the pseudo-language's accented letters, which the layout walk draws.
+    const auto en = nlohmann::json::parse(*engine::Resources::loadText("strings/en"));
+    for (const auto& [key, value] : en.items())
+        for (const std::string& s : allTexts(value)) {
+            const std::string pseudo = engine::Strings::lengthened(s);
+            EXPECT_TRUE(h.platform().graphics().canRenderText(pseudo)) << key << ": " << pseudo;
+        }
+}
+
+// A text measured without drawing it is as wide as its drawing: one face,
+// and runs of two faces (the alphabet's and the CJK one) on one line.
+TEST_F(Language, TextIsMeasuredAsWideAsItIsDrawn) {
+    GameHarness h;
+    auto& g = h.platform().graphics();
+    for (const char* text : {"Glimbrook", "Łódź → Þþĺááý", "Level 12", "レベル 3-17", "第2到4行 Tab 键", "빨간 차를 움직여요"})
+        for (const int px : {14, 40, 97})
+            for (const bool bold : {false, true}) {
+                const platform::TextureInfo drawn = g.textureFromText(text, px, bold);
+                ASSERT_TRUE(drawn) << text;
+                EXPECT_EQ(g.textWidth(text, px, bold), drawn.width) << text << " at " << px << (bold ? " bold" : "");
+                g.destroyTexture(drawn.id);
+            }
 }
 
 // Chinese, Japanese and Korean each draw their own glyph forms: the same

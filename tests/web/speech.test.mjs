@@ -2,7 +2,8 @@
 // off-screen live region that the game writes its words into; the test
 // reads only those words (the level's size and exit, each car Tab chooses,
 // each step), works the solution out from them, plays it by keys and reads
-// the result. The system's request for less motion reaches the game too.
+// the result. The system's request for less motion reaches the game too,
+// and a change of it while the game runs.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { sharedBrowser, phone, recordLog, waitForLog, waitForNode, tapNode, shot } from "./helpers.mjs";
@@ -219,4 +220,38 @@ test("the browser's request for less motion reaches the game", {timeout: 60000},
     assert.equal(on, reduced);
     await context.close();
   }
+});
+
+// A change of the browser's setting while the game runs is followed, until
+// the player sets the switch: then the player's choice holds.
+test("the game follows the browser's motion setting live until the player chooses", {timeout: 60000}, async () => {
+  const context = await shared.browser.newContext({...phone, reducedMotion: "no-preference"});
+  const page = await context.newPage();
+  const log = recordLog(page);
+  await page.goto(shared.server.url);
+  await waitForNode(page, "HomePage/setting btn", 20000);
+  await waitForLog(log, /^Continue at Welcome-1$/);
+  const switchOn = async () => {
+    await tapNode(page, "HomePage/setting btn");
+    await waitForNode(page, "SettingPage/bg/reduced motion", 5000);
+    await page.waitForTimeout(400);
+    return page.evaluate(() => window.glimbrook.nodeRect("SettingPage/bg/reduced motion/toggle_on") !== null);
+  };
+  const close = async () => {
+    await tapNode(page, "SettingPage/bg/close btn");
+    await page.waitForTimeout(600);
+  };
+  assert.equal(await switchOn(), false, "no request: full motion");
+  await close();
+  await page.emulateMedia({reducedMotion: "reduce"});
+  assert.equal(await switchOn(), true, "the request made while the game runs is followed");
+  // The player turns it off: the browser's setting no longer decides.
+  await tapNode(page, "SettingPage/bg/reduced motion");
+  await page.waitForTimeout(300);
+  await close();
+  await page.emulateMedia({reducedMotion: "no-preference"});
+  await page.emulateMedia({reducedMotion: "reduce"});
+  assert.equal(await switchOn(), false, "the player's choice holds");
+  assert.equal(log.filter((l) => /pageerror|Aborted|security policy/.test(l)).length, 0);
+  await context.close();
 });

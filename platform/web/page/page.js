@@ -65,6 +65,7 @@
   };
 
   var noticeTimer = 0;
+  var motionQuery = null;
   var page = {
     ready: function () {
       $("loading").style.display = "none";
@@ -98,8 +99,11 @@
       said.push(text);
       if (said.length > 200) said.shift();
     },
+    // Asked as each effect starts, so a change in the browser's setting
+    // while the game runs is followed (the query list is made once).
     reducedMotion: function () {
-      return !!(window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches);
+      if (!motionQuery && window.matchMedia) motionQuery = window.matchMedia("(prefers-reduced-motion: reduce)");
+      return !!(motionQuery && motionQuery.matches);
     },
     notice: function (text) {
       console.log("[debug] notice: " + text);
