@@ -59,7 +59,10 @@ std::string show(const Rect& r) {
            std::to_string(static_cast<int>(r.w)) + "x" + std::to_string(static_cast<int>(r.h)) + ")";
 }
 
+using layoutcheck::Box;
+using layoutcheck::collect;
 using layoutcheck::collisions;
+using layoutcheck::overlaps;
 
 class PageLayout : public ::testing::TestWithParam<Shape> {
 protected:

@@ -20,12 +20,16 @@ std::string show(const Rect& r) {
            std::to_string(static_cast<int>(r.w)) + "x" + std::to_string(static_cast<int>(r.h)) + ")";
 }
 
+} // namespace
+
 // Overlap by more than a pixel's rounding.
 bool overlaps(const Rect& a, const Rect& b) {
     const float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
     const float h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
     return w > 0.5f && h > 0.5f;
 }
+
+namespace {
 
 bool intersect(Rect& r, const Rect& clip) {
     const float x0 = std::max(r.x, clip.x), y0 = std::max(r.y, clip.y);
@@ -35,11 +39,7 @@ bool intersect(Rect& r, const Rect& clip) {
     return true;
 }
 
-struct Box {
-    const Node* node;
-    Rect rect;
-    bool button;
-};
+} // namespace
 
 void collect(const Node& n, std::vector<Box>& out, const Rect* clip) {
     if (!n.activeSelf()) return;
@@ -65,6 +65,8 @@ void collect(const Node& n, std::vector<Box>& out, const Rect* clip) {
     }
     for (const auto& c : n.children()) collect(*c, out, clip);
 }
+
+namespace {
 
 bool isAncestor(const Node* a, const Node* n) {
     for (const Node* p = n->parent(); p; p = p->parent())

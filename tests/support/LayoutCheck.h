@@ -3,6 +3,7 @@
 // a page's drawn texts against its other elements and their own boxes.
 
 #include "engine/Node.h"
+#include "engine/Renderer.h"
 #include "engine/Types.h"
 
 #include <string>
@@ -20,6 +21,19 @@ struct GalleryShape {
 // at 2, that tablet's portrait column in landscape at 2, and the desktop
 // window as it opens on a 1366 x 768 laptop, the smallest common display.
 std::vector<GalleryShape> galleryShapes();
+
+// A label's drawn text or a control's box on a page, in screen pixels.
+struct Box {
+    const engine::Node* node;
+    engine::Rect rect;
+    bool button;
+};
+// The drawn boxes of a page's active labels and controls; what sits in a
+// scrolled list counts only where its viewport shows it (clip: null, or
+// the screen part already allowed).
+void collect(const engine::Node& n, std::vector<Box>& out, const engine::Rect* clip);
+// Whether two boxes share more than half a pixel each way.
+bool overlaps(const engine::Rect& a, const engine::Rect& b);
 
 // Every collision on a page, one line each ("" when none): a label's drawn
 // text (its measured glyphs, not its box) over a button or another label,
