@@ -49,9 +49,10 @@ bool Input::getKeyRepeat(std::string_view k) { return getKeyDown(k) || keysRepea
 void Input::beginStep() {
     size_t used = 0;
     for (const auto& e : queue_) {
-        // A release in the same step as its press waits for the next step,
-        // so the press is seen at its own position.
-        if (e.kind == Kind::PointerUp && down_) break;
+        // A move or a release in the same step as its press waits for the
+        // next step, so the press is seen at its own position (a whole
+        // flick can arrive in one frame after a stall).
+        if ((e.kind == Kind::PointerUp || e.kind == Kind::PointerMove) && down_) break;
         // So does a second press of a key in one step: each press is seen.
         if (e.kind == Kind::KeyDown && !e.repeat && keysDown_.count(e.key)) break;
         ++used;

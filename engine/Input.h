@@ -2,10 +2,11 @@
 // One pointer (the mouse button or the first touch) and the keyboard, read
 // by game code during update steps. Positions are screen pixels, (0, 0) at
 // the top left. "Down" and "up" are true in the one update step that first
-// sees them. A release that arrives with its press (a quick tap within one
-// frame) is held over to the next step, so the press is seen at its own
-// position and the release one step later; a key pressed twice before a
-// step sees its second press in the next step.
+// sees them. Moves and a release that arrive with their press (a quick tap
+// within one frame, or a whole flick after a stalled frame) are held over to
+// the next step, so the press is seen at its own position and the rest one
+// step later; a key pressed twice before a step sees its second press in
+// the next step.
 
 #include "engine/Types.h"
 #include "platform/Platform.h"

@@ -295,6 +295,16 @@ Float2 Painter::measureText(std::string_view text, float pixelHeight, bool bold)
     return {static_cast<float>(tex.width), static_cast<float>(tex.height)};
 }
 
+float Painter::fitText(std::string_view text, float pixelHeight, float width, bool bold) {
+    const float wide = measureText(text, pixelHeight, bold).x;
+    if (wide <= width || wide <= 0) return pixelHeight;
+    // Sizes are whole pixels: start below the proportional one, step down.
+    const float least = pixelHeight / 3;
+    float px = std::floor(pixelHeight * width / wide);
+    while (px > least && measureText(text, px, bold).x > width) px -= 1;
+    return std::max(px, least);
+}
+
 Float2 Painter::drawText(std::string_view text, Float2 anchor, float pixelHeight, Color c, bool bold, Float2 pivot) {
     auto tex = r_.textTexture(text, static_cast<int>(std::lround(pixelHeight)), bold);
     if (!tex) return {};

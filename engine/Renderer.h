@@ -45,6 +45,9 @@ public:
     // own size) lies at anchor. Returns the drawn size.
     Float2 drawText(std::string_view text, Float2 anchor, float pixelHeight, Color c, bool bold = false, Float2 pivot = {0.5f, 0.5f});
     Float2 measureText(std::string_view text, float pixelHeight, bool bold = false);
+    // The largest pixel height up to pixelHeight at which text is at most
+    // width wide (a third of pixelHeight at the least).
+    float fitText(std::string_view text, float pixelHeight, float width, bool bold = false);
 
 private:
     Renderer& r_;

@@ -116,7 +116,9 @@ void showBest(Painter& p, const Rect& a, double t) {
     const Rect b{right - bw * press / 2, a.y + a.h * 0.28f, bw * press, bw * press * 180 / 760};
     sprite(p, "button_best", b);
     const int shown = t < 1.2 ? (t < 0.6 ? 0 : 1) : 2;
-    p.drawText(engine::tr("ad.card_move", {{"move", std::to_string(shown)}, {"total", "2"}}), {right, a.y + a.h * 0.62f}, a.h * 0.1f, Color::rgb(kKeyInk), true);
+    // The count as wide as the button at most (longer languages shrink it).
+    const std::string count = engine::tr("ad.card_move", {{"move", std::to_string(shown)}, {"total", "2"}});
+    p.drawText(count, {right, a.y + a.h * 0.62f}, p.fitText(count, a.h * 0.1f, bw, true), Color::rgb(kKeyInk), true);
 }
 
 // The dark look: the same board by day and by night, the switch between

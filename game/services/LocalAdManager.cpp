@@ -109,6 +109,12 @@ Rect LocalAdManager::closeTouchArea() const {
     return {r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
 }
 
+Rect LocalAdManager::cardRect() const {
+    const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+    const float u = std::min(w, h / 1.6f) / 100.0f;
+    return {w / 2 - 42 * u, h * 0.22f, 84 * u, 84 * u * 1.15f};
+}
+
 Rect LocalAdManager::bannerRect() const { return bannerStrip({engine::Screen::width(), engine::Screen::height()}); }
 
 bool LocalAdManager::handlePointer(const platform::InputEvent& e) {
@@ -147,29 +153,35 @@ void LocalAdManager::draw(engine::Painter& p) {
     if (page_ == Page::None) return;
 
     p.fillRect({0, 0, w, h}, Color::rgb(0x0d1130, 0.96f));
-    const Rect card{w / 2 - 42 * u, h * 0.22f, 84 * u, 84 * u * 1.15f};
+    const Rect card = cardRect();
     if (panel_) p.drawSprite(*panel_, card);
     const AdCards::Words& words = AdCards::words(card_);
     const Color ink = Color::rgb(kInk), small = Color::rgb(kSmallPrint);
-    p.drawText(tr(page_ == Page::Inter ? "ad.inter_head" : "ad.reward_head"), {w / 2, card.y + 9 * u}, 3.4f * u, small, true);
-    p.drawText(tr(words.title), {w / 2, card.y + 18 * u}, 5.6f * u, ink, true);
+    // Centred lines; one too wide for the card (a long title, a longer
+    // language) is drawn smaller, keeping a margin on each side.
+    const float room = card.w * 0.9f;
+    auto line = [&](std::string_view text, float y, float px, Color c, bool bold = false) {
+        p.drawText(text, {w / 2, card.y + y * u}, p.fitText(text, px, room, bold), c, bold);
+    };
+    line(tr(page_ == Page::Inter ? "ad.inter_head" : "ad.reward_head"), 9, 3.4f * u, small, true);
+    line(tr(words.title), 18, 5.6f * u, ink, true);
     AdCards::drawPicture(p, card_, {card.x + 8 * u, card.y + 25 * u, card.w - 16 * u, 38 * u}, app_.activeTime() - shownAt_);
-    p.drawText(tr(words.line1), {w / 2, card.y + 69 * u}, 3.7f * u, ink);
-    p.drawText(tr(words.line2), {w / 2, card.y + 74.5f * u}, 3.7f * u, ink);
+    line(tr(words.line1), 69, 3.7f * u, ink);
+    line(tr(words.line2), 74.5f, 3.7f * u, ink);
     if (page_ == Page::Inter) {
-        p.drawText(tr("ad.close_back"), {w / 2, card.y + card.h - 9 * u}, 3.4f * u, small);
+        line(tr("ad.close_back"), card.h / u - 9, 3.4f * u, small);
     } else if (const double left = rewardLeft(); left > 0) {
         const int secs = static_cast<int>(std::ceil(left - 1e-9));
-        p.drawText(engine::Strings::plural("ad.reward_in", secs), {w / 2, card.y + 81.5f * u}, 4.4f * u, ink, true);
+        line(engine::Strings::plural("ad.reward_in", secs), 81.5f, 4.4f * u, ink, true);
         // The countdown's bar, filling to the reward.
         const Rect bar{card.x + 12 * u, card.y + 85.5f * u, card.w - 24 * u, 2.2f * u};
         p.fillRect(bar, Color::rgb(kTrack));
         const float done = static_cast<float>(1.0 - left / kRewardSeconds);
         p.fillRect({bar.x, bar.y, bar.w * done, bar.h}, Color::rgb(0xffc400));
-        p.drawText(tr("ad.no_reward"), {w / 2, card.y + 91 * u}, 3.2f * u, small);
+        line(tr("ad.no_reward"), 91, 3.2f * u, small);
     } else {
-        p.drawText(tr("ad.earned"), {w / 2, card.y + 83 * u}, 5.4f * u, Color::rgb(kEarned), true);
-        p.drawText(tr("ad.collect"), {w / 2, card.y + 90 * u}, 3.6f * u, ink);
+        line(tr("ad.earned"), 83, 5.4f * u, Color::rgb(kEarned), true);
+        line(tr("ad.collect"), 90, 3.6f * u, ink);
     }
     if (close_) p.drawSprite(*close_, closeButton());
 }

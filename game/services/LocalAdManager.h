@@ -59,6 +59,8 @@ public:
     engine::Rect closeButton() const;
     engine::Rect closeTouchArea() const;
     engine::Rect bannerRect() const;
+    // The open page's card, in pixels: its texts stay inside it.
+    engine::Rect cardRect() const;
 
     int overlayOrder() const override { return 1000; }
     bool handlePointer(const platform::InputEvent& e) override;

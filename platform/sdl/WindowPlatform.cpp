@@ -76,6 +76,10 @@ WindowPlatform::WindowPlatform(const WindowOptions& o) : sdl_(false) {
                        std::to_string(usable.h) + ", laid out at " + std::to_string(logical.x) + "x" + std::to_string(logical.y));
     audio_ = std::make_unique<SdlAudio>();
     startTicks_ = SDL_GetPerformanceCounter();
+#ifdef __EMSCRIPTEN__
+    pagePointers_ = web::listenToPointers();
+    if (!pagePointers_) platform::logDebug("the browser has no pointer events: the pointer is timed by the frame that reads it");
+#endif
 }
 
 WindowPlatform::~WindowPlatform() {
@@ -115,6 +119,9 @@ void WindowPlatform::pollEvents(std::vector<InputEvent>& out) {
     SDL_Event e;
     const double readAt = now();
     const Uint32 ticks = SDL_GetTicks();
+#ifdef __EMSCRIPTEN__
+    if (pagePointers_) readPagePointers(out, readAt);
+#endif
     while (SDL_PollEvent(&e)) {
         const size_t before = out.size();
         switch (e.type) {
@@ -126,15 +133,15 @@ void WindowPlatform::pollEvents(std::vector<InputEvent>& out) {
             // which a mailto: link also raises while the page stays.
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT)
+            if (e.button.button == SDL_BUTTON_LEFT && !pagePointers_)
                 out.push_back({InputEvent::Kind::PointerDown, toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), {}});
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT)
+            if (e.button.button == SDL_BUTTON_LEFT && !pagePointers_)
                 out.push_back({InputEvent::Kind::PointerUp, toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), {}});
             break;
         case SDL_MOUSEMOTION:
-            out.push_back({InputEvent::Kind::PointerMove, toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), {}});
+            if (!pagePointers_) out.push_back({InputEvent::Kind::PointerMove, toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), {}});
             break;
         case SDL_KEYDOWN:
             out.push_back({InputEvent::Kind::KeyDown, {}, SDL_GetKeyName(e.key.keysym.sym), e.key.repeat != 0});
@@ -154,8 +161,9 @@ void WindowPlatform::pollEvents(std::vector<InputEvent>& out) {
         // handler ran); on now()'s clock that is its age before this read.
         // An event with no stamp, or one older than any frame could hold it
         // (half a second), is timed by this read instead.
-        // The web build's SDL stamps pointer events unreliably (a touch flick
-        // read as standing still): there the read times them.
+        // On the web SDL stamps an event when its handler ran, which a busy
+        // frame holds back: what is left of SDL's events there (keys, and the
+        // pointer in a browser without pointer events) is timed by the read.
         if (out.size() > before) {
             const Uint32 age = ticks - std::min(e.common.timestamp, ticks);
 #ifdef __EMSCRIPTEN__
@@ -167,6 +175,28 @@ void WindowPlatform::pollEvents(std::vector<InputEvent>& out) {
         }
     }
 }
+
+#ifdef __EMSCRIPTEN__
+void WindowPlatform::readPagePointers(std::vector<InputEvent>& out, double readAt) {
+    std::vector<web::PagePointer> taken;
+    web::takePointers(taken);
+    if (taken.empty()) return;
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    for (const web::PagePointer& p : taken) {
+        using Kind = InputEvent::Kind;
+        const Kind kind = p.kind == web::PagePointer::Kind::Down ? Kind::PointerDown : p.kind == web::PagePointer::Kind::Up ? Kind::PointerUp : Kind::PointerMove;
+        out.push_back({kind, toPixels(static_cast<float>(p.x * ww), static_cast<float>(p.y * wh)), {}});
+        // The browser's stamps share this clock, so even a long stall (a
+        // phone loading pictures) keeps each event's own time; only one
+        // older than a tab left in the background could hold is timed by
+        // this read. Times never go back, so a drag keeps its order.
+        const double at = p.age <= 5.0 ? std::max(0.0, readAt - p.age) : readAt;
+        lastPagePointer_ = std::max(lastPagePointer_, at);
+        out.back().time = lastPagePointer_;
+    }
+}
+#endif
 
 void WindowPlatform::runLoop(const std::function<bool()>& frame) {
     const double kFrame = 1.0 / 60.0;

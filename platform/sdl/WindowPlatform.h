@@ -80,6 +80,10 @@ protected:
 
 private:
     Float2 toPixels(float x, float y) const;
+#ifdef __EMSCRIPTEN__
+    // The page's pointer events since the last read, timed by the browser.
+    void readPagePointers(std::vector<InputEvent>& out, double readAt);
+#endif
 
     SdlSystem sdl_;
     SDL_Window* window_ = nullptr;
@@ -89,6 +93,10 @@ private:
     bool vsync_ = false;
     const char* rendererName_ = "";
     uint64_t startTicks_ = 0;
+    // The web build reads the pointer from the page's pointer events, each
+    // timed by the browser; SDL's mouse events are then left unread.
+    bool pagePointers_ = false;
+    double lastPagePointer_ = 0;  // the time of the last page pointer event read
 };
 
 } // namespace platform

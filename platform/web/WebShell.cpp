@@ -177,6 +177,67 @@ EM_JS(void, gb_vibrate, (int ms), {
     if (navigator.vibrate) navigator.vibrate(ms);
 });
 
+// ---- the pointer, from the page's own pointer events
+
+// Four numbers an event in Module.gbPointers: its kind (0 down, 1 move,
+// 2 up), its place as fractions of the canvas and the browser's timeStamp.
+// A move holds every position the browser merged into it, each with its own
+// time. Passive listeners: the page's defaults are left to SDL's handlers.
+EM_JS(int, gb_pointers_listen, (), {
+    var canvas = Module.canvas || document.getElementById("canvas");
+    if (!canvas || !window.PointerEvent) return 0;
+    var queue = Module.gbPointers = [];
+    var active = null;
+    var put = function(kind, e) {
+        var r = canvas.getBoundingClientRect();
+        queue.push(kind, (e.clientX - r.left) / Math.max(r.width, 1), (e.clientY - r.top) / Math.max(r.height, 1), e.timeStamp);
+        // A loop that stopped reading (a hidden tab) keeps the latest events.
+        if (queue.length > 4096) queue.splice(0, 4);
+    };
+    var lift = function(e) {
+        if (e.pointerId !== active) return;
+        active = null;
+        put(2, e);
+    };
+    var passive = {passive: true};
+    canvas.addEventListener("pointerdown", function(e) {
+        if (active !== null || !e.isPrimary || e.button !== 0) return;
+        active = e.pointerId;
+        // Moves and the lift outside the canvas still come here.
+        try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* the pointer is gone already */ }
+        put(0, e);
+    }, passive);
+    canvas.addEventListener("pointermove", function(e) {
+        // The mouse's moves count unpressed too (as SDL's did); a finger's
+        // only while it is the one down.
+        if (active === null ? e.pointerType !== "mouse" || !e.isPrimary : e.pointerId !== active) return;
+        var merged = e.getCoalescedEvents ? e.getCoalescedEvents() : [];
+        if (!merged.length) merged = [e];
+        for (var i = 0; i < merged.length; ++i) put(1, merged[i]);
+        // The left button let go while another stays pressed sends no pointerup.
+        if (active !== null && e.pointerType === "mouse" && !(e.buttons & 1)) lift(e);
+    }, passive);
+    canvas.addEventListener("pointerup", lift, passive);
+    canvas.addEventListener("pointercancel", lift, passive);
+    canvas.addEventListener("lostpointercapture", lift, passive);
+    return 1;
+});
+
+// Copies up to `most` events into out (kind, x, y, age in ms) and drops them.
+EM_JS(int, gb_pointers_take, (double* out, int most), {
+    var queue = Module.gbPointers;
+    if (!queue || !queue.length) return 0;
+    var n = Math.min(queue.length / 4, most), now = performance.now(), at = out >> 3;
+    for (var i = 0; i < n * 4; i += 4) {
+        HEAPF64[at + i] = queue[i];
+        HEAPF64[at + i + 1] = queue[i + 1];
+        HEAPF64[at + i + 2] = queue[i + 2];
+        HEAPF64[at + i + 3] = now - queue[i + 3];
+    }
+    queue.splice(0, n * 4);
+    return n;
+});
+
 std::function<std::optional<CssRect>(const std::string&)> g_nodeRects;
 std::function<void(const std::string&)> g_noticeSink;
 std::function<void(const std::string&)> g_fragmentListener;
@@ -282,6 +343,25 @@ bool packageReady(const std::string& name, std::function<void()> then, std::func
     if (state != 2) return true;
     g_packages[name].push_back({std::move(then), std::move(failed)});
     return false;
+}
+
+bool listenToPointers() { return gb_pointers_listen() != 0; }
+
+void takePointers(std::vector<PagePointer>& out) {
+    double buf[4 * 64];
+    for (;;) {
+        const int n = gb_pointers_take(buf, 64);
+        for (int i = 0; i < n; ++i) {
+            const double* r = buf + 4 * i;
+            PagePointer p;
+            p.kind = r[0] == 0 ? PagePointer::Kind::Down : r[0] == 2 ? PagePointer::Kind::Up : PagePointer::Kind::Move;
+            p.x = r[1];
+            p.y = r[2];
+            p.age = std::max(0.0, r[3] / 1000.0);
+            out.push_back(p);
+        }
+        if (n < 64) return;
+    }
 }
 
 void runMainLoop(std::function<bool()> frame) {

@@ -82,6 +82,25 @@ bool packageReady(const std::string& name, std::function<void()> then, std::func
 // returns false; returns at once.
 void runMainLoop(std::function<bool()> frame);
 
+// The pointer as the page's pointer events tell it (mouse, finger or pen,
+// one at a time: the first finger down, the left mouse button), each with
+// its own time. The browser stamps an event when the input came, so a
+// move and a lift held back by a busy frame keep the times they happened;
+// SDL's events carry the time its handler ran instead.
+struct PagePointer {
+    enum class Kind { Down, Move, Up };
+    Kind kind = Kind::Move;
+    // Where, as a fraction of the canvas's width and height.
+    double x = 0, y = 0;
+    // How long before the take it happened, in seconds (never below zero).
+    double age = 0;
+};
+// Starts listening on the canvas; false when the browser has no pointer
+// events (then SDL's mouse events stand in).
+bool listenToPointers();
+// Every pointer event since the last take, oldest first.
+void takePointers(std::vector<PagePointer>& out);
+
 // The page's own messages: the loading screen goes when the game is ready;
 // an error replaces the canvas; a notice shows for a few seconds.
 void pageReady();

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <thread>
 
 using namespace engine;
@@ -36,7 +37,16 @@ struct Counter : Component {
             lastDown = Input::mousePosition();
         }
         if (Input::getMouseButtonUp()) ++ups;
+        for (const Input::PointerSample& p : Input::pointerSamples()) samples.push_back({updates, p.time, p.position});
     }
+    struct Sample {
+        int step;
+        double time;
+        Float2 at;
+        bool operator==(const Sample&) const = default;
+        friend void PrintTo(const Sample& s, std::ostream* os) { *os << "step " << s.step << " at " << s.time << " s (" << s.at.x << ", " << s.at.y << ")"; }
+    };
+    std::vector<Sample> samples;
 };
 
 struct Wall : Overlay {
@@ -111,6 +121,25 @@ TEST_F(AppLoop, PressAndReleaseInOneFrameAreSeenInTwoSteps) {
     EXPECT_EQ(c.downs, 2);
     EXPECT_EQ(c.ups, 2);
     EXPECT_FALSE(Input::getMouseButton());
+}
+
+// A stalled frame can hand over a whole flick at once: the press is seen
+// where it started, its moves and release a step later, each with its time.
+TEST_F(AppLoop, AWholeDragInOneFrameIsPressedWhereItStarted) {
+    auto& c = app.root().addChild("c").addComponent<Counter>();
+    const std::vector<Counter::Sample> drag{{1, 1.0, {10, 20}}, {2, 1.016, {20, 20}}, {2, 1.033, {30, 20}}, {2, 1.05, {30, 20}}};
+    for (size_t i = 0; i < drag.size(); ++i) {
+        platform::InputEvent e{i == 0 ? Kind::PointerDown : i + 1 < drag.size() ? Kind::PointerMove : Kind::PointerUp, drag[i].at, {}};
+        e.time = drag[i].time;
+        app.pushEvent(e);
+    }
+    app.advance(kFixedStep);
+    EXPECT_EQ(c.downs, 1);
+    EXPECT_EQ(c.lastDown, (Float2{10, 20}));
+    EXPECT_EQ(c.ups, 0);
+    app.advance(kFixedStep);
+    EXPECT_EQ(c.ups, 1);
+    EXPECT_EQ(c.samples, drag);
 }
 
 TEST_F(AppLoop, AnOverlayTakesTouchesButAReleaseStillEndsAPress) {

@@ -4,13 +4,19 @@
 // pages taking every touch.
 
 #include "engine/Input.h"
+#include "engine/Renderer.h"
+#include "engine/Strings.h"
 #include "engine/Time.h"
 #include "game/services/AdCards.h"
 #include "game/services/FakeAdManager.h"
 #include "game/services/LocalAdManager.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -194,4 +200,59 @@ TEST(FakeAds, RecordsCallsAndHandsOverTheCallback) {
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(ads.calls, (std::vector<std::string>{"IsRewardReady mute glimbrook", "ShowReward skip glimbrook", "IsRewardReady mute glimbrook",
                                                    "IsInterReady game_start glimbrook", "ShowInter game_start glimbrook"}));
+}
+
+// Every text of an ad page lies inside its card with a margin, in every
+// language: the cards' titles and lines, the rewarded countdown and its
+// end, and the house ad's way back.
+TEST(LocalAdPages, EveryTextStaysInsideTheCardInEveryLanguage) {
+    GameHarness h{GameHarness::Options{{360, 640}, 1, false}};
+    h.ads();
+    engine::Renderer& r = h.app().renderer();
+    TempDir tmp;
+    const std::string shot = (tmp / "ad.png").string();
+    std::string out;
+    std::unique_ptr<LocalAdManager> shown;
+    auto check = [&](const std::string& what) {
+        const LocalAdManager& ads = *shown;
+        r.setTextProbe(true, false);
+        EXPECT_TRUE(h.screenshot(shot));
+        r.setTextProbe(false, false);
+        const engine::Rect card = ads.cardRect();
+        const float margin = 0.04f * card.w;
+        int seen = 0;
+        for (const auto& t : r.drawnTexts()) {
+            if (t.layer != ads.overlayOrder()) continue;
+            ++seen;
+            if (t.px.x < card.x + margin - 0.5f || t.px.x + t.px.w > card.x + card.w - margin + 0.5f)
+                out += what + ": \"" + t.text + "\" from x " + std::to_string(static_cast<int>(t.px.x)) + " to " + std::to_string(static_cast<int>(t.px.x + t.px.w)) +
+                       ", the card's room " + std::to_string(static_cast<int>(card.x + margin)) + " to " + std::to_string(static_cast<int>(card.x + card.w - margin)) + "\n";
+        }
+        EXPECT_GE(seen, 5) << what << ": the page's texts were drawn";
+    };
+    for (const engine::Language& lang : engine::Strings::languages()) {
+        ASSERT_TRUE(engine::Strings::setLanguage(lang.code));
+        // A new service: at launch a house ad may show at once.
+        shown.reset();
+        shown = std::make_unique<LocalAdManager>(h.app(), true);
+        LocalAdManager& ads = *shown;
+        ads.ShowInter("game_start", "glimbrook");
+        ASSERT_EQ(ads.page(), LocalAdManager::Page::Inter);
+        check(lang.code + " house ad");
+        ads.closeAdPage();
+        for (int c = 0; c < AdCards::kCount; ++c) {
+            ads.setNextCard(c);
+            ads.ShowReward("hint", [](bool) {}, "glimbrook");
+            h.frames(2);
+            check(lang.code + " video, card " + std::to_string(c));
+            if (c == 0) {
+                h.advance(LocalAdManager::kRewardSeconds);
+                check(lang.code + " video run to its end");
+            }
+            ads.closeAdPage();
+            h.frames(1);
+        }
+    }
+    engine::Strings::resetForTest();
+    EXPECT_EQ(out, "");
 }

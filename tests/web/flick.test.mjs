@@ -1,6 +1,8 @@
 // Flicks in the browser, by finger and by mouse: a quick drag lifted a frame
 // or two after its last move (as fingers and mice lift) slides the car to
-// the end of its free run, and a slow drag settles on the nearest cells.
+// the end of its free run, and a slow drag settles on the nearest cells,
+// also when the page's main thread is busy between the last move and the
+// lift (the events then reach the game late, with their own times).
 // The game's log tells the speed it saw at each lift and, for a flick, the
 // free run it slid; the car's place on the page shows where it went.
 import { test } from "node:test";
@@ -49,34 +51,64 @@ test("a quick flick lifted a frame or two late slides to the end of the run, a s
   });
   const frameGap = gaps[Math.floor(gaps.length / 2)];
 
+  // A quick flick as the device reports it: each event stamped with the time
+  // it happened (the DevTools protocol's `timestamp`, the lift stamped "now"),
+  // a move a display frame after the last, the lift `holdFrames` frames
+  // after the last move; all are sent at once, so they reach the page
+  // together, as after a stalled frame. With `stallMs` the page's main thread
+  // is then held busy before the lift is sent, so the lift (and the moves,
+  // when the stall begins before they are handled) reaches the game that
+  // much later than it happened. A game that timed events by the
+  // frame reading them would see the finger stand still and let the car
+  // settle.
+  const cdp = await context.newCDPSession(page);
+  async function quickDrag(kind, from, to, {steps, holdFrames, stallMs = 0}) {
+    const lastMoveMs = steps * frameMs, liftMs = lastMoveMs + holdFrames * frameMs;
+    const base = Date.now() - liftMs;
+    const stamp = (ms) => (base + ms) / 1000;
+    const at = (i) => ({x: from.x + (to.x - from.x) * i / steps, y: from.y + (to.y - from.y) * i / steps});
+    const event = (type, p, ms) => kind === "touch"
+      ? ["Input.dispatchTouchEvent", {type: `touch${type}`, touchPoints: p ? [{x: p.x, y: p.y, id: 1, radiusX: 8, radiusY: 8, force: 1}] : [], timestamp: stamp(ms)}]
+      : ["Input.dispatchMouseEvent", {type: {Start: "mousePressed", Move: "mouseMoved", End: "mouseReleased"}[type], x: p.x, y: p.y,
+          button: "left", buttons: type === "End" ? 0 : 1, clickCount: 1, pointerType: "mouse", timestamp: stamp(ms)}];
+    const sent = [];
+    const send = ([method, params]) => sent.push(cdp.send(method, params));
+    if (kind === "mouse") send(["Input.dispatchMouseEvent", {type: "mouseMoved", x: from.x, y: from.y, button: "none", buttons: 0, pointerType: "mouse", timestamp: stamp(-frameMs)}]);
+    send(event("Start", from, 0));
+    for (let i = 1; i <= steps; ++i) send(event("Move", at(i), i * frameMs));
+    if (stallMs > 0) send(["Runtime.evaluate", {expression: `{ const t = performance.now(); while (performance.now() - t < ${stallMs}) {} }`}]);
+    send(event("End", kind === "touch" ? null : to, liftMs));
+    await Promise.all(sent);
+  }
+
   // One gesture on a car: along its axis (sign +1 right or down, -1 left or
   // up) by `cells` of `cellPx`, then the car's move in cells and the release.
+  // A slow drag is sent as it goes, a move a frame apart (at least: a busy
+  // machine spaces them more), timed by the browser as they come; with
+  // `stallMs` the page's main thread is held busy from its last move, over
+  // the lift.
   let cellPx = null;
-  async function gesture(kind, n, horizontal, sign, cells, {steps, holdFrames}) {
+  async function gesture(kind, n, horizontal, sign, cells, {steps, holdFrames, stallMs = 0, quick = false}) {
     const before = await carRect(page, n);
     const from = centre(before);
     const by = sign * cells * (cellPx ?? Math.min(before.width, before.height));
     const to = horizontal ? {x: from.x + by, y: from.y} : {x: from.x, y: from.y + by};
     const mark = log.length;
-    const drag = kind === "touch" ? touchDrag : mouseDrag;
-    // The longest gap between the browser's frames during the gesture: a
-    // stall of the page's script (a busy machine) holds the events back,
-    // and they reach the game bunched, at the time they are handled.
-    await page.evaluate(() => {
-      window.__gap = 0;
-      let last = performance.now();
-      const f = (now) => { window.__gap = Math.max(window.__gap, now - last); last = now; if (window.__gap >= 0) window.__frame = requestAnimationFrame(f); };
-      window.__frame = requestAnimationFrame(f);
-    });
-    await drag(page, from, to, {steps, stepMs: frameMs, holdMs: holdFrames * frameMs});
-    const stall = await page.evaluate(() => { cancelAnimationFrame(window.__frame); return window.__gap; });
+    if (quick) {
+      await quickDrag(kind, from, to, {steps, holdFrames, stallMs});
+    } else {
+      const beforeLift = stallMs > 0 ? () => page.evaluate((ms) => {
+        setTimeout(() => { const t = performance.now(); while (performance.now() - t < ms) { /* busy */ } }, 0);
+      }, stallMs) : undefined;
+      await (kind === "touch" ? touchDrag : mouseDrag)(page, from, to, {steps, stepMs: frameMs, holdMs: holdFrames * frameMs, beforeLift});
+    }
     await page.waitForTimeout(500);
     const after = await carRect(page, n);
     const movedPx = horizontal ? after.x - before.x : after.y - before.y;
-    return {movedPx, stall, ...lastRelease(log, mark)};
+    return {movedPx, ...lastRelease(log, mark)};
   }
   const slow = {steps: 40, holdFrames: 1};
-  const quick = (holdFrames) => ({steps: 4, holdFrames});
+  const quick = (holdFrames) => ({steps: 4, holdFrames, quick: true});
 
   // A car that a slow drag moves by one cell: the cell's size on the page.
   const cars = [];
@@ -99,32 +131,35 @@ test("a quick flick lifted a frame or two late slides to the end of the run, a s
     if (car) break;
   }
   assert.ok(car, "a car that can move");
+  // Each gesture goes the other way from the last, where the car came from,
+  // so there is always a free run. A stall of 250 ms is longer than the
+  // 0.1 s the release speed looks back over.
+  const flicks = [
+    {holdFrames: 0}, {holdFrames: 1}, {holdFrames: 2},
+    {holdFrames: 1, stallMs: 250}, {holdFrames: 2, stallMs: 250},
+  ];
+  const drags = [{}, {stallMs: 250}];
   const report = [];
-  // Back and forth: each flick goes the other way, where the car came from,
-  // so there is always a free run.
   for (const kind of ["touch", "mouse"]) {
-    for (const holdFrames of [1, 2]) {
+    for (const {holdFrames, stallMs} of flicks) {
       sign = -sign;
-      let g = await gesture(kind, car.n, car.horizontal, sign, 1.5, quick(holdFrames));
-      // A flick the page stalled in (a frame gap over 60 ms) is tried again,
-      // the car first brought back where it came from.
-      for (let again = 0; g.stall > 60 && g.speed < 10 && again < 3; ++again) {
-        report.push({kind, holdFrames, stalled: true, ...g});
-        if (g.movedPx !== 0) await gesture(kind, car.n, car.horizontal, -sign, Math.abs(g.movedPx) / cellPx, slow);
-        g = await gesture(kind, car.n, car.horizontal, sign, 1.5, quick(holdFrames));
-      }
-      report.push({kind, holdFrames, ...g});
-      assert.ok(g.speed >= 10, `${kind}, lifted ${holdFrames} frames late: the speed ${g.speed} is a flick's`);
-      assert.ok(g.run >= 1, `${kind}: a flick slides its free run: ${JSON.stringify(g)}`);
-      assert.ok(Math.abs(Math.abs(g.movedPx) - g.run * cellPx) < 3, `${kind}: moved ${g.movedPx} px, the run is ${g.run} cells of ${cellPx} px`);
-      assert.equal(Math.sign(g.movedPx), sign, `${kind}: the flick's way`);
+      const g = await gesture(kind, car.n, car.horizontal, sign, 1.5, {...quick(holdFrames), stallMs});
+      const what = `${kind}, lifted ${holdFrames} frames late${stallMs ? ` in a ${stallMs} ms stall` : ""}`;
+      report.push({kind, holdFrames, stallMs, ...g});
+      assert.ok(g.speed >= 10, `${what}: the speed ${g.speed} is a flick's: ${JSON.stringify(g)}`);
+      assert.ok(g.run >= 1, `${what}: a flick slides its free run: ${JSON.stringify(g)}`);
+      assert.ok(Math.abs(Math.abs(g.movedPx) - g.run * cellPx) < 3, `${what}: moved ${g.movedPx} px, the run is ${g.run} cells of ${cellPx} px`);
+      assert.equal(Math.sign(g.movedPx), sign, `${what}: the flick's way`);
     }
-    // A slow drag by the same input settles one cell on.
-    sign = -sign;
-    const g = await gesture(kind, car.n, car.horizontal, sign, 1, slow);
-    report.push({kind, slow: true, ...g});
-    assert.ok(g.speed < 10, `${kind}: a slow drag logs a slow speed: ${JSON.stringify(g)}`);
-    assert.ok(Math.abs(Math.abs(g.movedPx) - cellPx) < 3, `${kind}: the slow drag moved ${g.movedPx} px, one cell is ${cellPx}`);
+    // A slow drag by the same input settles one cell on, a stall before its
+    // lift or not.
+    for (const {stallMs} of drags) {
+      sign = -sign;
+      const g = await gesture(kind, car.n, car.horizontal, sign, 1, {...slow, stallMs});
+      report.push({kind, slow: true, stallMs, ...g});
+      assert.ok(g.speed < 10, `${kind}: a slow drag logs a slow speed: ${JSON.stringify(g)}`);
+      assert.ok(Math.abs(Math.abs(g.movedPx) - cellPx) < 3, `${kind}: the slow drag moved ${g.movedPx} px, one cell is ${cellPx}`);
+    }
   }
   console.log(`flicks (a frame every ${frameGap.toFixed(1)} ms): ` + JSON.stringify(report));
   await shot(page, "after-flicks.png");

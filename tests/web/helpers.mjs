@@ -177,8 +177,8 @@ export async function tapNode(page, nodePath) {
 
 // A finger drag through the DevTools protocol (touchStart, moves, touchEnd),
 // one move per display frame, as a real finger reports; the finger lifts
-// holdMs after its last move.
-export async function touchDrag(page, from, to, {steps = 14, stepMs = 16, holdMs = stepMs, onMove} = {}) {
+// holdMs after its last move (beforeLift runs before that wait).
+export async function touchDrag(page, from, to, {steps = 14, stepMs = 16, holdMs = stepMs, onMove, beforeLift} = {}) {
   const cdp = await page.context().newCDPSession(page);
   const point = (p) => [{x: p.x, y: p.y, id: 1, radiusX: 8, radiusY: 8, force: 1}];
   await cdp.send("Input.dispatchTouchEvent", {type: "touchStart", touchPoints: point(from)});
@@ -188,20 +188,22 @@ export async function touchDrag(page, from, to, {steps = 14, stepMs = 16, holdMs
     await cdp.send("Input.dispatchTouchEvent", {type: "touchMove", touchPoints: point(p)});
     if (onMove) await onMove(i);
   }
+  if (beforeLift) await beforeLift();
   await new Promise((ok) => setTimeout(ok, holdMs));
   await cdp.send("Input.dispatchTouchEvent", {type: "touchEnd", touchPoints: []});
   await cdp.detach();
 }
 
 // The same drag with the mouse: press, moves a display frame apart, release
-// holdMs after the last move.
-export async function mouseDrag(page, from, to, {steps = 14, stepMs = 16, holdMs = stepMs} = {}) {
+// holdMs after the last move (beforeLift runs before that wait).
+export async function mouseDrag(page, from, to, {steps = 14, stepMs = 16, holdMs = stepMs, beforeLift} = {}) {
   await page.mouse.move(from.x, from.y);
   await page.mouse.down();
   for (let i = 1; i <= steps; ++i) {
     await new Promise((ok) => setTimeout(ok, stepMs));
     await page.mouse.move(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
   }
+  if (beforeLift) await beforeLift();
   await new Promise((ok) => setTimeout(ok, holdMs));
   await page.mouse.up();
 }
