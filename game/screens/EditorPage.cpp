@@ -41,8 +41,10 @@ constexpr float kCarInset = 0.04f;
 // Sizes the size button steps through, and the exit sides in the exit button's order.
 constexpr int kSizes[] = {5, 6, 7, 8};
 constexpr ExitSide kSides[] = {ExitSide::Right, ExitSide::Bottom, ExitSide::Left, ExitSide::Top};
+#if defined(__EMSCRIPTEN__)
 // The web build solves within a few milliseconds of each frame.
 constexpr double kWebSecondsPerFrame = 0.004;
+#endif
 
 BlockType kindOf(Piece p) {
     switch (p) {
