@@ -42,14 +42,15 @@ Node& button(Node& parent, const std::string& name, const std::string& picture, 
 GameManager* gm() { return GameManager::Instance; }
 
 // The hint button's attention look: a gold ring that swells and fades
-// around the icon, and a price tag (a coin and "50") that bobs at its
-// upper right corner, clear of the label under the button.
+// around the icon, and a price tag (a coin and "50") that bobs above it,
+// clear of the bulb, of the ring at rest and of the label under the button.
 void buildHintAttention(Node& hint) {
     Node& glow = image(hint, "light mask", "glow_ring", ui::at(kMid, {}, {150, 150}), kGold.withAlpha(0.6f));
     glow.setSiblingIndex(0);
     glow.setActive(false);
-    // The tag sits on the ring's upper right, its bob kept inside the row's room.
-    Node& pop = image(hint, "pop", "price_tag", ui::at(kMid, {54, 62}, {98, 46}));
+    // The tag floats above the ring at its widest (the ring swells by 1.3),
+    // its bob kept inside the room between the row and the board.
+    Node& pop = image(hint, "pop", "price_tag", ui::at(kMid, {0, 150}, {98, 46}));
     image(pop, "coin", "coin", ui::at({0, 0.5f}, {19, 1}, {30, 30}));
     Node& price = text(pop, "price", "50", 27, ui::stretch(48, 4, 2, 0), kInk, true);
     price.getComponent<Text>()->alignment = Text::Align::MiddleLeft;
@@ -61,7 +62,7 @@ void buildHintAttention(Node& hint) {
     s.tracks.push_back({"light mask", AnimProperty::ScaleX, {{0, 1}, {0.6f, 1.3f}, {1.2f, 1}}});
     s.tracks.push_back({"light mask", AnimProperty::ScaleY, {{0, 1}, {0.6f, 1.3f}, {1.2f, 1}}});
     s.tracks.push_back({"light mask", AnimProperty::Alpha, {{0, 0.7f}, {0.6f, 0.15f}, {1.2f, 0.7f}}});
-    s.tracks.push_back({"pop", AnimProperty::PositionY, {{0, 62}, {0.6f, 72}, {1.2f, 62}}});
+    s.tracks.push_back({"pop", AnimProperty::PositionY, {{0, 150}, {0.6f, 158}, {1.2f, 150}}});
     auto& anim = hint.addComponent<Animator>();
     anim.addState(std::move(s));
     anim.setEnabled(false);
