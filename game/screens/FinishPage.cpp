@@ -191,7 +191,14 @@ void FinishPage::revealButtons() {
                  .appendInterval(kNextAfterRetry)
                  .appendCallback([this] {
                      if (next) next->setActive(true);
-                     if (showBest) showBest->setActive(true);
+                     if (showBest) {
+                         // Beside Share, or alone in the middle when the card has no Share (a skip).
+                         if (auto* rt = engine::RectTransform::of(*showBest); rt && share) {
+                             const Float2 at = rt->anchoredPosition();
+                             rt->setAnchoredPosition({shareable_ ? kShowBestBesideShare : 0.0f, at.y});
+                         }
+                         showBest->setActive(true);
+                     }
                      if (share) share->setActive(shareable_);
                  })
                  .setTarget(&node());

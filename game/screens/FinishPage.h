@@ -67,6 +67,8 @@ public:
     // The card's note (a string-table key) after a solve with the bomb's help, and after a skip.
     static constexpr const char* kBombNote = "finish.bomb_note";
     static constexpr const char* kSkipNote = "finish.skip_note";
+    // Show best's place left of the middle, Share on its right.
+    static constexpr float kShowBestBesideShare = -125;
 
     using PageBase::Show;
     // An empty note shows none. Stars that fill no box leave the bar as it is.

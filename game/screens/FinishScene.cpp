@@ -147,7 +147,7 @@ FinishPage& buildFinishPage(Node& root) {
     // The replay of the best solution: a wider pill under retry and next, its
     // play sign drawn at the left end of the picture and the words beside it,
     // far enough down that each takes a finger apart from the two above.
-    fin.showBest = &uiButton(page, "show best btn", "button_best", "", 0, ui::at(kMid, {-125, -492}, {480, 114}), [] {
+    fin.showBest = &uiButton(page, "show best btn", "button_best", "", 0, ui::at(kMid, {FinishPage::kShowBestBesideShare, -492}, {480, 114}), [] {
         if (FinishPage::Instance) FinishPage::Instance->ShowBest();
     });
     // One line beside the icon, shrunk when long ("Лучшее решение").
