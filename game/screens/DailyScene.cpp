@@ -80,9 +80,11 @@ void buildPage(Node& root) {
 // "Daily · Hard" and today's state under it.
 void buildEntry(Node& home) {
     Node& b = uiButton(home, "daily btn", "button_daily", "", 0, ui::at(kMid, {190, -730}, {540, 130}), [] { DailyNav::openFromHome(); });
+    // The icon's left edge sits 58 in (ui::at puts its pivot, the left edge, on the anchor);
+    // the two lines start clear of its right edge at 138.
     uiImage(b, "icon", "btn_calendar", ui::at({0, 0.5f}, {58, 4}, {80, 80}));
-    Node& title = oneLine(uiText(b, "title", "", 46, ui::stretch(104, 60, 24, 10), Color::white(), true));
-    Node& state = oneLine(uiText(b, "state", "", 34, ui::stretch(104, 14, 24, 70), kGold, true));
+    Node& title = oneLine(uiText(b, "title", "", 46, ui::stretch(146, 60, 24, 10), Color::white(), true));
+    Node& state = oneLine(uiText(b, "state", "", 34, ui::stretch(146, 14, 24, 70), kGold, true));
     // Home is already up when the entry is made: filled now, and on every showing after.
     auto& entry = b.addComponent<DailyEntry>();
     entry.title = &title;
