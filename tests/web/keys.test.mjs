@@ -46,10 +46,12 @@ test("the game takes its own keys only, and plays from them", {timeout: 120000},
     await page.waitForTimeout(100);
     assert.equal(await onCanvas(), true, "Tab never takes the browser's focus off the game");
   }
-  // Four Tabs over settings, Play and Levels: the ring is back on settings;
-  // Tab once more is Play.
-  await page.keyboard.press("Tab");
-  await page.waitForTimeout(100);
+  // Four Tabs over settings, Play, Levels and Daily; Tab once more is settings
+  // again, and once more Play.
+  for (let i = 0; i < 2; ++i) {
+    await page.keyboard.press("Tab");
+    await page.waitForTimeout(100);
+  }
   const ring = await waitForNode(page, "KeyboardFocus/ring", 2000);
   const play = await waitForNode(page, "HomePage/play btn");
   assert.ok(Math.abs(ring.y + ring.height / 2 - (play.y + play.height / 2)) < 2, "the ring is on Play: " + JSON.stringify({ring, play}));
